@@ -51,3 +51,6 @@ private:
     QLabel *m_version = nullptr;
     QPlainTextEdit *m_licence = nullptr;
 };
+
+// The one instance, created at start-up.
+extern TApropos *Apropos;

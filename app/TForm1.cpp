@@ -1,7 +1,7 @@
 #include "app/TForm1.h"
 
-#include "app/Dialogs.h"
-#include "app/FileDialogs.h"
+#include "common/Dialogs.h"
+#include "common/FileDialogs.h"
 #include "app/TApropos.h"
 #include "app/TForm2.h"
 #include "app/TOptimizedatabase.h"
@@ -156,6 +156,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     setWindowTitle(QStringLiteral("Vorelis"));
     setWindowIcon(Resources::appIcon());
     setFocusPolicy(Qt::StrongFocus);
+    Dialogs::setMainWindow(this);
     resize(1280, 1000);
 
     m_background = new BackgroundView(this);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/Collection.h"
+#include "store/Session.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -34,20 +34,22 @@ private:
 class TForm1 : public QMainWindow
 {
     Q_OBJECT
+    // First, so that the fields below can name what it holds.
+    Session m_session;
+
 public:
     explicit TForm1(QWidget *parent = nullptr);
     ~TForm1() override;
 
     // Full path of the open collection file; empty when none is open.
-    QString DatabaseFile;
+    QString &DatabaseFile = m_session.DatabaseFile;
     // Its folder, ending with the separator.
-    QString DatabasePath;
+    QString &DatabasePath = m_session.DatabasePath;
 
-    Collection &collection() { return m_collection; }
-    QSqlDatabase database() const { return m_collection.database(); }
-    QSqlQuery &Query() { return m_collection.query(); }
-    // Commits what the shared transaction holds (writes are committed at once otherwise).
-    void Commit() { m_collection.commit(); }
+    Session &session() { return m_session; }
+    Collection &collection() { return m_session.collection(); }
+    QSqlDatabase database() const { return m_session.database(); }
+    QSqlQuery &Query() { return m_session.query(); }
 
     // Menu commands of "Fichier".
     void NewCollection();
@@ -88,7 +90,7 @@ private:
     void setHiddenImportVisible(bool visible);
     void refuseOpen(const QString &message);
 
-    Collection m_collection;
+    Collection &m_collection = m_session.collection();
     bool m_open = false;
     bool m_updateAsked = false;
     BackgroundView *m_background = nullptr;
@@ -97,3 +99,6 @@ private:
     QHash<QString, QMenu *> m_menus;
     UpdateChecker *m_update = nullptr;
 };
+
+// The one instance, created at start-up.
+extern TForm1 *Form1;

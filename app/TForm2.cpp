@@ -1,7 +1,7 @@
 #include "app/TForm2.h"
 
-#include "app/Dialogs.h"
-#include "app/FileDialogs.h"
+#include "common/Dialogs.h"
+#include "common/FileDialogs.h"
 #include "app/TForm1.h"
 #include "app/Windows.h"
 #include "resources/Resources.h"

@@ -33,3 +33,6 @@ private:
     QPushButton *m_validate = nullptr;
     QPushButton *m_cancel = nullptr;
 };
+
+// The one instance, created at start-up.
+extern TForm2 *Form2;

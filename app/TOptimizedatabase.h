@@ -44,3 +44,6 @@ private:
     bool m_compacted = false;
     std::function<bool()> m_before;
 };
+
+// The one instance, created at start-up.
+extern TOptimizedatabase *Optimizedatabase;

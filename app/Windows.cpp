@@ -1,76 +1,13 @@
 #include "app/Windows.h"
 
-#include "app/TApropos.h"
-#include "app/TForm1.h"
-#include "app/TForm2.h"
-#include "app/TOptimizedatabase.h"
 #include "common/ReportWindow.h"
-#include "common/TRechercheSQLAuteur.h"
-#include "common/Trecherchesql.h"
-#include "equipment/TEditionmateriel.h"
-#include "equipment/TInventairecomptable.h"
-#include "equipment/TInventairemateriel.h"
-#include "equipment/TVisualisationAcommander.h"
-#include "equipment/TVisualisationMateriel.h"
-#include "equipment/TVisualisationconsommables.h"
-#include "equipment/TVisualisationmaterielhs.h"
-#include "equipment/TVisualisationmaterielmaintenance.h"
-#include "equipment/TVisualisationmaterielsansroutine.h"
-#include "equipment/TVisualisationmaterielspretes.h"
 #include "reference/CardForm.h"
-#include "reference/TAssistantauteur.h"
-#include "reference/TAssistantcategories.h"
-#include "reference/TExportationcontacts.h"
-#include "reference/TEditionlien.h"
-#include "reference/TEditionmoteurderecherche.h"
-#include "reference/TForm3.h"
-#include "reference/TForm4.h"
-#include "reference/TGestionauteurs.h"
-#include "reference/TGestioncategories.h"
-#include "reference/TGestioncontacts.h"
-#include "reference/TGestionfournisseurs.h"
-#include "reference/Teditfournisseur.h"
-#include "reference/Teditioncontact.h"
-#include "reference/TGestionliens.h"
-#include "reference/TGestionmoteursderecherche.h"
-#include "search/TEditiontechnique.h"
-#include "search/TGestiontechniques.h"
 
 #include <functional>
 
-TForm1 *Form1 = nullptr;
-TForm2 *Form2 = nullptr;
-TForm3 *Form3 = nullptr;
-TForm4 *Form4 = nullptr;
-TGestioncategories *Gestioncategories = nullptr;
-TAssistantcategories *Assistantcategories = nullptr;
-TGestionauteurs *Gestionauteurs = nullptr;
-TAssistantauteur *Assistantauteur = nullptr;
-TGestionfournisseurs *Gestionfournisseurs = nullptr;
-Teditfournisseur *Editfournisseur = nullptr;
-TGestioncontacts *Gestioncontacts = nullptr;
-Teditioncontact *Editioncontact = nullptr;
-TInventairemateriel *Inventairemateriel = nullptr;
-TEditionmateriel *Editionmateriel = nullptr;
-Trecherchesql *Recherchesql = nullptr;
-TOptimizedatabase *Optimizedatabase = nullptr;
-TVisualisationMateriel *VisualisationMateriel = nullptr;
-TVisualisationconsommables *Visualisationconsommables = nullptr;
-TVisualisationAcommander *VisualisationAcommander = nullptr;
-TVisualisationmaterielspretes *Visualisationmaterielspretes = nullptr;
-TVisualisationmaterielsansroutine *Visualisationmaterielsansroutine = nullptr;
-TVisualisationmaterielhs *Visualisationmaterielhs = nullptr;
-TVisualisationmaterielmaintenance *Visualisationmaterielmaintenance = nullptr;
-TGestionliens *Gestionliens = nullptr;
-TEditionlien *Editionlien = nullptr;
-TApropos *Apropos = nullptr;
-TExportationcontacts *Exportationcontacts = nullptr;
-TGestiontechniques *Gestiontechniques = nullptr;
-TEditiontechnique *Editiontechnique = nullptr;
-TRechercheSQLAuteur *RechercheSQLAuteur = nullptr;
-TInventairecomptable *Inventairecomptable = nullptr;
-TGestionmoteursderecherche *Gestionmoteursderecherche = nullptr;
-TEditionmoteurderecherche *Editionmoteurderecherche = nullptr;
+#define VORELIS_DEFINE(folder, Class, instance) Class *instance = nullptr;
+VORELIS_WINDOWS(VORELIS_DEFINE)
+#undef VORELIS_DEFINE
 
 namespace Windows {
 
@@ -155,44 +92,37 @@ void wireOpeners()
     });
 }
 
+// After a save, the list of the record's kind is listed again.
+void wireReloads()
+{
+    QObject::connect(Editionmateriel, &RecordEditor::saved, Inventairemateriel, [](qint64, bool wasNew) {
+        if (wasNew)
+            Inventairemateriel->SearchText.clear();
+        Inventairemateriel->Reload();
+    });
+    QObject::connect(Editionlien, &WebRecordEditor::saved, Gestionliens,
+                     [](qint64, bool wasNew) { Gestionliens->reloadAfterSave(wasNew); });
+    QObject::connect(Editionmoteurderecherche, &WebRecordEditor::saved, Gestionmoteursderecherche,
+                     [](qint64, bool wasNew) { Gestionmoteursderecherche->reloadAfterSave(wasNew); });
+    const auto keepRow = [](ListWindow *list) { list->reloadSelecting(qMax(0, list->grid()->selectedRow())); };
+    QObject::connect(Editioncontact->form(), &CardForm::saved, Gestioncontacts,
+                     [keepRow] { keepRow(Gestioncontacts); });
+    QObject::connect(Editfournisseur->form(), &CardForm::saved, Gestionfournisseurs,
+                     [keepRow] { keepRow(Gestionfournisseurs); });
+    QObject::connect(Editiontechnique, &TEditiontechnique::saved, Gestiontechniques,
+                     [keepRow] { keepRow(Gestiontechniques); });
+}
+
 void createAll()
 {
-    make(Form1, nullptr);
-    make(Form2, Form1);
-    make(Form3, Form1);
-    make(Form4, Form1);
-    make(Gestioncategories, Form1);
-    make(Assistantcategories, Form1);
-    make(Gestionauteurs, Form1);
-    make(Assistantauteur, Form1);
-    make(Gestionfournisseurs, Form1);
-    make(Editfournisseur, Form1);
-    make(Gestioncontacts, Form1);
-    make(Editioncontact, Form1);
-    make(Inventairemateriel, Form1);
-    make(Editionmateriel, Form1);
-    make(Recherchesql, Form1);
-    make(Optimizedatabase, Form1);
-    make(VisualisationMateriel, Form1);
-    make(Visualisationconsommables, Form1);
-    make(VisualisationAcommander, Form1);
-    make(Visualisationmaterielspretes, Form1);
-    make(Visualisationmaterielsansroutine, Form1);
-    make(Visualisationmaterielhs, Form1);
-    make(Visualisationmaterielmaintenance, Form1);
-    make(Gestionliens, Form1);
-    make(Editionlien, Form1);
-    make(Apropos, Form1);
-    make(Exportationcontacts, Form1);
-    make(Gestiontechniques, Form1);
-    make(Editiontechnique, Form1);
-    make(RechercheSQLAuteur, Form1);
-    make(Inventairecomptable, Form1);
-    make(Gestionmoteursderecherche, Form1);
-    make(Editionmoteurderecherche, Form1);
+    // The main window comes first, so it gets no parent and is the parent of all others.
+#define VORELIS_MAKE(folder, Class, instance) make(instance, Form1);
+    VORELIS_WINDOWS(VORELIS_MAKE)
+#undef VORELIS_MAKE
     wireMenus();
     registerCreators();
     wireOpeners();
+    wireReloads();
 }
 
 void destroyAll()

@@ -4,8 +4,8 @@
 #include "Generator.h"
 
 #include "app/Application.h"
-#include "app/Dialogs.h"
-#include "app/FileDialogs.h"
+#include "common/Dialogs.h"
+#include "common/FileDialogs.h"
 #include "app/TForm1.h"
 #include "app/TOptimizedatabase.h"
 #include "app/UpdateChecker.h"

@@ -2,8 +2,8 @@
 
 #include <QLineEdit>
 
-#include "app/Dialogs.h"
-#include "app/FileDialogs.h"
+#include "common/Dialogs.h"
+#include "common/FileDialogs.h"
 #include "common/CsvExport.h"
 #include "common/Desktop.h"
 #include "common/FieldRules.h"

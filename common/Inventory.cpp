@@ -1,6 +1,6 @@
 #include "common/Inventory.h"
 
-#include "common/WriteUnit.h"
+#include "store/WriteUnit.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -54,6 +54,8 @@ qint64 usageCount(QSqlDatabase db, const DeleteCascade &cascade, qint64 id)
 bool remove(QSqlDatabase db, const DeleteCascade &cascade, qint64 id)
 {
     WriteUnit unit(db);
+    if (!unit.started())
+        return false;
     QSqlQuery q(db);
     for (const Statement &s : cascade.statements) {
         if (!q.prepare(s.sql))

@@ -1,8 +1,7 @@
 #include "common/InventoryWindow.h"
 
-#include "app/Dialogs.h"
-#include "app/TForm1.h"
-#include "app/Windows.h"
+#include "common/Dialogs.h"
+#include "store/Session.h"
 #include "common/StoreMessages.h"
 
 #include <QCheckBox>
@@ -130,8 +129,7 @@ void InventoryWindow::Delete()
         return;
     const qint64 id = idAt(row);
     const QString name = grid()->cell(row, m_inventory.nameField);
-    QSqlDatabase db = Form1->database();
-    Form1->Query().finish();
+    QSqlDatabase db = Session::current().database();
     const qint64 uses = Inventory::usageCount(db, m_inventory.cascade, id);
     if (uses < 0) {
         Dialogs::error(StoreMessages::ReadError);

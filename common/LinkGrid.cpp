@@ -1,7 +1,6 @@
 #include "common/LinkGrid.h"
 
-#include "app/TForm1.h"
-#include "app/Windows.h"
+#include "store/Session.h"
 #include "common/Trecherchesql.h"
 
 namespace {
@@ -23,7 +22,7 @@ bool LinkGrid::load(qint64 id)
 {
     clearRows();
     QVector<RecordLinks::Linked> rows;
-    const bool ok = RecordLinks::load(Form1->database(), m_spec, id, &rows);
+    const bool ok = RecordLinks::load(Session::current().database(), m_spec, id, &rows);
     for (const RecordLinks::Linked &r : rows)
         addRow({QString::number(r.id), r.name});
     return ok;
@@ -31,7 +30,7 @@ bool LinkGrid::load(qint64 id)
 
 bool LinkGrid::save(qint64 id) const
 {
-    return RecordLinks::save(Form1->database(), m_spec, id, ids());
+    return RecordLinks::save(Session::current().database(), m_spec, id, ids());
 }
 
 QVector<qint64> LinkGrid::ids() const
@@ -60,7 +59,7 @@ void LinkGrid::add()
     if (chosen > 0) {
         emit linksChanged();
         RecordLinks::Linked row;
-        if (!contains(chosen) && RecordLinks::fetch(Form1->database(), m_spec.target, chosen, &row))
+        if (!contains(chosen) && RecordLinks::fetch(Session::current().database(), m_spec.target, chosen, &row))
             addRow({QString::number(row.id), row.name});
     }
     selectRowAt(rowCount() - 1);

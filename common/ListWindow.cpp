@@ -1,7 +1,6 @@
 #include "common/ListWindow.h"
 
-#include "app/TForm1.h"
-#include "app/Windows.h"
+#include "store/Session.h"
 #include "resources/Resources.h"
 
 #include <QHBoxLayout>
@@ -85,13 +84,13 @@ QToolButton *ListWindow::addToolButton(const QString &objectName, const QString 
 
 void ListWindow::reloadSelecting(int row)
 {
-    QSqlQuery &q = Form1->Query();
-    q.finish();
-    if (runListing(q))
-        m_grid->fill(q);
-    else
-        m_grid->clearRows();
-    q.finish();
+    {
+        SharedQuery q;
+        if (runListing(*q))
+            m_grid->fill(*q);
+        else
+            m_grid->clearRows();
+    }
     afterListing();
     m_grid->selectRowAt(row);
 }
@@ -105,7 +104,6 @@ void ListWindow::Search()
 
 void ListWindow::Close()
 {
-    Form1->Query().finish();
     SearchFilter.clear();
     QDialog::reject();
 }

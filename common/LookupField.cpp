@@ -1,7 +1,6 @@
 #include "common/LookupField.h"
 
-#include "app/TForm1.h"
-#include "app/Windows.h"
+#include "store/Session.h"
 #include "common/RecordLinks.h"
 #include "common/Trecherchesql.h"
 
@@ -23,7 +22,7 @@ void LookupField::setId(qint64 id)
 
 void LookupField::refreshName()
 {
-    setText(RecordLinks::nameOf(Form1->database(), m_table, m_id));
+    setText(RecordLinks::nameOf(Session::current().database(), m_table, m_id));
     setCursorPosition(0);
 }
 

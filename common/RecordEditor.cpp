@@ -1,14 +1,13 @@
 #include "common/RecordEditor.h"
 
-#include "app/Dialogs.h"
-#include "app/TForm1.h"
-#include "app/Windows.h"
+#include "common/Dialogs.h"
+#include "store/Session.h"
 #include "common/FieldRules.h"
 #include "common/LinkGrid.h"
 #include "common/LookupField.h"
 #include "common/PictureArea.h"
 #include "common/StoreMessages.h"
-#include "common/WriteUnit.h"
+#include "store/WriteUnit.h"
 #include "reference/WebSearchMenu.h"
 #include "resources/Resources.h"
 
@@ -102,7 +101,7 @@ QPlainTextEdit *RecordEditor::longText(QWidget *parent, const QString &objectNam
 
 QSqlDatabase RecordEditor::db()
 {
-    return Form1->database();
+    return Session::current().database();
 }
 
 void RecordEditor::setNameField(QLineEdit *field)
@@ -304,13 +303,12 @@ void RecordEditor::Validate()
     case RecordStatements::SaveResult::Saved:
         break;
     }
-    afterSave(wasNew);
+    emit saved(RecordId, wasNew);
     accept();
 }
 
 RecordStatements::SaveResult RecordEditor::write()
 {
-    Form1->Query().finish();
     // The record and its links are written together or not at all.
     WriteUnit unit(db());
     const RecordStatements::SaveResult result = saveRecord();
@@ -324,6 +322,5 @@ RecordStatements::SaveResult RecordEditor::write()
 
 void RecordEditor::reject()
 {
-    Form1->Query().finish();
     QDialog::reject();
 }

@@ -77,6 +77,10 @@ public:
     // The multi-line texts of the editors: Arial 13 pixels, Tab typed into the text.
     static QPlainTextEdit *longText(QWidget *parent, const QString &objectName);
 
+signals:
+    // A record was written (`wasNew` when it was created): the wiring reloads its list.
+    void saved(qint64 id, bool wasNew);
+
 protected:
     RecordEditor(const RecordEditorSpec &spec, QWidget *parent);
 
@@ -99,8 +103,6 @@ protected:
     virtual void loadRecord() = 0;
     // Writes the record: INSERT in ModeNew, UPDATE in ModeEdit (after the duplicate test).
     virtual RecordStatements::SaveResult saveRecord() = 0;
-    // After a save: reload the list of this kind.
-    virtual void afterSave(bool wasNew) = 0;
     // After the mode has been applied and the record shown.
     virtual void afterShowing() {}
 

@@ -1,6 +1,6 @@
 #include "common/RecordLinks.h"
 
-#include "common/WriteUnit.h"
+#include "store/WriteUnit.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -101,6 +101,8 @@ bool save(QSqlDatabase db, const LinkSpec &spec, qint64 id, const QVector<qint64
 {
     // The old links go only together with the new ones being written.
     WriteUnit unit(db);
+    if (!unit.started())
+        return false;
     QSqlQuery q(db);
     if (!runForRecord(q, deleteStatement(spec), spec, id))
         return false;

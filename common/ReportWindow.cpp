@@ -1,8 +1,7 @@
 #include "common/ReportWindow.h"
 
-#include "app/Dialogs.h"
-#include "app/TForm1.h"
-#include "app/Windows.h"
+#include "common/Dialogs.h"
+#include "store/Session.h"
 #include "common/FieldActions.h"
 #include "common/RecordGrid.h"
 
@@ -97,7 +96,8 @@ ReportWindow::ReportWindow(const ReportWindowSpec &spec, QWidget *parent) : QDia
 void ReportWindow::Load()
 {
     m_grid->clearRows();
-    const Report::Rows rows = Report::load(Form1->Query(), Form1->database(), *m_spec.report);
+    SharedQuery q;
+    const Report::Rows rows = Report::load(*q, Session::current().database(), *m_spec.report);
     m_grid->setRows(rows.ids, rows.cells);
     if (m_total)
         m_total->setText(rows.totalText);
@@ -138,7 +138,6 @@ void ReportWindow::Export()
 
 void ReportWindow::Close()
 {
-    Form1->Query().finish();
     QDialog::reject();
 }
 

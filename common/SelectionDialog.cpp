@@ -1,8 +1,7 @@
 #include "common/SelectionDialog.h"
 
-#include "app/Dialogs.h"
-#include "app/TForm1.h"
-#include "app/Windows.h"
+#include "common/Dialogs.h"
+#include "store/Session.h"
 #include "common/RecordGrid.h"
 #include "common/SqlText.h"
 #include "resources/Resources.h"
@@ -163,8 +162,9 @@ int SelectionDialog::select(const QString &baseStatement, const QString &filtere
     m_filtered = filteredStatement;
     m_order = orderColumn;
     m_result = Cancelled;
+    Session::current().query().finish();
     // A new query each time: the collection may have been reopened since the last call.
-    m_query = Form1->collection().newQuery();
+    m_query = Session::current().collection().newQuery();
     m_grid->clearRows();
     {
         const QSignalBlocker quiet(m_search);
@@ -218,15 +218,14 @@ void SelectionDialog::accept() {
     bool ok = false;
     const int id = row < 0 ? 0 : m_grid->cell(row, IdField).toInt(&ok);
     m_result = ok && id > 0 ? id : NothingSelected;
-    if (Form1)
-        Form1->Query().finish();
+    // The caller may have left the shared query busy on the rows it was walking.
+    Session::current().query().finish();
     m_query.finish();
     QDialog::accept();
 }
 
 void SelectionDialog::reject() {
     m_result = Cancelled;
-    if (Form1)
-        Form1->Query().finish();
+    Session::current().query().finish();
     QDialog::reject();
 }

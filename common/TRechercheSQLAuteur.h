@@ -13,3 +13,6 @@ public:
     int SelectRecord(const QString &baseStatement, const QString &filteredStatement, const QString &orderColumn,
                      int creationKind);
 };
+
+// The one instance, created at start-up.
+extern TRechercheSQLAuteur *RechercheSQLAuteur;

@@ -1,7 +1,6 @@
 #include "equipment/TEditionmateriel.h"
 
-#include "app/Dialogs.h"
-#include "app/Windows.h"
+#include "common/Dialogs.h"
 #include "common/AmountField.h"
 #include "common/FieldActions.h"
 #include "common/LinkGrid.h"
@@ -320,13 +319,6 @@ RecordStatements::SaveResult TEditionmateriel::saveRecord()
     r.lenderId = m_lender->id();
     r.picture = pictureArea()->pictureBytes();
     return Equipment::save(db(), r, EditorMode == ModeNew);
-}
-
-void TEditionmateriel::afterSave(bool wasNew)
-{
-    if (wasNew)
-        Inventairemateriel->SearchText.clear();
-    Inventairemateriel->Reload();
 }
 
 void TEditionmateriel::ShowStorageInfo()

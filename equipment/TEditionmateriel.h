@@ -50,7 +50,6 @@ protected:
     void startNew() override;
     void loadRecord() override;
     RecordStatements::SaveResult saveRecord() override;
-    void afterSave(bool wasNew) override;
     void afterShowing() override;
 
 private:
@@ -72,3 +71,6 @@ private:
     QPlainTextEdit *m_description = nullptr;
     LinkGrid *m_tags = nullptr;
 };
+
+// The one instance, created at start-up.
+extern TEditionmateriel *Editionmateriel;

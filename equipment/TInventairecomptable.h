@@ -9,3 +9,6 @@ class TInventairecomptable : public ReportWindow
 public:
     explicit TInventairecomptable(QWidget *parent = nullptr);
 };
+
+// The one instance, created at start-up.
+extern TInventairecomptable *Inventairecomptable;

@@ -1,6 +1,5 @@
 #include "equipment/TInventairemateriel.h"
 
-#include "app/Windows.h"
 #include "equipment/Equipment.h"
 #include "equipment/TEditionmateriel.h"
 

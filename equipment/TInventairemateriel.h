@@ -10,3 +10,6 @@ class TInventairemateriel : public InventoryWindow
 public:
     explicit TInventairemateriel(QWidget *parent = nullptr);
 };
+
+// The one instance, created at start-up.
+extern TInventairemateriel *Inventairemateriel;

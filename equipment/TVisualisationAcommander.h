@@ -9,3 +9,6 @@ class TVisualisationAcommander : public ReportWindow
 public:
     explicit TVisualisationAcommander(QWidget *parent = nullptr);
 };
+
+// The one instance, created at start-up.
+extern TVisualisationAcommander *VisualisationAcommander;

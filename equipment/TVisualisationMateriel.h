@@ -9,3 +9,6 @@ class TVisualisationMateriel : public ReportWindow
 public:
     explicit TVisualisationMateriel(QWidget *parent = nullptr);
 };
+
+// The one instance, created at start-up.
+extern TVisualisationMateriel *VisualisationMateriel;

@@ -9,3 +9,6 @@ class TVisualisationconsommables : public ReportWindow
 public:
     explicit TVisualisationconsommables(QWidget *parent = nullptr);
 };
+
+// The one instance, created at start-up.
+extern TVisualisationconsommables *Visualisationconsommables;

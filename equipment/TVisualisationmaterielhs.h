@@ -9,3 +9,6 @@ class TVisualisationmaterielhs : public ReportWindow
 public:
     explicit TVisualisationmaterielhs(QWidget *parent = nullptr);
 };
+
+// The one instance, created at start-up.
+extern TVisualisationmaterielhs *Visualisationmaterielhs;

@@ -9,3 +9,6 @@ class TVisualisationmaterielmaintenance : public ReportWindow
 public:
     explicit TVisualisationmaterielmaintenance(QWidget *parent = nullptr);
 };
+
+// The one instance, created at start-up.
+extern TVisualisationmaterielmaintenance *Visualisationmaterielmaintenance;

@@ -9,3 +9,6 @@ class TVisualisationmaterielsansroutine : public ReportWindow
 public:
     explicit TVisualisationmaterielsansroutine(QWidget *parent = nullptr);
 };
+
+// The one instance, created at start-up.
+extern TVisualisationmaterielsansroutine *Visualisationmaterielsansroutine;

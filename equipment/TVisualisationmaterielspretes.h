@@ -9,3 +9,6 @@ class TVisualisationmaterielspretes : public ReportWindow
 public:
     explicit TVisualisationmaterielspretes(QWidget *parent = nullptr);
 };
+
+// The one instance, created at start-up.
+extern TVisualisationmaterielspretes *Visualisationmaterielspretes;

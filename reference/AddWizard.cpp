@@ -1,9 +1,8 @@
 #include "reference/AddWizard.h"
 
-#include "app/Dialogs.h"
-#include "app/TForm1.h"
+#include "common/Dialogs.h"
+#include "store/Session.h"
 #include "common/DialogButtons.h"
-#include "app/Windows.h"
 #include "resources/Resources.h"
 
 #include <QFormLayout>
@@ -99,7 +98,7 @@ void AddWizard::Validate()
     if (!m_validate->isEnabled())
         return;
     QString trimmed;
-    const NamedLists::AddResult r = NamedLists::add(Form1->database(), *m_spec.list, m_name->text(),
+    const NamedLists::AddResult r = NamedLists::add(Session::current().database(), *m_spec.list, m_name->text(),
                                                     m_description ? m_description->text() : QString(), &trimmed);
     m_name->setText(trimmed);
     switch (r) {
@@ -115,7 +114,6 @@ void AddWizard::Validate()
     case NamedLists::AddResult::Added:
         break;
     }
-    Form1->Commit();
     accept();
     m_name->clear();
     if (m_description)

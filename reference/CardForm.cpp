@@ -1,8 +1,7 @@
 #include "reference/CardForm.h"
 
-#include "app/Dialogs.h"
-#include "app/TForm1.h"
-#include "app/Windows.h"
+#include "common/Dialogs.h"
+#include "store/Session.h"
 #include "common/FieldActions.h"
 #include "common/FieldRules.h"
 #include "common/ListWindow.h"
@@ -145,7 +144,7 @@ void CardForm::prepare()
                                                 : m_spec.viewCaption);
     Contacts::Values values;
     if (mode != ModeNew)
-        Contacts::read(Form1->database(), *m_spec.record, m_contract->RecordId, &values);
+        Contacts::read(Session::current().database(), *m_spec.record, m_contract->RecordId, &values);
     setValues(values);
     const bool readOnly = mode == ModeView;
     for (QLineEdit *edit : qAsConst(m_fields))
@@ -173,9 +172,10 @@ void CardForm::validate()
     if (!m_validate->isEnabled())
         return;
     Contacts::Values v = values();
-    const Contacts::SaveResult r = m_contract->EditorMode == ModeNew
-                                       ? Contacts::insert(Form1->database(), *m_spec.record, v)
-                                       : Contacts::update(Form1->database(), *m_spec.record, m_contract->RecordId, v);
+    const bool wasNew = m_contract->EditorMode == ModeNew;
+    const Contacts::SaveResult r = wasNew
+                                       ? Contacts::insert(Session::current().database(), *m_spec.record, v)
+                                       : Contacts::update(Session::current().database(), *m_spec.record, m_contract->RecordId, v);
     m_fields.value(NameColumn)->setText(v.value(NameColumn));
     switch (r) {
     case Contacts::SaveResult::Empty:
@@ -190,9 +190,7 @@ void CardForm::validate()
     case Contacts::SaveResult::Saved:
         break;
     }
-    Form1->Commit();
-    if (ListWindow *list = m_spec.listWindow ? m_spec.listWindow() : nullptr)
-        list->reloadSelecting(qMax(0, list->grid()->selectedRow()));
+    emit saved(m_contract->RecordId, wasNew);
     m_dialog->accept();
 }
 

@@ -21,7 +21,6 @@ struct CardFormSpec {
     const Contacts::Spec *record = nullptr;
     QString newCaption, editCaption, viewCaption;
     QString duplicateMessage;
-    std::function<ListWindow *()> listWindow; // reloaded after every save, whoever opened the card
 };
 
 // What the supplier and contact cards share: the fields table laid out top to bottom (with
@@ -50,6 +49,10 @@ public:
     void visitSite();
 
     Contacts::Values values() const;
+
+signals:
+    // A card was written (`wasNew` when it was created): the wiring reloads its list.
+    void saved(qint64 id, bool wasNew);
 
 private:
     void setValues(const Contacts::Values &values);

@@ -1,7 +1,6 @@
 #include "reference/CardListWindow.h"
 
-#include "app/TForm1.h"
-#include "app/Windows.h"
+#include "store/Session.h"
 
 #include <QPushButton>
 
@@ -73,7 +72,6 @@ void CardListWindow::Delete()
         return;
     if (!m_cards.remove(id, name))
         return;
-    Form1->Commit();
     reloadSelecting(row - 1);
 }
 
@@ -85,6 +83,5 @@ void CardListWindow::Find()
 
 void CardListWindow::reject()
 {
-    Form1->Query().finish();
     QDialog::reject();
 }

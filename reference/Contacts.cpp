@@ -2,7 +2,7 @@
 
 #include "common/FieldRules.h"
 #include "common/SqlText.h"
-#include "common/WriteUnit.h"
+#include "store/WriteUnit.h"
 #include "reference/NamedLists.h"
 
 #include <QSqlQuery>
@@ -190,6 +190,8 @@ bool removeSupplier(QSqlDatabase db, qint64 id)
 {
     // References and supplier go together: a failure leaves everything as it was.
     WriteUnit unit(db);
+    if (!unit.started())
+        return false;
     QSqlQuery q(db);
     for (const QString &table : {QStringLiteral("materiels"), QStringLiteral("medias")}) {
         q.prepare(QStringLiteral("UPDATE %1 set id_fournisseur=0 WHERE id_fournisseur=:id_fournisseur").arg(table));
@@ -226,6 +228,8 @@ RemoveResult removeContact(QSqlDatabase db, qint64 contactId)
         return RemoveResult::Lent;
     // The audiences and the contact go together: a failure leaves everything as it was.
     WriteUnit unit(db);
+    if (!unit.started())
+        return RemoveResult::Failed;
     QSqlQuery q(db);
     q.prepare(QStringLiteral("DELETE FROM lnk_spectateurs WHERE id_spectateur=:id_spectateur"));
     q.bindValue(QStringLiteral(":id_spectateur"), contactId);

@@ -1,7 +1,6 @@
 #include "reference/NamedListWindow.h"
 
-#include "app/TForm1.h"
-#include "app/Windows.h"
+#include "store/Session.h"
 #include "reference/AddWizard.h"
 
 NamedListWindow::NamedListWindow(const NamedListWindowSpec &spec, QWidget *parent)
@@ -38,8 +37,7 @@ void NamedListWindow::Delete()
     const QString name = grid()->cell(row, m_named.nameField);
     if (!Dialogs::askDelete(m_named.deleteQuestion + name + QStringLiteral(" ?")))
         return;
-    if (!NamedLists::remove(Form1->database(), *m_named.list, name))
+    if (!NamedLists::remove(Session::current().database(), *m_named.list, name))
         Dialogs::error(QStringLiteral("Impossibilité d'écrire dans le fichier Vorelis choisi !!"));
-    Form1->Commit();
     reloadSelecting(row - 1);
 }

@@ -9,3 +9,6 @@ class TAssistantauteur : public AddWizard
 public:
     explicit TAssistantauteur(QWidget *parent = nullptr);
 };
+
+// The one instance, created at start-up.
+extern TAssistantauteur *Assistantauteur;

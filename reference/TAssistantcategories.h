@@ -9,3 +9,6 @@ class TAssistantcategories : public AddWizard
 public:
     explicit TAssistantcategories(QWidget *parent = nullptr);
 };
+
+// The one instance, created at start-up.
+extern TAssistantcategories *Assistantcategories;

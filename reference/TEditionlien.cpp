@@ -1,6 +1,5 @@
 #include "reference/TEditionlien.h"
 
-#include "app/Windows.h"
 #include "common/FieldActions.h"
 #include "reference/TGestionliens.h"
 #include "resources/Resources.h"
@@ -25,7 +24,6 @@ WebRecordEditorSpec spec()
     s.records = &WebRecords::links();
     s.duplicateMessage = QStringLiteral("Un lien portant ce nom existe déjà !");
     s.acceptable = WebRecords::linkAcceptable;
-    s.afterSave = [](bool created) { Gestionliens->reloadAfterSave(created); };
     return s;
 }
 

@@ -37,3 +37,6 @@ private:
     QToolButton *m_previous = nullptr;
     QToolButton *m_next = nullptr;
 };
+
+// The one instance, created at start-up.
+extern TEditionlien *Editionlien;

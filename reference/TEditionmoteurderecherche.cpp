@@ -1,6 +1,5 @@
 #include "reference/TEditionmoteurderecherche.h"
 
-#include "app/Windows.h"
 #include "reference/TGestionmoteursderecherche.h"
 
 #include <QCheckBox>
@@ -21,7 +20,6 @@ WebRecordEditorSpec spec()
     s.duplicateMessage = QStringLiteral("Un moteur portant ce nom existe déjà !");
     s.acceptable = WebRecords::engineAcceptable;
     s.storedAddress = WebRecords::engineStoredAddress;
-    s.afterSave = [](bool created) { Gestionmoteursderecherche->reloadAfterSave(created); };
     return s;
 }
 

@@ -22,3 +22,6 @@ protected:
 private:
     QCheckBox *m_active = nullptr;
 };
+
+// The one instance, created at start-up.
+extern TEditionmoteurderecherche *Editionmoteurderecherche;

@@ -1,7 +1,6 @@
 #include "reference/TExportationcontacts.h"
 
-#include "app/TForm1.h"
-#include "app/Windows.h"
+#include "store/Session.h"
 #include "common/FieldActions.h"
 #include "common/RecordGrid.h"
 #include "reference/CardForm.h"
@@ -82,13 +81,13 @@ void TExportationcontacts::showEvent(QShowEvent *event)
 
 void TExportationcontacts::reloadSelecting(int row)
 {
-    QSqlQuery &q = Form1->Query();
-    q.finish();
-    if (q.exec(Contacts::exportStatement(m_choice->currentIndex())))
-        m_grid->fill(q);
-    else
-        m_grid->clearRows();
-    q.finish();
+    {
+        SharedQuery q;
+        if (q->exec(Contacts::exportStatement(m_choice->currentIndex())))
+            m_grid->fill(*q);
+        else
+            m_grid->clearRows();
+    }
     m_grid->selectRowAt(row);
 }
 
@@ -108,6 +107,5 @@ void TExportationcontacts::EditContact()
 
 void TExportationcontacts::reject()
 {
-    Form1->Query().finish();
     QDialog::reject();
 }

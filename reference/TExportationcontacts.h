@@ -36,3 +36,6 @@ private:
     QPushButton *m_export = nullptr;
     QPushButton *m_close = nullptr;
 };
+
+// The one instance, created at start-up.
+extern TExportationcontacts *Exportationcontacts;

@@ -9,3 +9,6 @@ class TForm3 : public AddWizard
 public:
     explicit TForm3(QWidget *parent = nullptr);
 };
+
+// The one instance, created at start-up.
+extern TForm3 *Form3;

@@ -1,6 +1,5 @@
 #include "reference/TForm4.h"
 
-#include "app/Windows.h"
 #include "reference/TForm3.h"
 
 namespace {

@@ -9,3 +9,6 @@ class TForm4 : public NamedListWindow
 public:
     explicit TForm4(QWidget *parent = nullptr);
 };
+
+// The one instance, created at start-up.
+extern TForm4 *Form4;

@@ -1,8 +1,7 @@
 #include "reference/TGestionauteurs.h"
 
-#include "app/Dialogs.h"
-#include "app/TForm1.h"
-#include "app/Windows.h"
+#include "common/Dialogs.h"
+#include "store/Session.h"
 #include "reference/TAssistantauteur.h"
 
 namespace {
@@ -48,7 +47,7 @@ void TGestionauteurs::Rename()
     in.fieldWidth = 480;
     in.panelWidth = 500;
     const QString typed = Dialogs::input(in);
-    switch (NamedLists::renameAuthor(Form1->database(), id, current, typed)) {
+    switch (NamedLists::renameAuthor(Session::current().database(), id, current, typed)) {
     case NamedLists::RenameResult::Duplicate:
         Dialogs::error(QStringLiteral("Cet auteur existe déjà !"));
         break;
@@ -56,7 +55,6 @@ void TGestionauteurs::Rename()
         Dialogs::error(QStringLiteral("Impossibilité d'écrire dans le fichier Vorelis choisi !!"));
         break;
     case NamedLists::RenameResult::Renamed:
-        Form1->Commit();
         break;
     case NamedLists::RenameResult::Unchanged:
         break;

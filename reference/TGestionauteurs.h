@@ -10,3 +10,6 @@ public:
     explicit TGestionauteurs(QWidget *parent = nullptr);
     void Rename();
 };
+
+// The one instance, created at start-up.
+extern TGestionauteurs *Gestionauteurs;

@@ -1,6 +1,5 @@
 #include "reference/TGestioncategories.h"
 
-#include "app/Windows.h"
 #include "reference/TAssistantcategories.h"
 
 namespace {

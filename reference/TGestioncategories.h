@@ -9,3 +9,6 @@ class TGestioncategories : public NamedListWindow
 public:
     explicit TGestioncategories(QWidget *parent = nullptr);
 };
+
+// The one instance, created at start-up.
+extern TGestioncategories *Gestioncategories;

@@ -1,8 +1,7 @@
 #include "reference/TGestioncontacts.h"
 
-#include "app/Dialogs.h"
-#include "app/TForm1.h"
-#include "app/Windows.h"
+#include "common/Dialogs.h"
+#include "store/Session.h"
 #include "reference/CardForm.h"
 #include "reference/Teditioncontact.h"
 
@@ -10,14 +9,14 @@ namespace {
 bool removeContact(qint64 id, const QString &name)
 {
     // Refused before asking while anything is lent to the contact.
-    const qint64 lent = Contacts::loanCount(Form1->database(), id);
+    const qint64 lent = Contacts::loanCount(Session::current().database(), id);
     if (lent != 0) {
         Dialogs::error(lent > 0 ? Contacts::LentText : Contacts::WriteErrorText);
         return false;
     }
     if (!Dialogs::askDelete(QStringLiteral("Voulez-vous supprimer le contact ") + name + QStringLiteral(" ?")))
         return false;
-    switch (Contacts::removeContact(Form1->database(), id)) {
+    switch (Contacts::removeContact(Session::current().database(), id)) {
     case Contacts::RemoveResult::Lent:
         Dialogs::error(Contacts::LentText);
         return false;

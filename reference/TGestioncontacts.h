@@ -9,3 +9,6 @@ class TGestioncontacts : public CardListWindow
 public:
     explicit TGestioncontacts(QWidget *parent = nullptr);
 };
+
+// The one instance, created at start-up.
+extern TGestioncontacts *Gestioncontacts;

@@ -1,8 +1,7 @@
 #include "reference/TGestionfournisseurs.h"
 
-#include "app/Dialogs.h"
-#include "app/TForm1.h"
-#include "app/Windows.h"
+#include "common/Dialogs.h"
+#include "store/Session.h"
 #include "reference/CardForm.h"
 #include "reference/Teditfournisseur.h"
 
@@ -11,7 +10,7 @@ bool removeSupplier(qint64 id, const QString &name)
 {
     if (!Dialogs::askDelete(QStringLiteral("Voulez-vous supprimer le fournisseur ") + name + QStringLiteral(" ?")))
         return false;
-    if (!Contacts::removeSupplier(Form1->database(), id))
+    if (!Contacts::removeSupplier(Session::current().database(), id))
         Dialogs::error(Contacts::WriteErrorText);
     return true;
 }

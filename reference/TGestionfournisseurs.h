@@ -9,3 +9,6 @@ class TGestionfournisseurs : public CardListWindow
 public:
     explicit TGestionfournisseurs(QWidget *parent = nullptr);
 };
+
+// The one instance, created at start-up.
+extern TGestionfournisseurs *Gestionfournisseurs;

@@ -1,6 +1,5 @@
 #include "reference/TGestionliens.h"
 
-#include "app/Windows.h"
 #include "common/FieldActions.h"
 #include "reference/TEditionlien.h"
 

@@ -21,3 +21,6 @@ protected:
 private:
     QLabel *m_status = nullptr;
 };
+
+// The one instance, created at start-up.
+extern TGestionliens *Gestionliens;

@@ -1,6 +1,5 @@
 #include "reference/TGestionmoteursderecherche.h"
 
-#include "app/Windows.h"
 #include "reference/TEditionmoteurderecherche.h"
 
 namespace {

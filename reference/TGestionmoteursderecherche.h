@@ -12,3 +12,6 @@ public:
 protected:
     void afterListing() override;
 };
+
+// The one instance, created at start-up.
+extern TGestionmoteursderecherche *Gestionmoteursderecherche;

@@ -1,6 +1,5 @@
 #include "reference/Teditfournisseur.h"
 
-#include "app/Windows.h"
 #include "reference/CardForm.h"
 #include "reference/TGestionfournisseurs.h"
 
@@ -19,7 +18,6 @@ Teditfournisseur::Teditfournisseur(QWidget *parent)
     spec.editCaption = QStringLiteral("Edition d'un fournisseur");
     spec.viewCaption = QStringLiteral("Visualisation d'un fournisseur");
     spec.duplicateMessage = QStringLiteral("Ce fournisseur existe déjà !");
-    spec.listWindow = [] { return static_cast<ListWindow *>(Gestionfournisseurs); };
     m_form = new CardForm(this, this, spec);
 
     auto *outer = new QVBoxLayout(this);

@@ -22,3 +22,6 @@ protected:
 private:
     CardForm *m_form = nullptr;
 };
+
+// The one instance, created at start-up.
+extern Teditfournisseur *Editfournisseur;

@@ -1,7 +1,6 @@
 #include "reference/Teditioncontact.h"
 
-#include "app/TForm1.h"
-#include "app/Windows.h"
+#include "store/Session.h"
 #include "common/RecordGrid.h"
 #include "reference/CardForm.h"
 #include "reference/TGestioncontacts.h"
@@ -41,7 +40,6 @@ Teditioncontact::Teditioncontact(QWidget *parent)
     spec.editCaption = QStringLiteral("Edition d'un contact");
     spec.viewCaption = QStringLiteral("Visualisation d'un contact");
     spec.duplicateMessage = QStringLiteral("Ce contact existe déjà !");
-    spec.listWindow = [] { return static_cast<ListWindow *>(Gestioncontacts); };
     m_form = new CardForm(this, this, spec);
 
     auto *outer = new QVBoxLayout(this);
@@ -82,9 +80,9 @@ void Teditioncontact::showEvent(QShowEvent *event)
 
 void Teditioncontact::fillLists()
 {
-    for (const Contacts::Row &r : Contacts::loans(Form1->database(), RecordId))
+    for (const Contacts::Row &r : Contacts::loans(Session::current().database(), RecordId))
         m_loans->addRow({QString::number(r.id), r.name, r.type});
-    for (const Contacts::Row &r : Contacts::seenRoutines(Form1->database(), RecordId))
+    for (const Contacts::Row &r : Contacts::seenRoutines(Session::current().database(), RecordId))
         m_routines->addRow({QString::number(r.id), r.name});
 }
 

@@ -45,3 +45,6 @@ private:
     RecordGrid *m_loans = nullptr;
     RecordGrid *m_routines = nullptr;
 };
+
+// The one instance, created at start-up.
+extern Teditioncontact *Editioncontact;

@@ -1,7 +1,6 @@
 #include "reference/WebListWindow.h"
 
-#include "app/TForm1.h"
-#include "app/Windows.h"
+#include "store/Session.h"
 
 WebListWindow::WebListWindow(const WebListWindowSpec &spec, QWidget *parent)
     : ListWindow(spec.window, parent), m_web(spec)
@@ -56,9 +55,8 @@ void WebListWindow::Delete()
         return;
     if (!Dialogs::askDelete(m_web.deleteQuestion + grid()->cell(row, QStringLiteral("nom")) + QStringLiteral(" ?")))
         return;
-    if (!WebRecords::remove(Form1->database(), *m_web.records, id))
+    if (!WebRecords::remove(Session::current().database(), *m_web.records, id))
         Dialogs::error(WebRecords::WriteErrorText);
-    Form1->Commit();
     reloadSelecting(row - 1);
 }
 

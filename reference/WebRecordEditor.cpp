@@ -1,8 +1,7 @@
 #include "reference/WebRecordEditor.h"
 
-#include "app/Dialogs.h"
-#include "app/TForm1.h"
-#include "app/Windows.h"
+#include "common/Dialogs.h"
+#include "store/Session.h"
 #include "common/DialogButtons.h"
 #include "common/FieldActions.h"
 #include "common/FieldRules.h"
@@ -102,8 +101,8 @@ void WebRecordEditor::prepare()
     setWindowTitle(c.EditorMode == ModeNew ? m_spec.captionNew : view ? m_spec.captionView : m_spec.captionEdit);
     QSqlRecord record;
     if (c.EditorMode == ModeNew) {
-        c.RecordId = WebRecords::newId(Form1->database(), *m_spec.records);
-    } else if (!WebRecords::read(Form1->database(), *m_spec.records, c.RecordId, &record)) {
+        c.RecordId = WebRecords::newId(Session::current().database(), *m_spec.records);
+    } else if (!WebRecords::read(Session::current().database(), *m_spec.records, c.RecordId, &record)) {
         record.clear();
     }
     FieldActions::showStoredText(m_name, record.value(QStringLiteral("nom")).toString(), m_spec.nameMaxLength);
@@ -128,7 +127,6 @@ bool WebRecordEditor::Validate()
     EditorContract &c = contract();
     if (c.EditorMode == ModeView) {
         // Nothing to save: a stored record without a name must not keep the user in.
-        Form1->Query().finish();
         accept();
         return true;
     }
@@ -146,10 +144,10 @@ bool WebRecordEditor::Validate()
     }
     const bool created = c.EditorMode == ModeNew;
     if (created && c.RecordId < 1)
-        c.RecordId = WebRecords::newId(Form1->database(), *m_spec.records);
+        c.RecordId = WebRecords::newId(Session::current().database(), *m_spec.records);
     QVariantMap fields = extraValues();
     fields.insert(QStringLiteral(":url"), address);
-    switch (WebRecords::save(Form1->database(), *m_spec.records, created, c.RecordId, name, fields)) {
+    switch (WebRecords::save(Session::current().database(), *m_spec.records, created, c.RecordId, name, fields)) {
     case WebRecords::SaveResult::Duplicate:
         // The editor stays open with what was typed, to be corrected.
         Dialogs::error(m_spec.duplicateMessage);
@@ -160,9 +158,7 @@ bool WebRecordEditor::Validate()
     case WebRecords::SaveResult::Saved:
         break;
     }
-    Form1->Commit();
-    if (m_spec.afterSave)
-        m_spec.afterSave(created);
+    emit saved(c.RecordId, created);
     accept();
     return true;
 }
@@ -176,6 +172,5 @@ void WebRecordEditor::showEvent(QShowEvent *event)
 
 void WebRecordEditor::reject()
 {
-    Form1->Query().finish();
     QDialog::reject();
 }

@@ -23,8 +23,6 @@ struct WebRecordEditorSpec {
     std::function<bool(const QString &name, const QString &address)> acceptable;
     // The address as it is stored; empty: as typed.
     std::function<QString(const QString &)> storedAddress;
-    // Reloads the list window after a save; `created` for a new record.
-    std::function<void(bool created)> afterSave;
 };
 
 // What the link and search-engine editors share: name and address fields, the captions and
@@ -40,6 +38,10 @@ public:
 
     // "Valider" (or "Retour"): the editor closes only once the record is saved. True when it closed.
     bool Validate();
+
+signals:
+    // A record was written (`wasNew` when it was created): the wiring reloads its list.
+    void saved(qint64 id, bool wasNew);
 
 protected:
     WebRecordEditor(const WebRecordEditorSpec &spec, QWidget *parent);

@@ -1,7 +1,6 @@
 #include "reference/WebSearchMenu.h"
 
-#include "app/TForm1.h"
-#include "app/Windows.h"
+#include "store/Session.h"
 #include "common/Desktop.h"
 #include "reference/WebSearch.h"
 
@@ -17,7 +16,11 @@ void WebSearchMenu::Rebuild()
     clear(); // deletes the items, which the menu owns
     WebSearchText.clear();
 
-    const QVector<WebSearch::Engine> engines = WebSearch::activeEngines(Form1->Query());
+    QVector<WebSearch::Engine> engines;
+    {
+        SharedQuery q;
+        engines = WebSearch::activeEngines(*q);
+    }
     if (engines.isEmpty()) {
         addAction(new TMenuItemExtended(WebSearch::NoEngineCaption, this));
         return;

@@ -1,8 +1,7 @@
 #include "search/TEditiontechnique.h"
 
-#include "app/Dialogs.h"
-#include "app/TForm1.h"
-#include "app/Windows.h"
+#include "common/Dialogs.h"
+#include "store/Session.h"
 #include "common/FieldRules.h"
 #include "common/RecordGrid.h"
 #include "common/SelectionDialog.h"
@@ -166,7 +165,7 @@ void TEditiontechnique::prepare()
     m_pages->setCurrentIndex(TechniquePage);
     setWindowTitle(isNew ? QStringLiteral("Nouvelle technique") : QStringLiteral("Edition d'une technique"));
     if (!isNew) {
-        const QSqlDatabase db = Form1->database();
+        const QSqlDatabase db = Session::current().database();
         Techniques::Technique t;
         if (Techniques::read(db, RecordId, &t)) {
             m_name->setText(t.name);
@@ -184,7 +183,7 @@ void TEditiontechnique::prepare()
 
 void TEditiontechnique::showCreator()
 {
-    m_creator->setText(Techniques::authorName(Form1->database(), m_creatorId));
+    m_creator->setText(Techniques::authorName(Session::current().database(), m_creatorId));
 }
 
 void TEditiontechnique::ChooseCreator()
@@ -210,12 +209,13 @@ void TEditiontechnique::Validate()
         m_validate->setEnabled(false);
         return;
     }
+    const bool wasNew = EditorMode == ModeNew;
     Techniques::Technique t;
-    t.id = EditorMode == ModeNew ? 0 : RecordId;
+    t.id = wasNew ? 0 : RecordId;
     t.name = m_name->text();
     t.authorId = m_creatorId;
     t.description = m_description->toPlainText();
-    switch (Techniques::save(Form1->database(), t)) {
+    switch (Techniques::save(Session::current().database(), t)) {
     case Techniques::SaveResult::Duplicate:
         Dialogs::error(Techniques::DuplicateText);
         return;
@@ -227,8 +227,6 @@ void TEditiontechnique::Validate()
     case Techniques::SaveResult::Saved:
         break;
     }
-    Form1->Commit();
     accept();
-    if (Gestiontechniques)
-        Gestiontechniques->reloadSelecting(qMax(0, Gestiontechniques->grid()->selectedRow()));
+    emit saved(RecordId, wasNew);
 }

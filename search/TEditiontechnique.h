@@ -40,6 +40,10 @@ protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+signals:
+    // A record was written (`wasNew` when it was created): the wiring reloads its list.
+    void saved(qint64 id, bool wasNew);
+
 private:
     void prepare();
     void showCreator();
@@ -55,3 +59,6 @@ private:
     QPushButton *m_cancel = nullptr;
     qint64 m_creatorId = 0;
 };
+
+// The one instance, created at start-up.
+extern TEditiontechnique *Editiontechnique;

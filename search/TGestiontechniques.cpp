@@ -1,8 +1,7 @@
 #include "search/TGestiontechniques.h"
 
-#include "app/Dialogs.h"
-#include "app/TForm1.h"
-#include "app/Windows.h"
+#include "common/Dialogs.h"
+#include "store/Session.h"
 #include "search/TEditiontechnique.h"
 #include "search/Techniques.h"
 
@@ -66,8 +65,7 @@ void TGestiontechniques::Delete()
     const QString name = grid()->cell(row, NameField);
     if (!Dialogs::askDelete(QStringLiteral("Voulez-vous supprimer la techniques ") + name + QStringLiteral(" ?")))
         return;
-    if (!Techniques::remove(Form1->database(), grid()->cell(row, IdField).toLongLong()))
+    if (!Techniques::remove(Session::current().database(), grid()->cell(row, IdField).toLongLong()))
         Dialogs::error(QStringLiteral("Impossibilité d'écrire dans le fichier Vorelis choisi !!"));
-    Form1->Commit();
     reloadSelecting(row > 0 ? row - 1 : row);
 }

@@ -16,3 +16,6 @@ public:
 protected:
     bool runListing(QSqlQuery &query) override;
 };
+
+// The one instance, created at start-up.
+extern TGestiontechniques *Gestiontechniques;

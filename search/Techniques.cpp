@@ -2,7 +2,7 @@
 
 #include "common/RecordStatements.h"
 #include "common/SqlText.h"
-#include "common/WriteUnit.h"
+#include "store/WriteUnit.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -112,6 +112,8 @@ bool remove(const QSqlDatabase &db, qint64 id)
 {
     // The links and the technique go together: a failure leaves everything as it was.
     WriteUnit unit(db);
+    if (!unit.started())
+        return false;
     QSqlQuery q(db);
     q.prepare(QStringLiteral("DELETE FROM lnk_techniques WHERE id_technique=:id_categorie"));
     q.bindValue(QStringLiteral(":id_categorie"), id);

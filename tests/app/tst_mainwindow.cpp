@@ -1,8 +1,8 @@
 #include "../store/SchemaHistory.h"
 #include "support/TestSupport.h"
 
-#include "app/Dialogs.h"
-#include "app/FileDialogs.h"
+#include "common/Dialogs.h"
+#include "common/FileDialogs.h"
 #include "app/TForm1.h"
 #include "app/TForm2.h"
 #include "app/TOptimizedatabase.h"

@@ -1,7 +1,7 @@
 #include "support/TestSupport.h"
 
-#include "app/Dialogs.h"
-#include "app/TMyMessageForm.h"
+#include "common/Dialogs.h"
+#include "common/TMyMessageForm.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "app/Dialogs.h"
+#include "common/Dialogs.h"
 #include "app/TForm1.h"
 #include "app/UpdateChecker.h"
 #include "app/Windows.h"

@@ -1,5 +1,5 @@
-#include "app/Dialogs.h"
-#include "app/FileDialogs.h"
+#include "common/Dialogs.h"
+#include "common/FileDialogs.h"
 #include "common/CsvExport.h"
 #include "common/FieldActions.h"
 #include "support/TestSupport.h"

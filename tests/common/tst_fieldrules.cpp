@@ -1,6 +1,6 @@
 #include "TestPictures.h"
 
-#include "app/Dialogs.h"
+#include "common/Dialogs.h"
 #include "common/Desktop.h"
 #include "common/FieldActions.h"
 #include "common/FieldRules.h"

@@ -1,7 +1,7 @@
 #include "TestPictures.h"
 
-#include "app/Dialogs.h"
-#include "app/FileDialogs.h"
+#include "common/Dialogs.h"
+#include "common/FileDialogs.h"
 #include "common/FieldRules.h"
 #include "common/PictureArea.h"
 #include "support/TestSupport.h"

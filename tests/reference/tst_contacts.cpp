@@ -1,7 +1,7 @@
 #include "support/TestSupport.h"
 
-#include "app/Dialogs.h"
-#include "app/FileDialogs.h"
+#include "common/Dialogs.h"
+#include "common/FileDialogs.h"
 #include "app/TForm1.h"
 #include "app/Windows.h"
 #include "common/Desktop.h"

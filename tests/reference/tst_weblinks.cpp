@@ -1,6 +1,6 @@
 #include "support/TestSupport.h"
 
-#include "app/Dialogs.h"
+#include "common/Dialogs.h"
 #include "app/TForm1.h"
 #include "app/Windows.h"
 #include "common/Desktop.h"

@@ -1,8 +1,8 @@
 #include "support/TestSupport.h"
 
 #include "app/Application.h"
-#include "app/Dialogs.h"
-#include "app/FileDialogs.h"
+#include "common/Dialogs.h"
+#include "common/FileDialogs.h"
 #include "app/TForm1.h"
 #include "app/TOptimizedatabase.h"
 #include "app/UpdateChecker.h"

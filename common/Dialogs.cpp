@@ -1,10 +1,11 @@
-#include "app/Dialogs.h"
+#include "common/Dialogs.h"
 
-#include "app/TMyMessageForm.h"
+#include "common/TMyMessageForm.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QQueue>
 
 namespace {
@@ -222,5 +223,19 @@ Request last(const QString &kind)
     return Request();
 }
 } // namespace Testing
+
+namespace {
+QPointer<QWidget> g_mainWindow;
+} // namespace
+
+void setMainWindow(QWidget *window)
+{
+    g_mainWindow = window;
+}
+
+QWidget *mainWindow()
+{
+    return g_mainWindow;
+}
 
 } // namespace Dialogs

@@ -1,6 +1,6 @@
-#include "app/FileDialogs.h"
+#include "common/FileDialogs.h"
 
-#include "app/TMyMessageForm.h"
+#include "common/TMyMessageForm.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -86,6 +86,10 @@ QString input(const InputSpec &spec);
 // A picture that cannot be decoded.
 void pictureReadError(const QString &decoderError);
 
+// The window the dialogs centre on when no modal window is up: the main window, once it exists.
+void setMainWindow(QWidget *window);
+QWidget *mainWindow();
+
 namespace Testing {
 // While enabled, dialogs are recorded and answered from the queue; an empty queue answers
 // with the only button of a one-button dialog, otherwise with cancel.

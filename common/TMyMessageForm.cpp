@@ -1,7 +1,5 @@
-#include "app/TMyMessageForm.h"
+#include "common/TMyMessageForm.h"
 
-#include "app/TForm1.h"
-#include "app/Windows.h"
 #include "resources/Resources.h"
 
 #include <QApplication>
@@ -47,7 +45,8 @@ QWidget *TMyMessageForm::dialogParent()
 {
     if (QWidget *modal = QApplication::activeModalWidget())
         return modal;
-    return Form1 ? static_cast<QWidget *>(Form1) : QApplication::activeWindow();
+    QWidget *main = Dialogs::mainWindow();
+    return main ? main : QApplication::activeWindow();
 }
 
 TMyMessageForm::TMyMessageForm(const Dialogs::Request &request, QWidget *embedded, QWidget *parent)
@@ -131,7 +130,7 @@ TMyMessageForm::TMyMessageForm(const Dialogs::Request &request, QWidget *embedde
 void TMyMessageForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (QWidget *main = Form1) {
+    if (QWidget *main = Dialogs::mainWindow()) {
         const QRect g = main->frameGeometry();
         move(g.center() - rect().center());
     }

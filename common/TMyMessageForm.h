@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Dialogs.h"
+#include "common/Dialogs.h"
 
 #include <QDialog>
 #include <QMap>
