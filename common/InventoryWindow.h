@@ -43,7 +43,7 @@ public:
 
     // Lists again with the current search and sort, the same row number selected.
     void Reload();
-    void Search();
+    void Search() override;
     void Add();
     void Edit();
     void Delete();

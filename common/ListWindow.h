@@ -40,7 +40,8 @@ public:
 
     // Lists again, then selects the row at that position where the list is long enough.
     void reloadSelecting(int row);
-    void Search();
+    // The search button: asks for the text, then lists again. Lists with more to ask override it.
+    virtual void Search();
     // "Fermer": shared query closed, filter emptied, window closed.
     void Close();
 

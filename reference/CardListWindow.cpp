@@ -28,7 +28,7 @@ CardListWindow::CardListWindow(const CardListWindowSpec &spec, QWidget *parent)
     addRecordButtons({{RecordButton::Add, spec.addHint, [this] { Add(); }},
                       {RecordButton::Delete, spec.deleteHint, [this] { Delete(); }},
                       {RecordButton::Edit, spec.editHint, [this] { Edit(); }},
-                      {RecordButton::Search, spec.searchHint, [this] { Find(); }}});
+                      {RecordButton::Search, spec.searchHint, [this] { Search(); }}});
     // These lists keep their filter when closed.
     disconnect(closeButton(), &QPushButton::clicked, this, nullptr);
     connect(closeButton(), &QPushButton::clicked, this, &CardListWindow::reject);
@@ -75,7 +75,7 @@ void CardListWindow::Delete()
     reloadSelecting(row - 1);
 }
 
-void CardListWindow::Find()
+void CardListWindow::Search()
 {
     SearchFilter = Dialogs::search(m_spec.search);
     reloadSelecting(0);

@@ -29,7 +29,7 @@ public:
     void Delete();
     void Edit();
     // Asks for the search text, then lists from the first row.
-    void Find();
+    void Search() override;
 
     void reject() override; // "Fermer", Escape
 

@@ -23,7 +23,7 @@ public:
     bool SearchWider = false;
 
     // The search dialog; its check box sets SearchWider.
-    void Search();
+    void Search() override;
     void Add();
     void Edit();
     void Delete();

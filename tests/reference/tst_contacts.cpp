@@ -595,7 +595,7 @@ void TestContacts::searchIsLiteralAndKept()
     // A cancelled search lists everything.
     whileShown(w, [&] {
         Dialogs::Testing::push(Result::Cancel, QStringLiteral("Magie"));
-        w->Find();
+        w->Search();
         rows = w->grid()->rowCount();
     });
     QCOMPARE(rows, 6);
