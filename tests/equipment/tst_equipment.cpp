@@ -890,6 +890,8 @@ void TestEquipment::purchaseValues_data()
     QTest::newRow("thousands point") << "1.234,5" << "1,234,5" << "0";
     QTest::newRow("letters") << "abc" << "" << "0";
     QTest::newRow("empty") << "" << "" << "0";
+    const QString longValue = QString(297, QLatin1Char('1')) + QStringLiteral(",50");
+    QTest::newRow("longer than the field") << longValue << longValue << longValue;
 }
 
 void TestEquipment::purchaseValues()
