@@ -183,7 +183,7 @@ QString input(const InputSpec &spec)
 
 void pictureReadError(const QString &decoderError)
 {
-    information(QStringLiteral("Erreur de lecture de l'image : ") + decoderError);
+    information(QStringLiteral("Erreur de lecture de l'image :") + decoderError);
 }
 
 namespace Testing {

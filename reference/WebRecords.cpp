@@ -1,5 +1,6 @@
 #include "reference/WebRecords.h"
 
+#include "common/FieldRules.h"
 #include "common/RecordIds.h"
 #include "common/SqlText.h"
 #include "common/Text.h"
@@ -119,10 +120,7 @@ bool linkAcceptable(const QString &name, const QString &address)
 
 bool engineAcceptable(const QString &name, const QString &address)
 {
-    const QString lower = address.toLower();
-    return !name.isEmpty() && address.size() > 7
-           && (lower.startsWith(QLatin1String("http://")) || lower.startsWith(QLatin1String("https://")))
-           && engineStoredAddress(address).size() <= AddressMaxLength;
+    return !name.isEmpty() && address.size() > 7 && FieldRules::isLink(address);
 }
 
 QString engineStoredAddress(const QString &address)

@@ -60,7 +60,7 @@ bool remove(const QSqlDatabase &db, const Spec &spec, qint64 id);
 bool linkAcceptable(const QString &name, const QString &address);
 
 // An engine can be saved once it has a name and an address of more than 7 characters that begins
-// with "http://" or "https://" in any letter case, and whose stored form fits its column.
+// with "http://" or "https://" in any letter case.
 bool engineAcceptable(const QString &name, const QString &address);
 
 // An engine's address as stored: no surrounding blanks and control characters, "%20" for blanks.

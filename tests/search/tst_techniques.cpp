@@ -79,6 +79,7 @@ private slots:
     void refusedNames_data();
     void refusedNames();
     void renameCases();
+    void longStoredNameKept();
     void linkedRecordsWithAuthors();
     void creatorChosenAndCleared();
     void newAfterEditStartsWithoutCreator();
@@ -342,6 +343,27 @@ void TestTechniques::refusedNames()
     QCOMPARE(Dialogs::Testing::log().size(), duplicate ? 1 : 0);
     if (duplicate)
         QCOMPARE(Dialogs::Testing::last(QStringLiteral("error")).message, QStringLiteral("Cette technique existe déjà !"));
+}
+
+// A name longer than the field (written by an import) survives an edit of the description; a new
+// technique is limited again.
+void TestTechniques::longStoredNameKept()
+{
+    const QString name(300, QLatin1Char('t'));
+    const qint64 id = technique(name);
+    QString shown;
+    whileEditing(ModeEdit, id, [&] {
+        shown = Editiontechnique->nameEdit()->text();
+        Editiontechnique->descriptionEdit()->setPlainText(QStringLiteral("revue"));
+        Editiontechnique->validateButton()->click();
+    });
+    QCOMPARE(shown, name);
+    QCOMPARE(scalar(QStringLiteral("SELECT nom FROM techniques WHERE id=?"), {id}).toString(), name);
+    QCOMPARE(scalar(QStringLiteral("SELECT description FROM techniques WHERE id=?"), {id}).toString(),
+             QStringLiteral("revue"));
+    int limit = 0;
+    whileEditing(ModeNew, 0, [&] { limit = Editiontechnique->nameEdit()->maxLength(); });
+    QCOMPARE(limit, 255);
 }
 
 void TestTechniques::renameCases()
