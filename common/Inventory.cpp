@@ -1,5 +1,6 @@
 #include "common/Inventory.h"
 
+#include "common/SqlText.h"
 #include "common/WriteUnit.h"
 
 #include <QSqlQuery>
@@ -17,14 +18,8 @@ QString statementFor(const Listing &listing, const ListRequest &request)
 
 bool list(QSqlQuery &query, const Listing &listing, const ListRequest &request)
 {
-    query.finish();
     const QString sql = statementFor(listing, request);
-    if (request.searchText.isEmpty())
-        return query.exec(sql);
-    if (!query.prepare(sql))
-        return false;
-    query.bindValue(QStringLiteral(":clausewhere"), QLatin1Char('%') + request.searchText + QLatin1Char('%'));
-    return query.exec();
+    return SqlText::search(query, sql, sql, request.searchText);
 }
 
 QString countText(const CountTexts &texts, int count, bool searching)

@@ -23,7 +23,7 @@ Statement statementFor(const QString &base, const QString &filtered, const QStri
                        const QString &searchText) {
     Statement s;
     s.bindsSearch = searchText.length() >= MinimumSearchLength;
-    s.sql = (s.bindsSearch ? SqlText::withLikeEscape(filtered) : base) + QStringLiteral("  ORDER BY  ") + orderColumn +
+    s.sql = (s.bindsSearch ? filtered : base) + QStringLiteral("  ORDER BY  ") + orderColumn +
             QStringLiteral(" LIMIT ") + QString::number(Limit);
     return s;
 }

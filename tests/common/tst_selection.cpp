@@ -104,8 +104,8 @@ private slots:
     void result();
     void createdRecordListedNotSelected();
     void authorColumn();
-    void literalSearch_data();
-    void literalSearch();
+    void likeSearch_data();
+    void likeSearch();
     void titleClickSorts();
 
 private:
@@ -407,19 +407,19 @@ void TestSelection::authorColumn() {
     QCOMPARE(other.narrowed, QStringList{"Ambitious card/"});
 }
 
-void TestSelection::literalSearch_data() {
+void TestSelection::likeSearch_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("percent") << "0%" << QStringList{"100% magie"};
-    QTest::newRow("percent alone after a letter") << "%m" << QStringList{};
+    QTest::newRow("percent") << "0%" << QStringList{"100 magies", "100% magie"};
+    QTest::newRow("percent then a letter") << "%m" << QStringList{"100 magies", "100% magie"};
     QTest::newRow("blank then letters") << "0 m" << QStringList{"100 magies"};
-    QTest::newRow("underscore") << "a_" << QStringList{"a_b"};
+    QTest::newRow("underscore") << "a_b" << QStringList{"a\\b", "a_b", "axb"};
     QTest::newRow("quote") << "l'" << QStringList{"l'as"};
     QTest::newRow("backslash") << "\\b" << QStringList{"a\\b"};
     QTest::newRow("case of plain letters ignored") << "LA" << QStringList{"las"};
 }
 
-void TestSelection::literalSearch() {
+void TestSelection::likeSearch() {
     QFETCH(QString, typed);
     QFETCH(QStringList, expected);
     insertNames(QStringLiteral("categorie"), {"100% magie", "100 magies", "l'as", "las", "a_b", "axb", "a\\b"});

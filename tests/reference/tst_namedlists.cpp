@@ -75,7 +75,7 @@ private slots:
     void windowsAsDesigned();
     void listAndSearch_data();
     void listAndSearch();
-    void literalSearchAndOddNames();
+    void wildcardSearchAndOddNames();
     void addAndRefuseDuplicates_data();
     void addAndRefuseDuplicates();
     void blankNameRefused();
@@ -196,7 +196,7 @@ void TestNamedLists::listAndSearch()
     QCOMPARE(r.fieldWidth, 280);
 }
 
-void TestNamedLists::literalSearchAndOddNames()
+void TestNamedLists::wildcardSearchAndOddNames()
 {
     const QStringList names{QStringLiteral("100% magie"), QStringLiteral("1000 magies"), QStringLiteral("l'as"),
                             QStringLiteral("a_b"), QStringLiteral("axb"), QStringLiteral("C:\\tours")};
@@ -207,8 +207,10 @@ void TestNamedLists::literalSearchAndOddNames()
         QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM categorie WHERE nom=?"), {n}).toInt(), 1);
 
     const QList<QPair<QString, QStringList>> searches{
-        {QStringLiteral("%"), {QStringLiteral("100% magie")}},
-        {QStringLiteral("_"), {QStringLiteral("a_b")}},
+        {QStringLiteral("%"),
+         {QStringLiteral("100% magie"), QStringLiteral("1000 magies"), QStringLiteral("C:\\tours"),
+          QStringLiteral("a_b"), QStringLiteral("axb"), QStringLiteral("l'as")}},
+        {QStringLiteral("a_b"), {QStringLiteral("a_b"), QStringLiteral("axb")}},
         {QStringLiteral("'"), {QStringLiteral("l'as")}},
         {QStringLiteral("\\"), {QStringLiteral("C:\\tours")}},
         {QStringLiteral("100"), {QStringLiteral("100% magie"), QStringLiteral("1000 magies")}},
