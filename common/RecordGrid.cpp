@@ -185,7 +185,8 @@ bool RecordGrid::isRowGrey(int row) const
 
 void RecordGrid::sortByClick(int column)
 {
-    m_order = m_order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    // A new column starts ascending; each further click on it reverses the order.
+    m_order = column == m_sortColumn && m_order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
     m_sortColumn = column;
     sortItems(column, m_order);
 }
@@ -193,5 +194,5 @@ void RecordGrid::sortByClick(int column)
 void RecordGrid::resetSort()
 {
     m_sortColumn = -1;
-    m_order = Qt::DescendingOrder;
+    m_order = Qt::AscendingOrder;
 }

@@ -14,7 +14,8 @@ struct GridColumn {
 };
 
 // The grid of every list: header row, whole-row selection, read-only, sorting by a click on a
-// column title (text order without regard to case, reversing on each click), hidden id columns.
+// column title (text order without regard to case, ascending on a new column, reversing on each
+// further click on the same one), hidden id columns.
 class RecordGrid : public QTableWidget
 {
     Q_OBJECT
@@ -58,7 +59,7 @@ signals:
 
 private:
     QVector<GridColumn> m_columns;
-    Qt::SortOrder m_order = Qt::DescendingOrder; // the first click sorts ascending
+    Qt::SortOrder m_order = Qt::AscendingOrder;
     int m_sortColumn = -1;
     bool m_keepSort = false;
 };
