@@ -147,15 +147,18 @@ int RecordGrid::selectedRow() const
     const int row = items.isEmpty() ? -1 : items.first()->row();
     if (row < 0 || row >= rowCount())
         return -1;
-    // The first row only counts when it holds something.
-    if (row == 0) {
-        bool any = false;
-        for (int c = 0; c < columnCount() && !any; ++c)
-            any = !cell(0, c).isEmpty();
-        if (!any)
-            return -1;
-    }
+    // The first row only counts when its first shown cell (the name) holds something.
+    if (row == 0 && cell(0, firstVisibleColumn()).isEmpty())
+        return -1;
     return row;
+}
+
+int RecordGrid::firstVisibleColumn() const
+{
+    for (int c = 0; c < columnCount(); ++c)
+        if (!isColumnHidden(c))
+            return c;
+    return -1;
 }
 
 void RecordGrid::selectRowAt(int row)

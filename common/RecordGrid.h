@@ -38,8 +38,10 @@ public:
     QString cell(int row, const QString &field) const;
     int columnOf(const QString &field) const;
 
-    // The selected data row, or -1 when none counts as selected.
+    // The selected data row, or -1 when none counts as selected: the first row counts only when
+    // its first visible cell is not empty.
     int selectedRow() const;
+    int firstVisibleColumn() const;
     // Selects the row at `row`, clamped to the list; nothing when the list is empty.
     void selectRowAt(int row);
 

@@ -107,6 +107,7 @@ private slots:
     void likeSearch_data();
     void likeSearch();
     void titleClickSorts();
+    void firstRowWithoutNameIsNoSelection();
 
 private:
     int selectTags(int kind, const std::function<void(SelectionDialog *)> &body, bool *ran) {
@@ -435,6 +436,22 @@ void TestSelection::likeSearch() {
     QVERIFY(ran);
     QCOMPARE(listed, expected);
     QVERIFY(Dialogs::Testing::log().isEmpty());
+}
+
+void TestSelection::firstRowWithoutNameIsNoSelection() {
+    const QVector<int> ids = insertNames(QStringLiteral("categorie"), {"", "Balles"});
+    bool ran = false;
+    const int none = selectTags(0, [](SelectionDialog *d) { d->selectButton()->click(); }, &ran);
+    QVERIFY(ran);
+    QCOMPARE(none, 0);
+    const int second = selectTags(
+        0,
+        [](SelectionDialog *d) {
+            d->grid()->selectRowAt(1);
+            d->selectButton()->click();
+        },
+        &ran);
+    QCOMPARE(second, ids[1]);
 }
 
 void TestSelection::titleClickSorts() {

@@ -84,6 +84,7 @@ private slots:
     void deleteStoragePlaceClearsPlaces();
     void deleteAuthorKeepsTechniques();
     void deleteCancelledKeepsAll();
+    void firstRowWithoutNameIsNoSelection();
     void reselectionAfterDelete();
     void renameAuthor();
     void closingEmptiesFilter();
@@ -375,6 +376,25 @@ void TestNamedLists::deleteCancelledKeepsAll()
     });
     QCOMPARE(Dialogs::Testing::log().size(), 2);
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM categorie")).toInt(), 1);
+}
+
+void TestNamedLists::firstRowWithoutNameIsNoSelection()
+{
+    // A description or a hidden id does not make a nameless first row a selection.
+    exec(QStringLiteral("INSERT INTO rangement (nom, description) VALUES ('', 'Sous l''escalier'), ('Valise', '')"));
+    exec(QStringLiteral("INSERT INTO auteurs (nom) VALUES (''), ('Alice')"));
+    for (NamedListWindow *w : {static_cast<NamedListWindow *>(Form4), static_cast<NamedListWindow *>(Gestionauteurs)}) {
+        whileShown(w, [w] {
+            w->grid()->selectRowAt(0);
+            QCOMPARE(w->grid()->selectedRow(), -1);
+            w->button(QStringLiteral("delete"))->click();
+            w->grid()->selectRowAt(1);
+            QCOMPARE(w->grid()->selectedRow(), 1);
+        });
+    }
+    QVERIFY(Dialogs::Testing::log().isEmpty());
+    QCOMPARE(TestSupport::count(QStringLiteral("rangement")), 2);
+    QCOMPARE(TestSupport::count(QStringLiteral("auteurs")), 2);
 }
 
 void TestNamedLists::reselectionAfterDelete()
