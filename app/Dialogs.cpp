@@ -52,7 +52,7 @@ QWidget *buildField(const Request &r, QLineEdit **field, QCheckBox **check)
         auto *box = new QCheckBox(r.checkCaption, panel);
         box->setObjectName(QStringLiteral("check"));
         box->setChecked(r.checked);
-        box->setGeometry(0, edit->height() + 8, r.panelWidth, box->sizeHint().height());
+        box->setGeometry(0, 30, 250, box->sizeHint().height());
         *check = box;
     }
     return panel;
