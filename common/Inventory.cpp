@@ -1,6 +1,7 @@
 #include "common/Inventory.h"
 
 #include "common/SqlText.h"
+#include "common/StoreMessages.h"
 #include "common/WriteUnit.h"
 
 #include <QSqlQuery>
@@ -38,11 +39,8 @@ qint64 usageCount(QSqlDatabase db, const DeleteCascade &cascade, qint64 id)
     if (cascade.usage.sql.isEmpty())
         return 0;
     QSqlQuery q(db);
-    if (!q.prepare(cascade.usage.sql))
-        return -1;
-    q.bindValue(cascade.usage.parameter, id);
-    if (!q.exec() || !q.next())
-        return -1;
+    if (!q.prepare(cascade.usage.sql) || (q.bindValue(cascade.usage.parameter, id), !q.exec()) || !q.next())
+        return StoreMessages::noteFailure(q), -1;
     return q.value(0).toLongLong();
 }
 
@@ -52,13 +50,17 @@ bool remove(QSqlDatabase db, const DeleteCascade &cascade, qint64 id)
     QSqlQuery q(db);
     for (const Statement &s : cascade.statements) {
         if (!q.prepare(s.sql))
-            return false;
+            return StoreMessages::noteFailure(q);
         q.bindValue(s.parameter, id);
         if (!q.exec())
-            return false;
+            return StoreMessages::noteFailure(q);
     }
     q.finish();
-    return unit.commit();
+    if (!unit.commit()) {
+        StoreMessages::lastFailure() = db.lastError().text();
+        return false;
+    }
+    return true;
 }
 
 } // namespace Inventory

@@ -194,8 +194,7 @@ void SelectionDialog::listCandidates() {
     }
     if (!ok) {
         m_grid->clearRows();
-        qWarning("Candidates not listed: %s", qPrintable(m_query.lastError().text()));
-        Dialogs::error(QStringLiteral("Erreur de lecture de la collection."));
+        Dialogs::errorReport(m_query.lastError().text());
         return;
     }
     m_grid->fill(m_query);

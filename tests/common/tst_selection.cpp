@@ -108,6 +108,7 @@ private slots:
     void likeSearch();
     void titleClickSorts();
     void firstRowWithoutNameIsNoSelection();
+    void failureReportsTheDriversText();
 
 private:
     int selectTags(int kind, const std::function<void(SelectionDialog *)> &body, bool *ran) {
@@ -452,6 +453,21 @@ void TestSelection::firstRowWithoutNameIsNoSelection() {
         },
         &ran);
     QCOMPARE(second, ids[1]);
+}
+
+void TestSelection::failureReportsTheDriversText() {
+    insertNames(QStringLiteral("categorie"), {"Balles"});
+    bool ran = false;
+    drive([&] {
+        return m_dialog->SelectRecord(TagsBase, QStringLiteral("select id,nom from categorie WHERE absente LIKE :recherche"),
+                                      Nom, 0, false);
+    },
+          [](SelectionDialog *d) { QTest::keyClicks(d->searchField(), QStringLiteral("ba")); }, &ran);
+    QVERIFY(ran);
+    const Dialogs::Request r = Dialogs::Testing::last(QStringLiteral("report"));
+    QCOMPARE(r.caption, QStringLiteral("Vorelis"));
+    QVERIFY2(r.message.contains(QStringLiteral("no such column: absente")), qPrintable(r.message));
+    QCOMPARE(r.buttons.size(), 1);
 }
 
 void TestSelection::titleClickSorts() {
