@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QQueue>
 
 namespace {
@@ -52,7 +53,7 @@ QWidget *buildField(const Request &r, QLineEdit **field, QCheckBox **check)
         auto *box = new QCheckBox(r.checkCaption, panel);
         box->setObjectName(QStringLiteral("check"));
         box->setChecked(r.checked);
-        box->setGeometry(0, edit->height() + 8, r.panelWidth, box->sizeHint().height());
+        box->setGeometry(0, 30, 250, box->sizeHint().height());
         *check = box;
     }
     return panel;
@@ -179,6 +180,21 @@ QString input(const InputSpec &spec)
     r.panelHeight = spec.panelHeight;
     const Answer a = show(r);
     return a.result == Result::Ok ? a.text : QString();
+}
+
+void errorReport(const QString &text)
+{
+    Request r;
+    r.kind = QStringLiteral("report");
+    r.caption = QStringLiteral("Vorelis");
+    r.message = text;
+    r.buttons = {{Result::Ok, QStringLiteral("OK")}};
+    if (g_testing) {
+        show(r);
+        return;
+    }
+    QMessageBox box(QMessageBox::Critical, r.caption, text, QMessageBox::Ok, TMyMessageForm::dialogParent());
+    box.exec();
 }
 
 void pictureReadError(const QString &decoderError)

@@ -253,7 +253,7 @@ void TEditionmateriel::startNew()
 {
     RecordId = Equipment::newId(db());
     if (RecordId == 0)
-        Dialogs::error(StoreMessages::ReadError);
+        Dialogs::errorReport(StoreMessages::lastFailure());
     m_purchaseValue->showStored(QStringLiteral("0"));
     // The limits a longer stored text widened come back.
     for (auto f : {std::make_pair(m_nameField, NameLimit), std::make_pair(m_designation, TextLimit),
@@ -268,7 +268,7 @@ void TEditionmateriel::loadRecord()
     bool failed = false;
     if (!Equipment::read(db(), RecordId, &r, &failed)) {
         if (failed)
-            Dialogs::error(StoreMessages::ReadError);
+            Dialogs::errorReport(StoreMessages::lastFailure());
         return;
     }
     FieldActions::showStoredText(m_nameField, r.name, NameLimit);

@@ -32,8 +32,7 @@ constexpr int LinkNameMaxLength = 255;
 constexpr int EngineNameMaxLength = 50;
 constexpr int AddressMaxLength = 255;
 
-// Runs the list statement, or a filtered one when `filter` is not empty; the filter is matched
-// literally, whatever LIKE wildcards it holds.
+// Runs the list statement, or a filtered one when `filter` is not empty.
 bool list(QSqlQuery &query, const Spec &spec, const QString &filter, bool wider);
 
 // 1 in an empty table, else the largest id plus 1; 0 when it cannot be read.

@@ -148,6 +148,7 @@ private slots:
     void limitOf10000();
     void deleteAsksAndCascades();
     void deleteReselects();
+    void deleteFailureReportsTheDriversText();
     void steppingFollowsShownOrder();
     void importedGreyUntilSaved();
     void restoreKeepsOrderAndRow();
@@ -349,6 +350,20 @@ void TestEquipment::deleteAsksAndCascades()
     });
     QCOMPARE(Dialogs::Testing::last().message, QStringLiteral("Voulez-vous supprimer le materiel Boite ?"));
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM materiels")).toInt(), 1);
+}
+
+void TestEquipment::deleteFailureReportsTheDriversText()
+{
+    insertNamed(QStringLiteral("materiels"), QStringLiteral("Gobelets"));
+    exec(QStringLiteral("DROP TABLE lnk_materiels"));
+    whileListed([] {
+        Inventairemateriel->grid()->selectRowAt(0);
+        Inventairemateriel->Delete();
+    });
+    const Dialogs::Request r = Dialogs::Testing::last();
+    QCOMPARE(r.kind, QStringLiteral("report"));
+    QVERIFY2(r.message.contains(QStringLiteral("no such table: lnk_materiels")), qPrintable(r.message));
+    QCOMPARE(TestSupport::count(QStringLiteral("materiels")), 1);
 }
 
 void TestEquipment::deleteReselects()

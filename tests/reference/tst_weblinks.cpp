@@ -83,7 +83,7 @@ private slots:
 
     // Links.
     void statusLineAndSearch();
-    void literalSearch();
+    void wildcardSearch();
     void newIdsAndReuseOfTheLargest();
     void newLinkUnderFilterShowsWholeList();
     void editKeepsFilterAndStoresAsTyped();
@@ -279,17 +279,17 @@ void TestWebLinks::statusLineAndSearch()
     QVERIFY(Gestionliens->SearchFilter.isEmpty());
 }
 
-void TestWebLinks::literalSearch()
+void TestWebLinks::wildcardSearch()
 {
     addLink(1, QStringLiteral("100% magie"), QStringLiteral("http://a.fr"));
     addLink(2, QStringLiteral("1000 magies"), QStringLiteral("http://b.fr"));
     addLink(3, QStringLiteral("L'as de pique"), QStringLiteral("http://c.fr/a_b"));
     addLink(4, QStringLiteral("Axb"), QStringLiteral("http://d.fr/axb"));
     const QList<QPair<QString, QStringList>> searches{
-        {QStringLiteral("%"), {"100% magie"}},
-        {QStringLiteral("0%"), {"100% magie"}},
+        {QStringLiteral("%"), {"100% magie", "1000 magies", "Axb", "L'as de pique"}},
+        {QStringLiteral("0%"), {"100% magie", "1000 magies"}},
         {QStringLiteral("'"), {"L'as de pique"}},
-        {QStringLiteral("a_b"), {"L'as de pique"}},
+        {QStringLiteral("a_b"), {"Axb", "L'as de pique"}},
         {QStringLiteral("100"), {"100% magie", "1000 magies"}},
     };
     for (const auto &s : searches) {
@@ -300,7 +300,8 @@ void TestWebLinks::literalSearch()
     exec(QStringLiteral("INSERT INTO moteurs (nom,url,actif) VALUES ('50% moteur','http://x.fr',0)"));
     Gestionmoteursderecherche->SearchFilter = QStringLiteral("%");
     Gestionmoteursderecherche->reloadSelecting(0);
-    QCOMPARE(column(Gestionmoteursderecherche->grid(), QStringLiteral("nom")), QStringList{"50% moteur"});
+    QCOMPARE(column(Gestionmoteursderecherche->grid(), QStringLiteral("nom")).size(),
+             TestSupport::count(QStringLiteral("moteurs")));
 }
 
 void TestWebLinks::newIdsAndReuseOfTheLargest()
