@@ -1,15 +1,19 @@
 #include "common/AmountField.h"
 
 #include "common/Amounts.h"
+#include "common/FieldActions.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
 
-AmountField::AmountField(QWidget *parent) : QLineEdit(parent) {}
+AmountField::AmountField(QWidget *parent, int maxLength) : QLineEdit(parent), m_limit(maxLength)
+{
+    setMaxLength(maxLength);
+}
 
 void AmountField::showStored(const QString &stored)
 {
-    setText(Amounts::NormaliseAmount(stored));
+    FieldActions::showStoredText(this, Amounts::NormaliseAmount(stored), m_limit);
 }
 
 void AmountField::checkAmount()

@@ -3,12 +3,13 @@
 #include <QLineEdit>
 
 // A purchase value: only digits and decimal separators can be typed; a text left behind that does
-// not read as a number becomes "0". Stored values are shown through NormaliseAmount, unchecked.
+// not read as a number becomes "0". Stored values are shown through NormaliseAmount, unchecked,
+// and whole even when longer than the field's limit.
 class AmountField : public QLineEdit
 {
     Q_OBJECT
 public:
-    explicit AmountField(QWidget *parent = nullptr);
+    explicit AmountField(QWidget *parent = nullptr, int maxLength = 255);
 
     void showStored(const QString &stored);
     // The check made when the field is left.
@@ -17,4 +18,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    int m_limit;
 };

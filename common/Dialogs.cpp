@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QQueue>
 
@@ -53,7 +54,7 @@ QWidget *buildField(const Request &r, QLineEdit **field, QCheckBox **check)
         auto *box = new QCheckBox(r.checkCaption, panel);
         box->setObjectName(QStringLiteral("check"));
         box->setChecked(r.checked);
-        box->setGeometry(0, edit->height() + 8, r.panelWidth, box->sizeHint().height());
+        box->setGeometry(0, 30, 250, box->sizeHint().height());
         *check = box;
     }
     return panel;
@@ -182,9 +183,24 @@ QString input(const InputSpec &spec)
     return a.result == Result::Ok ? a.text : QString();
 }
 
+void errorReport(const QString &text)
+{
+    Request r;
+    r.kind = QStringLiteral("report");
+    r.caption = QStringLiteral("Vorelis");
+    r.message = text;
+    r.buttons = {{Result::Ok, QStringLiteral("OK")}};
+    if (g_testing) {
+        show(r);
+        return;
+    }
+    QMessageBox box(QMessageBox::Critical, r.caption, text, QMessageBox::Ok, TMyMessageForm::dialogParent());
+    box.exec();
+}
+
 void pictureReadError(const QString &decoderError)
 {
-    information(QStringLiteral("Erreur de lecture de l'image : ") + decoderError);
+    information(QStringLiteral("Erreur de lecture de l'image :") + decoderError);
 }
 
 namespace Testing {

@@ -83,6 +83,10 @@ struct InputSpec {
 };
 QString input(const InputSpec &spec);
 
+// The default error report of an unexpected failure: a plain message box with the application
+// title, the error text and one OK button.
+void errorReport(const QString &text);
+
 // A picture that cannot be decoded.
 void pictureReadError(const QString &decoderError);
 

@@ -97,7 +97,7 @@ bool jpegIsComplete(const QByteArray &bytes)
 
 } // namespace
 
-bool decodePicture(const QByteArray &bytes, QImage *image, QString *error)
+bool decodeStoredPicture(const QByteArray &bytes, QImage *image, QString *error)
 {
     QByteArray data = bytes;
     QBuffer buffer(&data);
@@ -110,6 +110,16 @@ bool decodePicture(const QByteArray &bytes, QImage *image, QString *error)
             *error = reader.errorString();
         return false;
     }
+    if (image)
+        *image = decoded;
+    return true;
+}
+
+bool decodePicture(const QByteArray &bytes, QImage *image, QString *error)
+{
+    QImage decoded;
+    if (!decodeStoredPicture(bytes, &decoded, error))
+        return false;
     if (bytes.startsWith(QByteArray("\xFF\xD8", 2)) && !jpegIsComplete(bytes)) {
         if (error)
             *error = QCoreApplication::translate("QImageReader", "Unable to read image data");

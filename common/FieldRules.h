@@ -51,8 +51,12 @@ struct PictureFile {
 // reads and decodes it.
 PictureFile readPictureFile(const QString &path);
 
-// Decodes picture bytes by their content. False, with the decoder's error text, on failure.
+// Decodes a chosen picture file's bytes by their content. False, with the decoder's error text,
+// on failure, and for a JPEG cut after its last scan (which the decoder would grey out).
 bool decodePicture(const QByteArray &bytes, QImage *image, QString *error = nullptr);
+
+// Decodes a record's stored bytes: whatever the decoder can read is shown.
+bool decodeStoredPicture(const QByteArray &bytes, QImage *image, QString *error = nullptr);
 
 // Encoded bytes of the named placeholder picture ("nophoto", "nophoto-big"), as the records store
 // them. Never empty: a plain square is encoded when the resource is missing.

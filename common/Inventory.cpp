@@ -1,5 +1,7 @@
 #include "common/Inventory.h"
 
+#include "common/SqlText.h"
+#include "common/StoreMessages.h"
 #include "store/WriteUnit.h"
 
 #include <QSqlQuery>
@@ -17,14 +19,8 @@ QString statementFor(const Listing &listing, const ListRequest &request)
 
 bool list(QSqlQuery &query, const Listing &listing, const ListRequest &request)
 {
-    query.finish();
     const QString sql = statementFor(listing, request);
-    if (request.searchText.isEmpty())
-        return query.exec(sql);
-    if (!query.prepare(sql))
-        return false;
-    query.bindValue(QStringLiteral(":clausewhere"), QLatin1Char('%') + request.searchText + QLatin1Char('%'));
-    return query.exec();
+    return SqlText::search(query, sql, sql, request.searchText);
 }
 
 QString countText(const CountTexts &texts, int count, bool searching)
@@ -43,11 +39,8 @@ qint64 usageCount(QSqlDatabase db, const DeleteCascade &cascade, qint64 id)
     if (cascade.usage.sql.isEmpty())
         return 0;
     QSqlQuery q(db);
-    if (!q.prepare(cascade.usage.sql))
-        return -1;
-    q.bindValue(cascade.usage.parameter, id);
-    if (!q.exec() || !q.next())
-        return -1;
+    if (!q.prepare(cascade.usage.sql) || (q.bindValue(cascade.usage.parameter, id), !q.exec()) || !q.next())
+        return StoreMessages::noteFailure(q), -1;
     return q.value(0).toLongLong();
 }
 
@@ -59,13 +52,17 @@ bool remove(QSqlDatabase db, const DeleteCascade &cascade, qint64 id)
     QSqlQuery q(db);
     for (const Statement &s : cascade.statements) {
         if (!q.prepare(s.sql))
-            return false;
+            return StoreMessages::noteFailure(q);
         q.bindValue(s.parameter, id);
         if (!q.exec())
-            return false;
+            return StoreMessages::noteFailure(q);
     }
     q.finish();
-    return unit.commit();
+    if (!unit.commit()) {
+        StoreMessages::lastFailure() = db.lastError().text();
+        return false;
+    }
+    return true;
 }
 
 } // namespace Inventory

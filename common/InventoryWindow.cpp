@@ -132,12 +132,12 @@ void InventoryWindow::Delete()
     QSqlDatabase db = Session::current().database();
     const qint64 uses = Inventory::usageCount(db, m_inventory.cascade, id);
     if (uses < 0) {
-        Dialogs::error(StoreMessages::ReadError);
+        Dialogs::errorReport(StoreMessages::lastFailure());
         return;
     }
     if (!Dialogs::askDelete(m_inventory.deleteQuestion(name, uses)))
         return;
     if (!Inventory::remove(db, m_inventory.cascade, id))
-        Dialogs::error(StoreMessages::WriteError);
+        Dialogs::errorReport(StoreMessages::lastFailure());
     reloadSelecting(row - 1);
 }

@@ -52,13 +52,15 @@ bool PictureArea::setPictureBytes(const QByteArray &bytes)
 {
     QImage image;
     QString error;
-    if (!FieldRules::decodePicture(bytes, &image, &error)) {
-        Dialogs::pictureReadError(error);
-        showPlaceholder();
-        return false;
+    if (FieldRules::decodeStoredPicture(bytes, &image, &error)) {
+        display(bytes, image, false);
+        return true;
     }
-    display(bytes, image, false);
-    return true;
+    Dialogs::pictureReadError(error);
+    showPlaceholder();
+    // A picture the user did not touch is never replaced by the placeholder on save.
+    m_bytes = bytes;
+    return false;
 }
 
 bool PictureArea::loadPictureFile(const QString &path)

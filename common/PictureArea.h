@@ -8,8 +8,9 @@
 
 // The picture of a record editor. Shows the record's picture centred, scaled to the area keeping its
 // proportions; a click (unless read-only) lets the user choose a picture file or remove the
-// picture. What it shows is what the record stores: pictureBytes() are the picture's own encoded
-// bytes, the placeholder's when no picture was chosen.
+// picture. pictureBytes() are what the record stores: the picture's own encoded bytes, the
+// placeholder's when no picture was chosen, and a record's stored bytes, whatever they are, until
+// the user chooses or removes its picture.
 class PictureArea : public QLabel
 {
     Q_OBJECT
@@ -29,7 +30,8 @@ public:
     bool isPlaceholder() const { return m_isPlaceholder; }
 
     // Stored bytes, decoded by their content. When they cannot be decoded (or are empty) the
-    // decoder's error is reported and the placeholder is shown; returns false then.
+    // decoder's error is reported and the placeholder is shown; returns false then. Either way
+    // the bytes are kept as they are for the next save.
     bool setPictureBytes(const QByteArray &bytes);
     // A picture file chosen by the user: refused with a message when too large, not matching its
     // extension, missing or unreadable, the current picture staying. True when loaded.

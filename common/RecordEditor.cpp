@@ -238,7 +238,7 @@ void RecordEditor::applyMode()
             linksRead = g->load(RecordId) && linksRead;
         loadRecord();
         if (!linksRead)
-            Dialogs::error(StoreMessages::ReadError);
+            Dialogs::errorReport(StoreMessages::lastFailure());
     }
     m_validate->setEnabled(EditorMode != ModeNew);
     for (LookupField *l : qAsConst(m_lookups))

@@ -147,15 +147,18 @@ int RecordGrid::selectedRow() const
     const int row = items.isEmpty() ? -1 : items.first()->row();
     if (row < 0 || row >= rowCount())
         return -1;
-    // The first row only counts when it holds something.
-    if (row == 0) {
-        bool any = false;
-        for (int c = 0; c < columnCount() && !any; ++c)
-            any = !cell(0, c).isEmpty();
-        if (!any)
-            return -1;
-    }
+    // The first row only counts when its first shown cell (the name) holds something.
+    if (row == 0 && cell(0, firstVisibleColumn()).isEmpty())
+        return -1;
     return row;
+}
+
+int RecordGrid::firstVisibleColumn() const
+{
+    for (int c = 0; c < columnCount(); ++c)
+        if (!isColumnHidden(c))
+            return c;
+    return -1;
 }
 
 void RecordGrid::selectRowAt(int row)
@@ -185,7 +188,8 @@ bool RecordGrid::isRowGrey(int row) const
 
 void RecordGrid::sortByClick(int column)
 {
-    m_order = m_order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    // A new column starts ascending; each further click on it reverses the order.
+    m_order = column == m_sortColumn && m_order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
     m_sortColumn = column;
     sortItems(column, m_order);
 }
@@ -193,5 +197,5 @@ void RecordGrid::sortByClick(int column)
 void RecordGrid::resetSort()
 {
     m_sortColumn = -1;
-    m_order = Qt::DescendingOrder;
+    m_order = Qt::AscendingOrder;
 }

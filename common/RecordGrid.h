@@ -14,7 +14,8 @@ struct GridColumn {
 };
 
 // The grid of every list: header row, whole-row selection, read-only, sorting by a click on a
-// column title (text order without regard to case, reversing on each click), hidden id columns.
+// column title (text order without regard to case, ascending on a new column, reversing on each
+// further click on the same one), hidden id columns.
 class RecordGrid : public QTableWidget
 {
     Q_OBJECT
@@ -37,8 +38,10 @@ public:
     QString cell(int row, const QString &field) const;
     int columnOf(const QString &field) const;
 
-    // The selected data row, or -1 when none counts as selected.
+    // The selected data row, or -1 when none counts as selected: the first row counts only when
+    // its first visible cell is not empty.
     int selectedRow() const;
+    int firstVisibleColumn() const;
     // Selects the row at `row`, clamped to the list; nothing when the list is empty.
     void selectRowAt(int row);
 
@@ -58,7 +61,7 @@ signals:
 
 private:
     QVector<GridColumn> m_columns;
-    Qt::SortOrder m_order = Qt::DescendingOrder; // the first click sorts ascending
+    Qt::SortOrder m_order = Qt::AscendingOrder;
     int m_sortColumn = -1;
     bool m_keepSort = false;
 };

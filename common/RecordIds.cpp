@@ -1,5 +1,7 @@
 #include "common/RecordIds.h"
 
+#include "common/StoreMessages.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -8,6 +10,7 @@ qint64 nextRecordId(const QSqlDatabase &db, const QString &countSql, const QStri
 {
     QSqlQuery query(db);
     if (!query.exec(countSql) || !query.next()) {
+        StoreMessages::noteFailure(query);
         if (error)
             *error = query.lastError().text();
         return 0;
@@ -17,6 +20,7 @@ qint64 nextRecordId(const QSqlDatabase &db, const QString &countSql, const QStri
     if (count == 0)
         return 1;
     if (!query.exec(idsDescSql)) {
+        StoreMessages::noteFailure(query);
         if (error)
             *error = query.lastError().text();
         return 0;

@@ -1,5 +1,6 @@
 #include "common/RecordLinks.h"
 
+#include "common/StoreMessages.h"
 #include "store/WriteUnit.h"
 
 #include <QSqlQuery>
@@ -91,7 +92,7 @@ bool load(QSqlDatabase db, const LinkSpec &spec, qint64 id, QVector<Linked> *row
     rows->clear();
     QSqlQuery q(db);
     if (!runForRecord(q, loadStatement(spec), spec, id))
-        return false;
+        return StoreMessages::noteFailure(q);
     while (q.next())
         rows->append({q.value(0).toLongLong(), q.value(1).toString()});
     return true;

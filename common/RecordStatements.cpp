@@ -1,5 +1,7 @@
 #include "common/RecordStatements.h"
 
+#include "common/StoreMessages.h"
+
 #include <QSqlQuery>
 
 namespace RecordStatements {
@@ -15,6 +17,8 @@ bool readRow(QSqlDatabase db, const QString &sql, qint64 id, QSqlRecord *row, bo
     const bool ran = q.prepare(sql) && (q.bindValue(QStringLiteral(":id"), id), q.exec());
     if (failed)
         *failed = !ran;
+    if (!ran)
+        StoreMessages::noteFailure(q);
     if (!ran || !q.next())
         return false;
     *row = q.record();

@@ -22,7 +22,7 @@ Statement statementFor(const QString &base, const QString &filtered, const QStri
                        const QString &searchText) {
     Statement s;
     s.bindsSearch = searchText.length() >= MinimumSearchLength;
-    s.sql = (s.bindsSearch ? SqlText::withLikeEscape(filtered) : base) + QStringLiteral("  ORDER BY  ") + orderColumn +
+    s.sql = (s.bindsSearch ? filtered : base) + QStringLiteral("  ORDER BY  ") + orderColumn +
             QStringLiteral(" LIMIT ") + QString::number(Limit);
     return s;
 }
@@ -194,8 +194,7 @@ void SelectionDialog::listCandidates() {
     }
     if (!ok) {
         m_grid->clearRows();
-        qWarning("Candidates not listed: %s", qPrintable(m_query.lastError().text()));
-        Dialogs::error(QStringLiteral("Erreur de lecture de la collection."));
+        Dialogs::errorReport(m_query.lastError().text());
         return;
     }
     m_grid->fill(m_query);

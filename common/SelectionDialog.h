@@ -24,11 +24,11 @@ struct Statement {
     bool bindsSearch = false; // whether :recherche must be bound (searchValue)
 };
 
-// The statement run for a search text: the base one for short texts, else the filtered one
-// with its LIKE comparisons matching the typed text literally; both ordered and limited.
+// The statement run for a search text: the base one for short texts, else the filtered one;
+// both ordered and limited.
 Statement statementFor(const QString &base, const QString &filtered, const QString &orderColumn,
                        const QString &searchText);
-// The value bound to :recherche.
+// The value bound to :recherche ("%" and "_" typed keep their LIKE meaning).
 QString searchValue(const QString &searchText);
 
 } // namespace SelectionListing

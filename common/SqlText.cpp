@@ -1,28 +1,25 @@
 #include "common/SqlText.h"
 
-#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QVariant>
 
 namespace SqlText {
 
 QString likeContains(const QString &text)
 {
-    QString escaped;
-    escaped.reserve(text.size() + 2);
-    for (const QChar c : text) {
-        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
-            escaped += QLatin1Char('\\');
-        escaped += c;
-    }
-    return QLatin1Char('%') + escaped + QLatin1Char('%');
+    return QLatin1Char('%') + text + QLatin1Char('%');
 }
 
-QString withLikeEscape(const QString &statement)
+bool search(QSqlQuery &query, const QString &all, const QString &filtered, const QString &filter,
+            const QString &parameter)
 {
-    static const QRegularExpression like(QStringLiteral("(LIKE\\s+:\\w+)(?!\\w)(?!\\s*ESCAPE)"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    QString s = statement;
-    s.replace(like, QStringLiteral("\\1 ESCAPE '\\'"));
-    return s;
+    query.finish();
+    if (filter.isEmpty())
+        return query.exec(all);
+    if (!query.prepare(filtered))
+        return false;
+    query.bindValue(parameter, likeContains(filter));
+    return query.exec();
 }
 
 } // namespace SqlText

@@ -84,9 +84,8 @@ void TEditionmateriel::buildLayout()
     m_consumable = checkBox(c, QStringLiteral("consumable"), QStringLiteral("Consommable"));
     m_quantity = textField(c, QStringLiteral("quantity"), TextLimit);
     m_purchaseDate = textField(c, QStringLiteral("purchaseDate"), DateLimit);
-    m_purchaseValue = new AmountField(c);
+    m_purchaseValue = new AmountField(c, TextLimit);
     m_purchaseValue->setObjectName(QStringLiteral("purchaseValue"));
-    m_purchaseValue->setMaxLength(255);
     m_supplier = new LookupField(QStringLiteral("fournisseurs"), SelectionDialog::Supplier, c);
     m_supplier->setObjectName(QStringLiteral("supplier"));
     m_storage = new LookupField(QStringLiteral("rangement"), SelectionDialog::StoragePlace, c);
@@ -253,8 +252,8 @@ void TEditionmateriel::startNew()
 {
     RecordId = Equipment::newId(db());
     if (RecordId == 0)
-        Dialogs::error(StoreMessages::ReadError);
-    m_purchaseValue->setText(QStringLiteral("0"));
+        Dialogs::errorReport(StoreMessages::lastFailure());
+    m_purchaseValue->showStored(QStringLiteral("0"));
     // The limits a longer stored text widened come back.
     for (auto f : {std::make_pair(m_nameField, NameLimit), std::make_pair(m_designation, TextLimit),
                    std::make_pair(m_quantity, TextLimit), std::make_pair(m_purchaseDate, DateLimit),
@@ -268,7 +267,7 @@ void TEditionmateriel::loadRecord()
     bool failed = false;
     if (!Equipment::read(db(), RecordId, &r, &failed)) {
         if (failed)
-            Dialogs::error(StoreMessages::ReadError);
+            Dialogs::errorReport(StoreMessages::lastFailure());
         return;
     }
     FieldActions::showStoredText(m_nameField, r.name, NameLimit);

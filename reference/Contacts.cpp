@@ -48,8 +48,7 @@ const Spec &suppliers()
                     {email(), site()}),
         {},
         QStringLiteral("SELECT id,nom from fournisseurs ORDER By nom"),
-        SqlText::withLikeEscape(
-            QStringLiteral("SELECT id,nom from fournisseurs WHERE nom LIKE :clausewhere ORDER By nom")),
+        QStringLiteral("SELECT id,nom from fournisseurs WHERE nom LIKE :clausewhere ORDER By nom"),
         QStringLiteral("SELECT * from fournisseurs WHERE id=:id"),
         QStringLiteral("SELECT COUNT(*) as nb from fournisseurs WHERE nom=:nom COLLATE NOCASE"),
         // NOCASE belongs to the name: another supplier's name in other letter case is taken.
@@ -79,7 +78,7 @@ const Spec &contacts()
          {QStringLiteral("Client"), QStringLiteral("isClient")},
          {QStringLiteral("Administration"), QStringLiteral("isAdministration")}},
         QStringLiteral("SELECT id,nom from contacts ORDER By nom"),
-        SqlText::withLikeEscape(QStringLiteral("SELECT id,nom from contacts WHERE nom LIKE :clausewhere ORDER By nom")),
+        QStringLiteral("SELECT id,nom from contacts WHERE nom LIKE :clausewhere ORDER By nom"),
         QStringLiteral("SELECT * from contacts WHERE id=:id"),
         QStringLiteral("SELECT COUNT(*) as nb from contacts WHERE nom=:nom COLLATE NOCASE"),
         QStringLiteral("SELECT COUNT(*) as nb from contacts WHERE nom=:nom COLLATE NOCASE AND id<>:id"),
@@ -157,7 +156,7 @@ QVector<Row> rows(QSqlQuery &q, const QString &type)
 
 bool list(QSqlQuery &query, const Spec &spec, const QString &filter)
 {
-    return NamedLists::list(query, spec.listStatement, spec.filteredStatement, filter);
+    return SqlText::search(query, spec.listStatement, spec.filteredStatement, filter);
 }
 
 bool read(QSqlDatabase db, const Spec &spec, qint64 id, Values *values)

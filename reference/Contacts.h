@@ -48,7 +48,7 @@ extern const QString LentText;       // a contact who still has lent items
 // Column -> text, as the card shows it; flags "1" or "0".
 using Values = QHash<QString, QString>;
 
-// Runs the list statement, or the filtered one (the text matched literally) when `filter` is not empty.
+// Runs the list statement, or the filtered one when `filter` is not empty.
 bool list(QSqlQuery &query, const Spec &spec, const QString &filter);
 
 // Reads one record; NULL columns read as empty texts. False when there is no such record.

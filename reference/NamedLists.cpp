@@ -14,8 +14,8 @@ const Spec &storagePlaces()
     static const Spec s{
         QStringLiteral("rangement"),
         QStringLiteral("SELECT nom, description from rangement ORDER By nom"),
-        SqlText::withLikeEscape(QStringLiteral("SELECT nom, description from rangement WHERE (nom LIKE :clausewhere) "
-                                               "OR (description LIKE :clausewhere) ORDER By nom")),
+        QStringLiteral("SELECT nom, description from rangement WHERE (nom LIKE :clausewhere) "
+                       "OR (description LIKE :clausewhere) ORDER By nom"),
         QStringLiteral("SELECT COUNT(*) as nb from rangement WHERE nom=:nom COLLATE NOCASE"),
         QStringLiteral("INSERT INTO rangement ( nom , description ) VALUES ( :nom , :description )"),
         true,
@@ -34,7 +34,7 @@ const Spec &tags()
     static const Spec s{
         QStringLiteral("categorie"),
         QStringLiteral("SELECT nom from categorie ORDER By nom"),
-        SqlText::withLikeEscape(QStringLiteral("SELECT nom from categorie WHERE (nom LIKE :clausewhere) ORDER By nom")),
+        QStringLiteral("SELECT nom from categorie WHERE (nom LIKE :clausewhere) ORDER By nom"),
         QStringLiteral("SELECT COUNT(*) as nb from categorie WHERE nom=:nom COLLATE NOCASE"),
         QStringLiteral("INSERT INTO categorie ( nom ) VALUES ( :nom )"),
         false,
@@ -51,7 +51,7 @@ const Spec &authors()
     static const Spec s{
         QStringLiteral("auteurs"),
         QStringLiteral("SELECT id,nom from auteurs ORDER By nom"),
-        SqlText::withLikeEscape(QStringLiteral("SELECT id,nom from auteurs  WHERE (nom LIKE :clausewhere) ORDER By nom")),
+        QStringLiteral("SELECT id,nom from auteurs  WHERE (nom LIKE :clausewhere) ORDER By nom"),
         QStringLiteral("SELECT COUNT(*) as nb from auteurs WHERE nom=:nom COLLATE NOCASE"),
         QStringLiteral("INSERT INTO auteurs ( nom ) VALUES ( :nom )"),
         false,
@@ -153,17 +153,7 @@ RenameResult renameAuthor(QSqlDatabase db, qint64 id, const QString &currentName
 
 bool list(QSqlQuery &query, const Spec &spec, const QString &filter)
 {
-    return list(query, spec.listStatement, spec.filteredStatement, filter);
-}
-
-bool list(QSqlQuery &query, const QString &listStatement, const QString &filtered, const QString &filter)
-{
-    query.finish();
-    if (filter.isEmpty())
-        return query.exec(listStatement);
-    query.prepare(filtered);
-    query.bindValue(QStringLiteral(":clausewhere"), SqlText::likeContains(filter));
-    return query.exec();
+    return SqlText::search(query, spec.listStatement, spec.filteredStatement, filter);
 }
 
 } // namespace NamedLists

@@ -134,11 +134,12 @@ bool WebRecordEditor::Validate()
     const QString address = m_spec.storedAddress ? m_spec.storedAddress(m_url->text()) : m_url->text();
     if (m_name->text() != name)
         m_name->setText(name);
-    // A stored form too long for the field is refused below; the field keeps what was typed.
-    if (m_url->text() != address && address.size() <= m_url->maxLength())
-        m_url->setText(address);
-    // Trimming may have spoilt an address that was acceptable as typed ("http://  ").
-    if (name.isEmpty() || !m_spec.acceptable(name, address)) {
+    // The stored form may be longer than the field allows ("%20" for each blank): shown whole.
+    if (m_url->text() != address)
+        FieldActions::showStoredText(m_url, address, WebRecords::AddressMaxLength);
+    // Only a name is required here: the address was judged as typed, and a stored record that
+    // the rule would not accept stays editable.
+    if (name.isEmpty()) {
         m_validate->setEnabled(false);
         return false;
     }

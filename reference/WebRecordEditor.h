@@ -19,7 +19,7 @@ struct WebRecordEditorSpec {
     int nameMaxLength = WebRecords::LinkNameMaxLength;
     const WebRecords::Spec *records = nullptr;
     QString duplicateMessage;
-    // Whether name and address (as typed, or as they will be stored) may be saved.
+    // The enabling rule of "Valider", applied to name and address as typed.
     std::function<bool(const QString &name, const QString &address)> acceptable;
     // The address as it is stored; empty: as typed.
     std::function<QString(const QString &)> storedAddress;

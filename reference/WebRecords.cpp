@@ -1,5 +1,6 @@
 #include "reference/WebRecords.h"
 
+#include "common/FieldRules.h"
 #include "common/RecordIds.h"
 #include "common/SqlText.h"
 #include "common/Text.h"
@@ -15,10 +16,10 @@ const Spec &links()
 {
     static const Spec s{
         QStringLiteral("SELECT id,nom,url from bookmarks ORDER By nom"),
-        SqlText::withLikeEscape(QStringLiteral("SELECT id,nom,url from bookmarks WHERE (nom LIKE :clausewhere) OR "
-                                               "(url LIKE :clausewhere)  ORDER By nom")),
-        SqlText::withLikeEscape(QStringLiteral("SELECT id,nom,url from bookmarks WHERE (nom LIKE :clausewhere) OR "
-                                               "(url LIKE :clausewhere) OR (description LIKE :clausewhere)  ORDER By nom")),
+        QStringLiteral("SELECT id,nom,url from bookmarks WHERE (nom LIKE :clausewhere) OR "
+                       "(url LIKE :clausewhere)  ORDER By nom"),
+        QStringLiteral("SELECT id,nom,url from bookmarks WHERE (nom LIKE :clausewhere) OR "
+                       "(url LIKE :clausewhere) OR (description LIKE :clausewhere)  ORDER By nom"),
         QStringLiteral("SELECT COUNT(id) as nb from bookmarks"),
         QStringLiteral("SELECT id from bookmarks ORDER By id DESC"),
         QStringLiteral("SELECT * from bookmarks WHERE id=:id"),
@@ -35,10 +36,9 @@ const Spec &engines()
 {
     static const Spec s{
         QStringLiteral("SELECT id,nom,actif from moteurs ORDER By nom"),
-        SqlText::withLikeEscape(
-            QStringLiteral("SELECT id,nom,actif from moteurs WHERE (nom LIKE :clausewhere)  ORDER By nom")),
-        SqlText::withLikeEscape(QStringLiteral("SELECT id,nom,actif from moteurs WHERE (nom LIKE :clausewhere) OR "
-                                               "(url LIKE :clausewhere)  ORDER By nom")),
+        QStringLiteral("SELECT id,nom,actif from moteurs WHERE (nom LIKE :clausewhere)  ORDER By nom"),
+        QStringLiteral("SELECT id,nom,actif from moteurs WHERE (nom LIKE :clausewhere) OR "
+                       "(url LIKE :clausewhere)  ORDER By nom"),
         QStringLiteral("SELECT COUNT(id) as nb from moteurs"),
         QStringLiteral("SELECT id from moteurs ORDER By id DESC"),
         QStringLiteral("SELECT * from moteurs WHERE id=:id"),
@@ -53,11 +53,8 @@ const Spec &engines()
 
 bool list(QSqlQuery &query, const Spec &spec, const QString &filter, bool wider)
 {
-    if (filter.isEmpty())
-        return query.exec(spec.listStatement);
-    query.prepare(wider ? spec.widerFilteredStatement : spec.filteredStatement);
-    query.bindValue(QStringLiteral(":clausewhere"), SqlText::likeContains(filter));
-    return query.exec();
+    return SqlText::search(query, spec.listStatement, wider ? spec.widerFilteredStatement : spec.filteredStatement,
+                           filter);
 }
 
 qint64 newId(const QSqlDatabase &db, const Spec &spec)
@@ -119,10 +116,7 @@ bool linkAcceptable(const QString &name, const QString &address)
 
 bool engineAcceptable(const QString &name, const QString &address)
 {
-    const QString lower = address.toLower();
-    return !name.isEmpty() && address.size() > 7
-           && (lower.startsWith(QLatin1String("http://")) || lower.startsWith(QLatin1String("https://")))
-           && engineStoredAddress(address).size() <= AddressMaxLength;
+    return !name.isEmpty() && address.size() > 7 && FieldRules::isLink(address);
 }
 
 QString engineStoredAddress(const QString &address)

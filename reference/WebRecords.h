@@ -32,8 +32,7 @@ constexpr int LinkNameMaxLength = 255;
 constexpr int EngineNameMaxLength = 50;
 constexpr int AddressMaxLength = 255;
 
-// Runs the list statement, or a filtered one when `filter` is not empty; the filter is matched
-// literally, whatever LIKE wildcards it holds.
+// Runs the list statement, or a filtered one when `filter` is not empty.
 bool list(QSqlQuery &query, const Spec &spec, const QString &filter, bool wider);
 
 // 1 in an empty table, else the largest id plus 1; 0 when it cannot be read.
@@ -60,7 +59,7 @@ bool remove(const QSqlDatabase &db, const Spec &spec, qint64 id);
 bool linkAcceptable(const QString &name, const QString &address);
 
 // An engine can be saved once it has a name and an address of more than 7 characters that begins
-// with "http://" or "https://" in any letter case, and whose stored form fits its column.
+// with "http://" or "https://" in any letter case.
 bool engineAcceptable(const QString &name, const QString &address);
 
 // An engine's address as stored: no surrounding blanks and control characters, "%20" for blanks.

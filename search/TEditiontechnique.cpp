@@ -1,6 +1,7 @@
 #include "search/TEditiontechnique.h"
 
 #include "common/Dialogs.h"
+#include "common/FieldActions.h"
 #include "store/Session.h"
 #include "common/FieldRules.h"
 #include "common/RecordGrid.h"
@@ -25,6 +26,8 @@
 
 namespace {
 enum Page { TechniquePage, DocumentationPage, RoutinePage };
+
+constexpr int NameLimit = 255;
 
 RecordGrid *linkedGrid(QWidget *parent, const QString &objectName)
 {
@@ -66,7 +69,7 @@ TEditiontechnique::TEditiontechnique(QWidget *parent) : QDialog(parent)
     auto *form = new QVBoxLayout(technique);
     m_name = new QLineEdit;
     m_name->setObjectName(QStringLiteral("name"));
-    m_name->setMaxLength(255);
+    m_name->setMaxLength(NameLimit);
     auto *nameLabel = new QLabel(QStringLiteral("Nom de la technique :"));
     nameLabel->setBuddy(m_name);
 
@@ -153,7 +156,7 @@ void TEditiontechnique::showEvent(QShowEvent *event)
 void TEditiontechnique::prepare()
 {
     const bool isNew = EditorMode == ModeNew;
-    m_name->clear();
+    FieldActions::showStoredText(m_name, QString(), NameLimit);
     m_description->clear();
     m_documentation->clearRows();
     m_routines->clearRows();
@@ -168,7 +171,7 @@ void TEditiontechnique::prepare()
         const QSqlDatabase db = Session::current().database();
         Techniques::Technique t;
         if (Techniques::read(db, RecordId, &t)) {
-            m_name->setText(t.name);
+            FieldActions::showStoredText(m_name, t.name, NameLimit);
             m_description->setPlainText(t.description);
             m_creatorId = t.authorId;
         }

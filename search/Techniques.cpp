@@ -15,8 +15,8 @@ const QString DuplicateText = QStringLiteral("Cette technique existe déjà !");
 namespace {
 
 const QString ListStatement = QStringLiteral("SELECT id,nom from techniques ORDER By nom");
-const QString FilteredStatement = SqlText::withLikeEscape(
-    QStringLiteral("SELECT id,nom from techniques  WHERE nom LIKE :clausewhere ORDER By nom"));
+const QString FilteredStatement =
+    QStringLiteral("SELECT id,nom from techniques  WHERE nom LIKE :clausewhere ORDER By nom");
 
 // The records of one kind using a technique, with their author's name. The author is looked up
 // only for ids of 1 and more, and a missing author leaves the name empty.
@@ -36,11 +36,7 @@ QString linkedStatement(int kind)
 
 bool list(QSqlQuery &query, const QString &filter)
 {
-    if (filter.isEmpty())
-        return query.exec(ListStatement);
-    query.prepare(FilteredStatement);
-    query.bindValue(QStringLiteral(":clausewhere"), SqlText::likeContains(filter));
-    return query.exec();
+    return SqlText::search(query, ListStatement, FilteredStatement, filter);
 }
 
 bool read(const QSqlDatabase &db, qint64 id, Technique *technique)

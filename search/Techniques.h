@@ -25,8 +25,8 @@ struct LinkedRecord {
     QString author; // empty when none or when the author no longer exists
 };
 
-// Runs the list statement on `query`, or the filtered one (name containing `filter`, typed text
-// matched literally) when the filter is not empty.
+// Runs the list statement on `query`, or the filtered one (name containing `filter`) when the
+// filter is not empty.
 bool list(QSqlQuery &query, const QString &filter);
 
 // Reads one technique by id. False when it cannot be read (or does not exist).

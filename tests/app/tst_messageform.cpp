@@ -3,6 +3,7 @@
 #include "common/Dialogs.h"
 #include "common/TMyMessageForm.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -41,6 +42,7 @@ private slots:
     void fixedDialogs_data();
     void fixedDialogs();
     void searchAndDeleteAnswers();
+    void wideSearchCheckBoxPlace();
 };
 
 void TestMessageForm::layoutRules()
@@ -212,6 +214,31 @@ void TestMessageForm::searchAndDeleteAnswers()
     Dialogs::Testing::enable();
     QCOMPARE(fieldWidth, 280);
     QCOMPARE(typed, QStringLiteral("gobelet"));
+}
+
+void TestMessageForm::wideSearchCheckBoxPlace()
+{
+    Dialogs::Testing::disable();
+    QRect field, box;
+    QTimer::singleShot(0, [&] {
+        auto *form = qobject_cast<TMyMessageForm *>(QApplication::activeModalWidget());
+        if (!form)
+            return;
+        if (auto *f = form->findChild<QLineEdit *>(QStringLiteral("field")))
+            field = f->geometry();
+        if (auto *b = form->findChild<QCheckBox *>(QStringLiteral("check")))
+            box = b->geometry();
+        form->button(Result::Cancel)->click();
+    });
+    Dialogs::SearchSpec spec;
+    spec.prompt = QStringLiteral("Rechercher un matériel :");
+    spec.checkCaption = QStringLiteral("Rechercher également dans la description");
+    Dialogs::search(spec);
+    Dialogs::Testing::enable();
+    QCOMPARE(field.topLeft(), QPoint(0, 0));
+    QCOMPARE(field.width(), 280);
+    QCOMPARE(box.topLeft(), QPoint(0, 30));
+    QCOMPARE(box.width(), 250);
 }
 
 QTEST_MAIN(TestMessageForm)

@@ -183,13 +183,15 @@ void TestPictureArea::storedBytes_data()
     QTest::newRow("png") << TestPictures::png() << true;
     QTest::newRow("jpeg") << jpeg << true;
     QTest::newRow("gif") << TestPictures::gif() << true;
-    QTest::newRow("cut jpeg") << jpeg.left(jpeg.size() * 2 / 3) << false;
+    // Stored bytes are judged by the decoder alone: it greys out what is missing.
+    QTest::newRow("cut jpeg") << jpeg.left(jpeg.size() * 2 / 3) << true;
     QTest::newRow("jpeg header only") << jpeg.left(40) << false;
     QTest::newRow("empty") << QByteArray() << false;
     QTest::newRow("text") << QByteArray("not a picture") << false;
 }
 
-// Stored bytes are decoded by their content; what cannot be read gives the placeholder.
+// Stored bytes are decoded by their content; what cannot be read shows the placeholder, and in
+// every case the stored bytes are what a save writes back.
 void TestPictureArea::storedBytes()
 {
     QFETCH(QByteArray, bytes);
@@ -201,14 +203,15 @@ void TestPictureArea::storedBytes()
     QCOMPARE(m_area->isPlaceholder(), !readable);
     if (readable) {
         QVERIFY(Dialogs::Testing::log().isEmpty());
-        QCOMPARE(m_area->pictureBytes(), bytes);
     } else {
         QCOMPARE(Dialogs::Testing::log().size(), 1);
-        const QString message = Dialogs::Testing::last().message;
-        QVERIFY2(message.startsWith(QStringLiteral("Erreur de lecture de l'image")), qPrintable(message));
-        QVERIFY(message.size() > QStringLiteral("Erreur de lecture de l'image : ").size());
-        QCOMPARE(m_area->pictureBytes(), FieldRules::placeholderBytes(QStringLiteral("nophoto")));
+        // The decoder's text follows the colon directly.
+        QString error;
+        QVERIFY(!FieldRules::decodeStoredPicture(bytes, nullptr, &error));
+        QVERIFY(!error.isEmpty() && !error.startsWith(QLatin1Char(' ')));
+        QCOMPARE(Dialogs::Testing::last().message, QStringLiteral("Erreur de lecture de l'image :") + error);
     }
+    QCOMPARE(m_area->pictureBytes(), bytes);
 }
 
 void TestPictureArea::viewModeIgnoresClicks()
@@ -224,7 +227,8 @@ void TestPictureArea::viewModeIgnoresClicks()
     QCOMPARE(m_area->pictureBytes(), png);
     // Shown as stored in view mode too.
     QVERIFY(!m_area->setPictureBytes(QByteArray("x")));
-    QCOMPARE(m_area->pictureBytes(), FieldRules::placeholderBytes(QStringLiteral("nophoto")));
+    QVERIFY(m_area->isPlaceholder());
+    QCOMPARE(m_area->pictureBytes(), QByteArray("x"));
 }
 
 void TestPictureArea::bigPlaceholder()

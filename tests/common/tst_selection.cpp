@@ -104,9 +104,11 @@ private slots:
     void result();
     void createdRecordListedNotSelected();
     void authorColumn();
-    void literalSearch_data();
-    void literalSearch();
+    void likeSearch_data();
+    void likeSearch();
     void titleClickSorts();
+    void firstRowWithoutNameIsNoSelection();
+    void failureReportsTheDriversText();
 
 private:
     int selectTags(int kind, const std::function<void(SelectionDialog *)> &body, bool *ran) {
@@ -407,19 +409,19 @@ void TestSelection::authorColumn() {
     QCOMPARE(other.narrowed, QStringList{"Ambitious card/"});
 }
 
-void TestSelection::literalSearch_data() {
+void TestSelection::likeSearch_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("percent") << "0%" << QStringList{"100% magie"};
-    QTest::newRow("percent alone after a letter") << "%m" << QStringList{};
+    QTest::newRow("percent") << "0%" << QStringList{"100 magies", "100% magie"};
+    QTest::newRow("percent then a letter") << "%m" << QStringList{"100 magies", "100% magie"};
     QTest::newRow("blank then letters") << "0 m" << QStringList{"100 magies"};
-    QTest::newRow("underscore") << "a_" << QStringList{"a_b"};
+    QTest::newRow("underscore") << "a_b" << QStringList{"a\\b", "a_b", "axb"};
     QTest::newRow("quote") << "l'" << QStringList{"l'as"};
     QTest::newRow("backslash") << "\\b" << QStringList{"a\\b"};
     QTest::newRow("case of plain letters ignored") << "LA" << QStringList{"las"};
 }
 
-void TestSelection::literalSearch() {
+void TestSelection::likeSearch() {
     QFETCH(QString, typed);
     QFETCH(QStringList, expected);
     insertNames(QStringLiteral("categorie"), {"100% magie", "100 magies", "l'as", "las", "a_b", "axb", "a\\b"});
@@ -435,6 +437,37 @@ void TestSelection::literalSearch() {
     QVERIFY(ran);
     QCOMPARE(listed, expected);
     QVERIFY(Dialogs::Testing::log().isEmpty());
+}
+
+void TestSelection::firstRowWithoutNameIsNoSelection() {
+    const QVector<int> ids = insertNames(QStringLiteral("categorie"), {"", "Balles"});
+    bool ran = false;
+    const int none = selectTags(0, [](SelectionDialog *d) { d->selectButton()->click(); }, &ran);
+    QVERIFY(ran);
+    QCOMPARE(none, 0);
+    const int second = selectTags(
+        0,
+        [](SelectionDialog *d) {
+            d->grid()->selectRowAt(1);
+            d->selectButton()->click();
+        },
+        &ran);
+    QCOMPARE(second, ids[1]);
+}
+
+void TestSelection::failureReportsTheDriversText() {
+    insertNames(QStringLiteral("categorie"), {"Balles"});
+    bool ran = false;
+    drive([&] {
+        return m_dialog->SelectRecord(TagsBase, QStringLiteral("select id,nom from categorie WHERE absente LIKE :recherche"),
+                                      Nom, 0, false);
+    },
+          [](SelectionDialog *d) { QTest::keyClicks(d->searchField(), QStringLiteral("ba")); }, &ran);
+    QVERIFY(ran);
+    const Dialogs::Request r = Dialogs::Testing::last(QStringLiteral("report"));
+    QCOMPARE(r.caption, QStringLiteral("Vorelis"));
+    QVERIFY2(r.message.contains(QStringLiteral("no such column: absente")), qPrintable(r.message));
+    QCOMPARE(r.buttons.size(), 1);
 }
 
 void TestSelection::titleClickSorts() {

@@ -1,6 +1,9 @@
 #include "support/TestSupport.h"
 
+#include "common/TestPictures.h"
+
 #include "common/Dialogs.h"
+#include "common/FileDialogs.h"
 #include "app/TForm1.h"
 #include "app/Windows.h"
 #include "common/AmountField.h"
@@ -145,6 +148,7 @@ private slots:
     void limitOf10000();
     void deleteAsksAndCascades();
     void deleteReselects();
+    void deleteFailureReportsTheDriversText();
     void steppingFollowsShownOrder();
     void importedGreyUntilSaved();
     void restoreKeepsOrderAndRow();
@@ -346,6 +350,20 @@ void TestEquipment::deleteAsksAndCascades()
     });
     QCOMPARE(Dialogs::Testing::last().message, QStringLiteral("Voulez-vous supprimer le materiel Boite ?"));
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM materiels")).toInt(), 1);
+}
+
+void TestEquipment::deleteFailureReportsTheDriversText()
+{
+    insertNamed(QStringLiteral("materiels"), QStringLiteral("Gobelets"));
+    exec(QStringLiteral("DROP TABLE lnk_materiels"));
+    whileListed([] {
+        Inventairemateriel->grid()->selectRowAt(0);
+        Inventairemateriel->Delete();
+    });
+    const Dialogs::Request r = Dialogs::Testing::last();
+    QCOMPARE(r.kind, QStringLiteral("report"));
+    QVERIFY2(r.message.contains(QStringLiteral("no such table: lnk_materiels")), qPrintable(r.message));
+    QCOMPARE(TestSupport::count(QStringLiteral("materiels")), 1);
 }
 
 void TestEquipment::deleteReselects()
@@ -828,28 +846,52 @@ void TestEquipment::tagsAddedOnceAndRemoved()
 void TestEquipment::badStoredPicture_data()
 {
     QTest::addColumn<QByteArray>("stored");
-    QTest::newRow("empty") << QByteArray();
-    QTest::newRow("not a picture") << QByteArray("GIF89a? plutot du texte");
-    QTest::newRow("truncated png") << QByteArray("\x89PNG\r\n\x1a\n\0\0", 10);
+    QTest::addColumn<bool>("shown"); // the decoder reads it
+    const QByteArray jpeg = TestPictures::jpeg();
+    QTest::newRow("empty") << QByteArray() << false;
+    QTest::newRow("not a picture") << QByteArray("GIF89a? plutot du texte") << false;
+    QTest::newRow("truncated png") << QByteArray("\x89PNG\r\n\x1a\n\0\0", 10) << false;
+    QTest::newRow("jpeg header only") << jpeg.left(40) << false;
+    QTest::newRow("jpeg without end marker") << jpeg.left(jpeg.size() - 2) << true;
+    QTest::newRow("cut jpeg") << jpeg.left(jpeg.size() * 2 / 3) << true;
 }
 
+// A stored picture the user does not touch is written back byte for byte, whether or not it can
+// be shown; one the user removes becomes the placeholder.
 void TestEquipment::badStoredPicture()
 {
     QFETCH(QByteArray, stored);
+    QFETCH(bool, shown);
     const qint64 id = insertItem(QStringLiteral("Gobelets"), QStringLiteral("Cuivre"));
     exec(QStringLiteral("UPDATE materiels SET visuel=? WHERE id=?"), {stored, id});
+    const QString typeBefore = scalar(QStringLiteral("SELECT typeof(visuel) FROM materiels")).toString();
     TEditionmateriel *e = Editionmateriel;
-    bool placeholder = false;
+    bool placeholder = shown;
     QString designation;
     showEditor(ModeEdit, id, [&] {
         placeholder = e->pictureArea()->isPlaceholder();
         designation = e->designationField()->text();
+        e->designationField()->setText(QStringLiteral("Laiton"));
         e->validateButton()->click();
     });
-    QVERIFY(Dialogs::Testing::last(QStringLiteral("information"))
-                .message.startsWith(QStringLiteral("Erreur de lecture de l'image :")));
-    QVERIFY(placeholder);
+    QCOMPARE(placeholder, !shown);
+    if (!shown)
+        QVERIFY(Dialogs::Testing::last(QStringLiteral("information"))
+                    .message.startsWith(QStringLiteral("Erreur de lecture de l'image :")));
+    else
+        QVERIFY(Dialogs::Testing::log().isEmpty());
     QCOMPARE(designation, QStringLiteral("Cuivre"));
+    QCOMPARE(scalar(QStringLiteral("SELECT designation FROM materiels")).toString(), QStringLiteral("Laiton"));
+    QCOMPARE(scalar(QStringLiteral("SELECT visuel FROM materiels")).toByteArray(), stored);
+    QCOMPARE(scalar(QStringLiteral("SELECT typeof(visuel) FROM materiels")).toString(), typeBefore);
+
+    // Removed by the user: the placeholder is stored.
+    showEditor(ModeEdit, id, [&] {
+        FileDialogs::Testing::push(QString());
+        Dialogs::Testing::push(Result::Yes);
+        click(e->pictureArea());
+        e->validateButton()->click();
+    });
     QCOMPARE(scalar(QStringLiteral("SELECT visuel FROM materiels")).toByteArray(), FieldRules::placeholderBytes());
 }
 
@@ -863,6 +905,8 @@ void TestEquipment::purchaseValues_data()
     QTest::newRow("thousands point") << "1.234,5" << "1,234,5" << "0";
     QTest::newRow("letters") << "abc" << "" << "0";
     QTest::newRow("empty") << "" << "" << "0";
+    const QString longValue = QString(297, QLatin1Char('1')) + QStringLiteral(",50");
+    QTest::newRow("longer than the field") << longValue << longValue << longValue;
 }
 
 void TestEquipment::purchaseValues()

@@ -108,8 +108,8 @@ private slots:
 
     void listWindowsAsDesigned_data();
     void listWindowsAsDesigned();
-    void searchIsLiteralAndKept_data();
-    void searchIsLiteralAndKept();
+    void searchKeepsWildcardsAndIsKept_data();
+    void searchKeepsWildcardsAndIsKept();
     void cardsReloadTheirList_data();
     void cardsReloadTheirList();
     void supplierDeletionClearsReferences();
@@ -541,7 +541,7 @@ void TestContacts::listWindowsAsDesigned()
     QCOMPARE(w->closeButton()->text(), QStringLiteral("Fermer"));
 }
 
-void TestContacts::searchIsLiteralAndKept_data()
+void TestContacts::searchKeepsWildcardsAndIsKept_data()
 {
     QTest::addColumn<int>("which");
     QTest::addColumn<QString>("prompt");
@@ -549,7 +549,7 @@ void TestContacts::searchIsLiteralAndKept_data()
     QTest::newRow("contacts") << 1 << "Rechercher le contact :";
 }
 
-void TestContacts::searchIsLiteralAndKept()
+void TestContacts::searchKeepsWildcardsAndIsKept()
 {
     QFETCH(int, which);
     QFETCH(QString, prompt);
@@ -557,8 +557,10 @@ void TestContacts::searchIsLiteralAndKept()
         exec(QStringLiteral("INSERT INTO %1 (nom) VALUES (?)").arg(table(which)), {QString::fromUtf8(n)});
     CardListWindow *w = list(which);
     const QList<QPair<QString, QStringList>> searches{
-        {QStringLiteral("%"), {QStringLiteral("100% Magie")}},
-        {QStringLiteral("_"), {QStringLiteral("a_b")}},
+        {QStringLiteral("%"),
+         {QStringLiteral("100% Magie"), QStringLiteral("1000 Magies"), QStringLiteral("L'As de pique"),
+          QStringLiteral("Zèbre"), QStringLiteral("a_b"), QStringLiteral("axb")}},
+        {QStringLiteral("a_b"), {QStringLiteral("a_b"), QStringLiteral("axb")}},
         {QStringLiteral("l'as"), {QStringLiteral("L'As de pique")}},
         {QStringLiteral("100"), {QStringLiteral("100% Magie"), QStringLiteral("1000 Magies")}},
     };

@@ -75,7 +75,7 @@ private slots:
     void windowsAsDesigned();
     void listAndSearch_data();
     void listAndSearch();
-    void literalSearchAndOddNames();
+    void wildcardSearchAndOddNames();
     void addAndRefuseDuplicates_data();
     void addAndRefuseDuplicates();
     void blankNameRefused();
@@ -84,6 +84,7 @@ private slots:
     void deleteStoragePlaceClearsPlaces();
     void deleteAuthorKeepsTechniques();
     void deleteCancelledKeepsAll();
+    void firstRowWithoutNameIsNoSelection();
     void reselectionAfterDelete();
     void renameAuthor();
     void closingEmptiesFilter();
@@ -196,7 +197,7 @@ void TestNamedLists::listAndSearch()
     QCOMPARE(r.fieldWidth, 280);
 }
 
-void TestNamedLists::literalSearchAndOddNames()
+void TestNamedLists::wildcardSearchAndOddNames()
 {
     const QStringList names{QStringLiteral("100% magie"), QStringLiteral("1000 magies"), QStringLiteral("l'as"),
                             QStringLiteral("a_b"), QStringLiteral("axb"), QStringLiteral("C:\\tours")};
@@ -207,8 +208,10 @@ void TestNamedLists::literalSearchAndOddNames()
         QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM categorie WHERE nom=?"), {n}).toInt(), 1);
 
     const QList<QPair<QString, QStringList>> searches{
-        {QStringLiteral("%"), {QStringLiteral("100% magie")}},
-        {QStringLiteral("_"), {QStringLiteral("a_b")}},
+        {QStringLiteral("%"),
+         {QStringLiteral("100% magie"), QStringLiteral("1000 magies"), QStringLiteral("C:\\tours"),
+          QStringLiteral("a_b"), QStringLiteral("axb"), QStringLiteral("l'as")}},
+        {QStringLiteral("a_b"), {QStringLiteral("a_b"), QStringLiteral("axb")}},
         {QStringLiteral("'"), {QStringLiteral("l'as")}},
         {QStringLiteral("\\"), {QStringLiteral("C:\\tours")}},
         {QStringLiteral("100"), {QStringLiteral("100% magie"), QStringLiteral("1000 magies")}},
@@ -373,6 +376,25 @@ void TestNamedLists::deleteCancelledKeepsAll()
     });
     QCOMPARE(Dialogs::Testing::log().size(), 2);
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM categorie")).toInt(), 1);
+}
+
+void TestNamedLists::firstRowWithoutNameIsNoSelection()
+{
+    // A description or a hidden id does not make a nameless first row a selection.
+    exec(QStringLiteral("INSERT INTO rangement (nom, description) VALUES ('', 'Sous l''escalier'), ('Valise', '')"));
+    exec(QStringLiteral("INSERT INTO auteurs (nom) VALUES (''), ('Alice')"));
+    for (NamedListWindow *w : {static_cast<NamedListWindow *>(Form4), static_cast<NamedListWindow *>(Gestionauteurs)}) {
+        whileShown(w, [w] {
+            w->grid()->selectRowAt(0);
+            QCOMPARE(w->grid()->selectedRow(), -1);
+            w->button(QStringLiteral("delete"))->click();
+            w->grid()->selectRowAt(1);
+            QCOMPARE(w->grid()->selectedRow(), 1);
+        });
+    }
+    QVERIFY(Dialogs::Testing::log().isEmpty());
+    QCOMPARE(TestSupport::count(QStringLiteral("rangement")), 2);
+    QCOMPARE(TestSupport::count(QStringLiteral("auteurs")), 2);
 }
 
 void TestNamedLists::reselectionAfterDelete()

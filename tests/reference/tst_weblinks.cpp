@@ -83,7 +83,7 @@ private slots:
 
     // Links.
     void statusLineAndSearch();
-    void literalSearch();
+    void wildcardSearch();
     void newIdsAndReuseOfTheLargest();
     void newLinkUnderFilterShowsWholeList();
     void editKeepsFilterAndStoresAsTyped();
@@ -101,6 +101,7 @@ private slots:
     void engineEnablingAndStorage();
     void engineEdit();
     void engineDuplicateKeepsEditorOpen();
+    void storedValuesOutsideTheRule();
 
 private:
     QTemporaryDir m_dir;
@@ -156,10 +157,10 @@ void TestWebLinks::engineRule_data()
     QTest::newRow("one slash") << "G" << "http:/exemple.fr" << false;
     QTest::newRow("leading blank") << "G" << " http://x.fr" << false;
     QTest::newRow("longest") << "G" << QString(QStringLiteral("http://") + QString(248, QLatin1Char('a'))) << true;
-    // Each blank is stored as three characters: the stored address would not fit its column.
-    QTest::newRow("too long once stored") << "G" << QString(QStringLiteral("http://a") + QString(124, QLatin1Char(' '))
-                                                           + QStringLiteral("b"))
-                                          << false;
+    // Judged as typed: each blank stored as three characters makes no difference.
+    QTest::newRow("longer once stored") << "G" << QString(QStringLiteral("http://a") + QString(124, QLatin1Char(' '))
+                                                         + QStringLiteral("b"))
+                                        << true;
 }
 
 void TestWebLinks::engineRule()
@@ -278,17 +279,17 @@ void TestWebLinks::statusLineAndSearch()
     QVERIFY(Gestionliens->SearchFilter.isEmpty());
 }
 
-void TestWebLinks::literalSearch()
+void TestWebLinks::wildcardSearch()
 {
     addLink(1, QStringLiteral("100% magie"), QStringLiteral("http://a.fr"));
     addLink(2, QStringLiteral("1000 magies"), QStringLiteral("http://b.fr"));
     addLink(3, QStringLiteral("L'as de pique"), QStringLiteral("http://c.fr/a_b"));
     addLink(4, QStringLiteral("Axb"), QStringLiteral("http://d.fr/axb"));
     const QList<QPair<QString, QStringList>> searches{
-        {QStringLiteral("%"), {"100% magie"}},
-        {QStringLiteral("0%"), {"100% magie"}},
+        {QStringLiteral("%"), {"100% magie", "1000 magies", "Axb", "L'as de pique"}},
+        {QStringLiteral("0%"), {"100% magie", "1000 magies"}},
         {QStringLiteral("'"), {"L'as de pique"}},
-        {QStringLiteral("a_b"), {"L'as de pique"}},
+        {QStringLiteral("a_b"), {"Axb", "L'as de pique"}},
         {QStringLiteral("100"), {"100% magie", "1000 magies"}},
     };
     for (const auto &s : searches) {
@@ -299,7 +300,8 @@ void TestWebLinks::literalSearch()
     exec(QStringLiteral("INSERT INTO moteurs (nom,url,actif) VALUES ('50% moteur','http://x.fr',0)"));
     Gestionmoteursderecherche->SearchFilter = QStringLiteral("%");
     Gestionmoteursderecherche->reloadSelecting(0);
-    QCOMPARE(column(Gestionmoteursderecherche->grid(), QStringLiteral("nom")), QStringList{"50% moteur"});
+    QCOMPARE(column(Gestionmoteursderecherche->grid(), QStringLiteral("nom")).size(),
+             TestSupport::count(QStringLiteral("moteurs")));
 }
 
 void TestWebLinks::newIdsAndReuseOfTheLargest()
@@ -668,7 +670,11 @@ void TestWebLinks::engineEnablingAndStorage_data()
     QTest::newRow("capital scheme") << "HTTPS://x" << true << "HTTPS://x";
     QTest::newRow("blanks") << "https://x.fr/?q=[_SEARCH_] site:a b" << true << "https://x.fr/?q=[_SEARCH_]%20site:a%20b";
     QTest::newRow("no scheme") << "x.fr/?q=[_SEARCH_]" << false << "";
-    QTest::newRow("trailing blanks only") << "http://   " << true << ""; // refused once trimmed
+    // Accepted as typed, saved as trimmed: no second test after trimming.
+    QTest::newRow("trailing blanks only") << "http://   " << true << "http://";
+    QTest::newRow("longer than the field once stored")
+        << QString(QStringLiteral("http://a") + QString(124, QLatin1Char(' ')) + QStringLiteral("b")) << true
+        << QString(QStringLiteral("http://a") + QStringLiteral("%20").repeated(124) + QStringLiteral("b"));
 }
 
 void TestWebLinks::engineEnablingAndStorage()
@@ -789,6 +795,69 @@ void TestWebLinks::engineDuplicateKeepsEditorOpen()
              QStringLiteral("Un moteur portant ce nom existe déjà !"));
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM moteurs")).toInt(), 10);
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM moteurs WHERE nom='Google'")).toInt(), 1);
+}
+
+// Records stored without what the enabling rule asks (a link without an address, an engine without
+// an http scheme, an address longer than the field) can be viewed and saved again unchanged; typing
+// applies the rule again.
+void TestWebLinks::storedValuesOutsideTheRule()
+{
+    addLink(1, QStringLiteral("Sans adresse"), QString(), QStringLiteral("avant"));
+    bool viewEnabled = false, editEnabled = false;
+    Editionlien->openSingle(ModeView, 1);
+    inDialog(Editionlien, [] { Editionlien->exec(); },
+             [&] {
+                 viewEnabled = Editionlien->validateButton()->isEnabled();
+                 Editionlien->validateButton()->click();
+             });
+    QVERIFY(viewEnabled);
+    QCOMPARE(Editionlien->result(), int(QDialog::Accepted));
+    Editionlien->openSingle(ModeEdit, 1);
+    inDialog(Editionlien, [] { Editionlien->exec(); },
+             [&] {
+                 editEnabled = Editionlien->validateButton()->isEnabled();
+                 Editionlien->descriptionEdit()->setPlainText(QStringLiteral("après"));
+                 Editionlien->validateButton()->click();
+             });
+    QVERIFY(editEnabled);
+    QCOMPARE(Editionlien->result(), int(QDialog::Accepted));
+    QCOMPARE(scalar(QStringLiteral("SELECT description FROM bookmarks WHERE id=1")).toString(), QStringLiteral("après"));
+    QCOMPARE(scalar(QStringLiteral("SELECT url FROM bookmarks WHERE id=1")).toString(), QString());
+
+    const QString noScheme = QStringLiteral("www.exemple.fr/?q=[_SEARCH_]");
+    const QString longUrl = QStringLiteral("http://exemple.fr/?q=[_SEARCH_]&") + QString(270, QLatin1Char('x'));
+    for (const QString &url : {noScheme, longUrl}) {
+        exec(QStringLiteral("INSERT INTO moteurs (id,nom,url,actif) VALUES (50,'Ancien',?,1)"), {url});
+        bool enabled = false, closed = false;
+        QString shown;
+        Editionmoteurderecherche->EditorMode = ModeEdit;
+        Editionmoteurderecherche->RecordId = 50;
+        inDialog(Editionmoteurderecherche, [] { Editionmoteurderecherche->exec(); },
+                 [&] {
+                     enabled = Editionmoteurderecherche->validateButton()->isEnabled();
+                     shown = Editionmoteurderecherche->urlEdit()->text();
+                     Editionmoteurderecherche->activeBox()->setChecked(false);
+                     Editionmoteurderecherche->validateButton()->click();
+                     closed = !Editionmoteurderecherche->isVisible();
+                 });
+        QVERIFY(enabled);
+        QCOMPARE(shown, url);
+        QVERIFY(closed);
+        QCOMPARE(scalar(QStringLiteral("SELECT url FROM moteurs WHERE id=50")).toString(), url);
+        QCOMPARE(scalar(QStringLiteral("SELECT actif FROM moteurs WHERE id=50")).toInt(), 0);
+        exec(QStringLiteral("DELETE FROM moteurs WHERE id=50"));
+    }
+
+    // Typing in the address applies the rule.
+    bool enabledAfterTyping = true;
+    Editionlien->openSingle(ModeEdit, 1);
+    inDialog(Editionlien, [] { Editionlien->exec(); },
+             [&] {
+                 Editionlien->urlEdit()->setText(QStringLiteral("x"));
+                 Editionlien->urlEdit()->clear();
+                 enabledAfterTyping = Editionlien->validateButton()->isEnabled();
+             });
+    QVERIFY(!enabledAfterTyping);
 }
 
 QTEST_MAIN(TestWebLinks)

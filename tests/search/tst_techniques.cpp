@@ -79,6 +79,7 @@ private slots:
     void refusedNames_data();
     void refusedNames();
     void renameCases();
+    void longStoredNameKept();
     void linkedRecordsWithAuthors();
     void creatorChosenAndCleared();
     void newAfterEditStartsWithoutCreator();
@@ -181,7 +182,7 @@ void TestTechniques::searchNarrowsAndClosingClears()
 {
     for (const char *n : {"Empalmage classique", "Double lift", "Faux dépôt", "empalmage Tenkai", "100% carte"})
         technique(QString::fromUtf8(n));
-    QStringList all, found, literal, cancelled, reopened;
+    QStringList all, found, wildcard, cancelled, reopened;
     whileListShown([&] {
         all = column(Gestiontechniques->grid(), 1);
         Dialogs::Testing::push(Result::Ok, QStringLiteral("EMPALMAGE"));
@@ -189,7 +190,7 @@ void TestTechniques::searchNarrowsAndClosingClears()
         found = column(Gestiontechniques->grid(), 1);
         Dialogs::Testing::push(Result::Ok, QStringLiteral("%"));
         Gestiontechniques->Search();
-        literal = column(Gestiontechniques->grid(), 1);
+        wildcard = column(Gestiontechniques->grid(), 1);
         Dialogs::Testing::push(Result::Ok, QStringLiteral("lift"));
         Gestiontechniques->Search();
     });
@@ -204,7 +205,7 @@ void TestTechniques::searchNarrowsAndClosingClears()
     });
     QCOMPARE(all, (QStringList{"100% carte", "Double lift", "Empalmage classique", "Faux dépôt", "empalmage Tenkai"}));
     QCOMPARE(found, (QStringList{"Empalmage classique", "empalmage Tenkai"}));
-    QCOMPARE(literal, QStringList{"100% carte"});
+    QCOMPARE(wildcard, all);
     QCOMPARE(reopened, all);
     QCOMPARE(cancelled, all);
     const Dialogs::Request r = Dialogs::Testing::last(QStringLiteral("search"));
@@ -342,6 +343,27 @@ void TestTechniques::refusedNames()
     QCOMPARE(Dialogs::Testing::log().size(), duplicate ? 1 : 0);
     if (duplicate)
         QCOMPARE(Dialogs::Testing::last(QStringLiteral("error")).message, QStringLiteral("Cette technique existe déjà !"));
+}
+
+// A name longer than the field (written by an import) survives an edit of the description; a new
+// technique is limited again.
+void TestTechniques::longStoredNameKept()
+{
+    const QString name(300, QLatin1Char('t'));
+    const qint64 id = technique(name);
+    QString shown;
+    whileEditing(ModeEdit, id, [&] {
+        shown = Editiontechnique->nameEdit()->text();
+        Editiontechnique->descriptionEdit()->setPlainText(QStringLiteral("revue"));
+        Editiontechnique->validateButton()->click();
+    });
+    QCOMPARE(shown, name);
+    QCOMPARE(scalar(QStringLiteral("SELECT nom FROM techniques WHERE id=?"), {id}).toString(), name);
+    QCOMPARE(scalar(QStringLiteral("SELECT description FROM techniques WHERE id=?"), {id}).toString(),
+             QStringLiteral("revue"));
+    int limit = 0;
+    whileEditing(ModeNew, 0, [&] { limit = Editiontechnique->nameEdit()->maxLength(); });
+    QCOMPARE(limit, 255);
 }
 
 void TestTechniques::renameCases()
