@@ -7,6 +7,7 @@
 #include "app/TOptimizedatabase.h"
 #include "app/UpdateChecker.h"
 #include "app/Windows.h"
+#include "common/StoreMessages.h"
 #include "resources/Resources.h"
 #include "store/CollectionStore.h"
 #include "store/Schema.h"
@@ -24,7 +25,6 @@
 namespace {
 
 const QString InvalidFile = QStringLiteral("Ce fichier n'est pas un fichier Vorelis valide !");
-const QString WriteError = QStringLiteral("Impossibilité d'écrire dans le fichier Vorelis choisi !!");
 
 struct MenuItem {
     const char *objectName; // "-" for a separator
@@ -358,7 +358,7 @@ void TForm1::OpenCollection()
     }
     // Every command writes at once: a file that cannot take writes is not opened.
     if (!CollectionStore::isWritable(path)) {
-        refuseOpen(WriteError);
+        refuseOpen(StoreMessages::WriteError);
         return;
     }
 

@@ -97,7 +97,7 @@ void TForm2::chooseFile()
 void TForm2::validate()
 {
     if (!Form1->CreateCollection(m_path->text(), m_name->text())) {
-        Dialogs::error(QStringLiteral("Impossibilité d'écrire dans le fichier Vorelis choisi !!"));
+        Dialogs::writeFailure();
         return;
     }
     accept();

@@ -1,5 +1,6 @@
 #include "common/Dialogs.h"
 
+#include "common/StoreMessages.h"
 #include "common/TMyMessageForm.h"
 
 #include <QApplication>
@@ -243,6 +244,16 @@ Request last(const QString &kind)
 namespace {
 QPointer<QWidget> g_mainWindow;
 } // namespace
+
+void writeFailure()
+{
+    error(StoreMessages::WriteError);
+}
+
+void readFailure()
+{
+    errorReport(StoreMessages::lastFailure());
+}
 
 void setMainWindow(QWidget *window)
 {

@@ -90,6 +90,11 @@ void errorReport(const QString &text);
 // A picture that cannot be decoded.
 void pictureReadError(const QString &decoderError);
 
+// The collection could not be written: the fixed message of every window.
+void writeFailure();
+// The collection could not be read: the error report with the driver's text of the failure.
+void readFailure();
+
 // The window the dialogs centre on when no modal window is up: the main window, once it exists.
 void setMainWindow(QWidget *window);
 QWidget *mainWindow();

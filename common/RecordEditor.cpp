@@ -298,7 +298,7 @@ void RecordEditor::Validate()
         return;
     case RecordStatements::SaveResult::Failed:
         refuse();
-        Dialogs::error(StoreMessages::WriteError);
+        Dialogs::writeFailure();
         return;
     case RecordStatements::SaveResult::Saved:
         break;
@@ -311,6 +311,8 @@ RecordStatements::SaveResult RecordEditor::write()
 {
     // The record and its links are written together or not at all.
     WriteUnit unit(db());
+    if (!unit.started())
+        return RecordStatements::SaveResult::Failed;
     const RecordStatements::SaveResult result = saveRecord();
     if (result != RecordStatements::SaveResult::Saved)
         return result;

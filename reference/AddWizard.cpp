@@ -109,7 +109,7 @@ void AddWizard::Validate()
         Dialogs::error(m_spec.duplicateMessage);
         return;
     case NamedLists::AddResult::Failed:
-        Dialogs::error(QStringLiteral("Impossibilité d'écrire dans le fichier Vorelis choisi !!"));
+        Dialogs::writeFailure();
         return;
     case NamedLists::AddResult::Added:
         break;

@@ -185,7 +185,7 @@ void CardForm::validate()
         Dialogs::error(m_spec.duplicateMessage);
         return;
     case Contacts::SaveResult::Failed:
-        Dialogs::error(Contacts::WriteErrorText);
+        Dialogs::writeFailure();
         return;
     case Contacts::SaveResult::Saved:
         break;

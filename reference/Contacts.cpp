@@ -10,7 +10,6 @@
 
 namespace Contacts {
 
-const QString WriteErrorText = QStringLiteral("Impossibilité d'écrire dans le fichier Vorelis choisi !!");
 const QString LentText = QStringLiteral("Du matériel ou une ressource documentaire est actuellement prété à ce "
                                         "contact. Vous ne pourrez supprimer ce contact qu'à l'issue du prêt.");
 const QString ExportHeader = QStringLiteral("Nom;Email;Tel;Adresse;Adresse (suite); Code postal; Ville; Pays;");

@@ -42,7 +42,6 @@ struct Spec {
 const Spec &suppliers();
 const Spec &contacts();
 
-extern const QString WriteErrorText; // a statement failed inside a command
 extern const QString LentText;       // a contact who still has lent items
 
 // Column -> text, as the card shows it; flags "1" or "0".

@@ -38,6 +38,6 @@ void NamedListWindow::Delete()
     if (!Dialogs::askDelete(m_named.deleteQuestion + name + QStringLiteral(" ?")))
         return;
     if (!NamedLists::remove(Session::current().database(), *m_named.list, name))
-        Dialogs::error(QStringLiteral("Impossibilité d'écrire dans le fichier Vorelis choisi !!"));
+        Dialogs::writeFailure();
     reloadSelecting(row - 1);
 }

@@ -52,7 +52,7 @@ void TGestionauteurs::Rename()
         Dialogs::error(QStringLiteral("Cet auteur existe déjà !"));
         break;
     case NamedLists::RenameResult::Failed:
-        Dialogs::error(QStringLiteral("Impossibilité d'écrire dans le fichier Vorelis choisi !!"));
+        Dialogs::writeFailure();
         break;
     case NamedLists::RenameResult::Renamed:
         break;

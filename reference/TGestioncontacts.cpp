@@ -1,5 +1,6 @@
 #include "reference/TGestioncontacts.h"
 
+#include "common/StoreMessages.h"
 #include "common/Dialogs.h"
 #include "store/Session.h"
 #include "reference/CardForm.h"
@@ -11,7 +12,7 @@ bool removeContact(qint64 id, const QString &name)
     // Refused before asking while anything is lent to the contact.
     const qint64 lent = Contacts::loanCount(Session::current().database(), id);
     if (lent != 0) {
-        Dialogs::error(lent > 0 ? Contacts::LentText : Contacts::WriteErrorText);
+        Dialogs::error(lent > 0 ? Contacts::LentText : StoreMessages::WriteError);
         return false;
     }
     if (!Dialogs::askDelete(QStringLiteral("Voulez-vous supprimer le contact ") + name + QStringLiteral(" ?")))
@@ -21,7 +22,7 @@ bool removeContact(qint64 id, const QString &name)
         Dialogs::error(Contacts::LentText);
         return false;
     case Contacts::RemoveResult::Failed:
-        Dialogs::error(Contacts::WriteErrorText);
+        Dialogs::writeFailure();
         break;
     case Contacts::RemoveResult::Removed:
         break;

@@ -11,7 +11,7 @@ bool removeSupplier(qint64 id, const QString &name)
     if (!Dialogs::askDelete(QStringLiteral("Voulez-vous supprimer le fournisseur ") + name + QStringLiteral(" ?")))
         return false;
     if (!Contacts::removeSupplier(Session::current().database(), id))
-        Dialogs::error(Contacts::WriteErrorText);
+        Dialogs::writeFailure();
     return true;
 }
 

@@ -56,7 +56,7 @@ void WebListWindow::Delete()
     if (!Dialogs::askDelete(m_web.deleteQuestion + grid()->cell(row, QStringLiteral("nom")) + QStringLiteral(" ?")))
         return;
     if (!WebRecords::remove(Session::current().database(), *m_web.records, id))
-        Dialogs::error(WebRecords::WriteErrorText);
+        Dialogs::writeFailure();
     reloadSelecting(row - 1);
 }
 

@@ -154,7 +154,7 @@ bool WebRecordEditor::Validate()
         Dialogs::error(m_spec.duplicateMessage);
         return false;
     case WebRecords::SaveResult::Failed:
-        Dialogs::error(WebRecords::WriteErrorText);
+        Dialogs::writeFailure();
         return false;
     case WebRecords::SaveResult::Saved:
         break;

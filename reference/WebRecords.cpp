@@ -10,7 +10,6 @@
 
 namespace WebRecords {
 
-const QString WriteErrorText = QStringLiteral("Impossibilité d'écrire dans le fichier Vorelis choisi !!");
 
 const Spec &links()
 {

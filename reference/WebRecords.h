@@ -44,7 +44,6 @@ bool read(const QSqlDatabase &db, const Spec &spec, qint64 id, QSqlRecord *recor
 enum class SaveResult { Saved, Duplicate, Failed };
 
 // What the windows show when a statement fails.
-extern const QString WriteErrorText; // "Impossibilité d'écrire dans le fichier Vorelis choisi !!"
 
 // Inserts (created) or updates the record `id` named `name`, refusing a name another record has
 // in any letter case. `fields` maps the other parameters (":url", ...) to their values.

@@ -223,7 +223,7 @@ void TEditiontechnique::Validate()
         Dialogs::error(Techniques::DuplicateText);
         return;
     case Techniques::SaveResult::Failed:
-        Dialogs::error(QStringLiteral("Impossibilité d'écrire dans le fichier Vorelis choisi !!"));
+        Dialogs::writeFailure();
         return;
     case Techniques::SaveResult::Empty:
         return;

@@ -66,6 +66,6 @@ void TGestiontechniques::Delete()
     if (!Dialogs::askDelete(QStringLiteral("Voulez-vous supprimer la techniques ") + name + QStringLiteral(" ?")))
         return;
     if (!Techniques::remove(Session::current().database(), grid()->cell(row, IdField).toLongLong()))
-        Dialogs::error(QStringLiteral("Impossibilité d'écrire dans le fichier Vorelis choisi !!"));
+        Dialogs::writeFailure();
     reloadSelecting(row > 0 ? row - 1 : row);
 }
