@@ -47,6 +47,7 @@ TOptimizedatabase::TOptimizedatabase(QWidget *parent)
 
     m_timer = new QTimer(this);
     m_timer->setSingleShot(true);
+    m_timer->setTimerType(Qt::PreciseTimer); // a coarse timer may fire 75 ms early
     m_timer->setInterval(g_beforeMs);
     connect(m_timer, &QTimer::timeout, this, &TOptimizedatabase::start);
 }
@@ -129,7 +130,7 @@ void TOptimizedatabase::next()
 
 void TOptimizedatabase::finish()
 {
-    QTimer::singleShot(g_afterMs, this, [this] {
+    QTimer::singleShot(g_afterMs, Qt::PreciseTimer, this, [this] {
         m_timer->stop();
         m_pending = false;
         accept();
