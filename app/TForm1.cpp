@@ -25,6 +25,10 @@
 namespace {
 
 const QString InvalidFile = QStringLiteral("Ce fichier n'est pas un fichier Vorelis valide !");
+const QString BackupError = QStringLiteral(
+    "La copie de sécurité de cette collection n'a pas pu être écrite :\n%1\n\n"
+    "La collection n'a donc pas été mise à niveau ni ouverte, et son fichier n'a pas été modifié. "
+    "Libérez de la place sur le disque ou vérifiez les droits d'écriture du dossier, puis ouvrez-la à nouveau.");
 
 struct MenuItem {
     const char *objectName; // "-" for a separator
@@ -365,21 +369,31 @@ void TForm1::OpenCollection()
     setWindowTitle(titleFor(identity.name));
     m_collection.query().finish();
     if (identity.version == Schema::CurrentVersion) {
+        QVector<TOptimizedatabase::Step> steps;
+        // A file last closed after edits was compacted then: nothing to do again.
+        if (CollectionStore::hasSpaceToReclaim(m_collection.database()))
+            steps << Optimizedatabase->compaction();
         Optimizedatabase->run(QStringLiteral("Ouverture de la base Vorelis"),
-                              QStringLiteral("Ouverture et optimisation de la base de données en cours ..."));
+                              QStringLiteral("Ouverture et optimisation de la base de données en cours ..."), steps);
     } else {
-        // The upgrade runs before the compaction, so a refused upgrade leaves the file as it was.
+        // After the upgrade no older program reads the file: a copy of it comes first, and without
+        // one nothing is changed. The upgrade runs before the compaction, so a refused upgrade
+        // leaves the file as it was.
+        const QString copy = CollectionStore::backupName(path, identity.version);
+        bool copied = false;
         QString error;
         const bool upgraded = Optimizedatabase->run(
-            QStringLiteral("Ouverture de la base Vorelis"),
-            QStringLiteral("Mise à niveau de la base de données en cours ..."),
-            [this, identity, &error] { return CollectionStore::upgrade(m_collection.database(), identity, &error); });
+            QStringLiteral("Ouverture de la base Vorelis"), QStringLiteral("Mise à niveau de la base de données en cours ..."),
+            {{[path, copy, &copied, &error] { return copied = CollectionStore::backup(path, copy, &error); }, true},
+             {[this, identity, &error] { return CollectionStore::upgrade(m_collection.database(), identity, &error); }},
+             Optimizedatabase->compaction()});
         if (!upgraded) {
             qWarning("Upgrade refused: %s", qPrintable(error));
-            refuseOpen(InvalidFile);
+            refuseOpen(copied ? InvalidFile : BackupError.arg(QDir::toNativeSeparators(copy)));
             return;
         }
     }
+    m_collection.markUnchanged();
     setCollectionState(true, identity.name);
 }
 
@@ -387,8 +401,11 @@ void TForm1::CloseCollection()
 {
     m_collection.query().finish();
     m_collection.commit();
+    QVector<TOptimizedatabase::Step> steps;
+    if (m_collection.needsCompaction())
+        steps << Optimizedatabase->compaction();
     Optimizedatabase->run(QStringLiteral("Fermeture de la base Vorelis"),
-                          QStringLiteral("Fermeture et optimisation de la base de données en cours ..."));
+                          QStringLiteral("Fermeture et optimisation de la base de données en cours ..."), steps);
     m_collection.close();
     setCollectionState(false);
     DatabaseFile.clear();

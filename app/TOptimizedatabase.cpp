@@ -6,10 +6,14 @@
 
 #include <QLabel>
 #include <QProgressBar>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace {
+constexpr int LabelMargin = 8;
 int g_beforeMs = 1500;
 int g_afterMs = 500;
 } // namespace
@@ -29,9 +33,12 @@ TOptimizedatabase::TOptimizedatabase(QWidget *parent)
     setModal(true);
 
     auto *layout = new QVBoxLayout(this);
-    m_label = new QLabel(QStringLiteral("Ouverture et optimisation de la base de données en cours ..."), this);
+    layout->setContentsMargins(LabelMargin, 10, LabelMargin, 10);
+    // One line, never wrapped: wrapping left "..." alone on a line of its own.
+    m_label = new QLabel(this);
     m_label->setObjectName(QStringLiteral("label"));
-    m_label->setWordWrap(true);
+    m_label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setLabelText(QStringLiteral("Ouverture et optimisation de la base de données en cours ..."));
     m_bar = new QProgressBar(this);
     m_bar->setRange(0, 0); // marquee
     m_bar->setTextVisible(false);
@@ -40,20 +47,47 @@ TOptimizedatabase::TOptimizedatabase(QWidget *parent)
 
     m_timer = new QTimer(this);
     m_timer->setSingleShot(true);
+    m_timer->setTimerType(Qt::PreciseTimer); // a coarse timer may fire 75 ms early
     m_timer->setInterval(g_beforeMs);
-    connect(m_timer, &QTimer::timeout, this, &TOptimizedatabase::work);
+    connect(m_timer, &QTimer::timeout, this, &TOptimizedatabase::start);
 }
 
-bool TOptimizedatabase::run(const QString &caption, const QString &label, const std::function<bool()> &before)
+bool TOptimizedatabase::run(const QString &caption, const QString &label, const QVector<Step> &steps)
 {
     setWindowTitle(caption);
-    m_label->setText(label);
-    m_before = before;
+    setLabelText(label);
+    m_steps = steps;
+    m_next = 0;
     m_ok = true;
+    m_compactionRan = false;
     m_compacted = false;
     exec();
-    m_before = nullptr;
+    m_steps.clear();
     return m_ok;
+}
+
+void TOptimizedatabase::setLabelText(const QString &text)
+{
+    // The font shrinks only where the desktop's font is too wide for the fixed window.
+    QFont f = font();
+    const int room = width() - 2 * LabelMargin;
+    while (QFontMetrics(f).horizontalAdvance(text) > room && f.pointSizeF() > 6)
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+    m_label->setFont(f);
+    m_label->setText(text);
+}
+
+TOptimizedatabase::Step TOptimizedatabase::compaction()
+{
+    const QString file = Form1 ? Form1->DatabaseFile : QString();
+    return {[this, file] {
+                const bool ok = CollectionStore::compact(file);
+                // Read on the interface thread only after the worker has finished.
+                m_compactionRan = true;
+                m_compacted = ok;
+                return true;
+            },
+            true};
 }
 
 void TOptimizedatabase::showEvent(QShowEvent *event)
@@ -66,14 +100,37 @@ void TOptimizedatabase::showEvent(QShowEvent *event)
     m_timer->start();
 }
 
-void TOptimizedatabase::work()
+void TOptimizedatabase::start()
 {
-    if (!m_pending)
+    if (m_pending)
+        next();
+}
+
+void TOptimizedatabase::next()
+{
+    if (!m_ok || m_next >= m_steps.size()) {
+        finish();
         return;
-    m_ok = m_before ? m_before() : true;
-    if (m_ok && Form1)
-        m_compacted = CollectionStore::compact(Form1->DatabaseFile);
-    QTimer::singleShot(g_afterMs, this, [this] {
+    }
+    const Step step = m_steps[m_next++];
+    if (!step.onWorker) {
+        m_ok = step.work();
+        next();
+        return;
+    }
+    auto result = std::make_shared<bool>(false);
+    QThread *worker = QThread::create([work = step.work, result] { *result = work(); });
+    connect(worker, &QThread::finished, this, [this, worker, result] {
+        worker->deleteLater();
+        m_ok = *result;
+        next();
+    });
+    worker->start();
+}
+
+void TOptimizedatabase::finish()
+{
+    QTimer::singleShot(g_afterMs, Qt::PreciseTimer, this, [this] {
         m_timer->stop();
         m_pending = false;
         accept();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QVector>
 
 #include <functional>
 
@@ -8,20 +9,29 @@ class QLabel;
 class QProgressBar;
 class QTimer;
 
-// Small busy window shown while the collection file is compacted (and, when opening an
-// older file, upgraded first). It does its work by itself and closes itself.
+// Small busy window shown while a collection is opened or closed. Between its two waits it runs
+// the steps its caller gives (copy, upgrade, compaction) and closes itself.
 class TOptimizedatabase : public QDialog
 {
     Q_OBJECT
 public:
     explicit TOptimizedatabase(QWidget *parent = nullptr);
 
-    // Shows the window modally; runs `before` (if any) then the compaction of
-    // Form1->DatabaseFile. Returns false when `before` failed (no compaction then).
-    bool run(const QString &caption, const QString &label, const std::function<bool()> &before = {});
+    struct Step {
+        std::function<bool()> work; // false stops the steps that follow
+        bool onWorker = false;      // runs on a thread of its own, so the window keeps painting
+    };
+
+    // Shows the window modally and runs `steps` in order. Returns false when a step failed.
+    bool run(const QString &caption, const QString &label, const QVector<Step> &steps = {});
+
+    // VACUUM of Form1->DatabaseFile on a worker thread, through its own connection. Its outcome
+    // is kept (lastCompactionSucceeded) but never stops anything.
+    Step compaction();
 
     QLabel *label() const { return m_label; }
     QTimer *timer() const { return m_timer; }
+    bool lastCompactionRan() const { return m_compactionRan; }
     bool lastCompactionSucceeded() const { return m_compacted; }
 
     struct Testing {
@@ -34,15 +44,20 @@ protected:
     void reject() override;
 
 private:
-    void work();
+    void setLabelText(const QString &text);
+    void start();
+    void next();
+    void finish();
 
     QLabel *m_label = nullptr;
     QProgressBar *m_bar = nullptr;
     QTimer *m_timer = nullptr;
     bool m_pending = false;
     bool m_ok = true;
+    bool m_compactionRan = false;
     bool m_compacted = false;
-    std::function<bool()> m_before;
+    QVector<Step> m_steps;
+    int m_next = 0;
 };
 
 // The one instance, created at start-up.

@@ -152,8 +152,8 @@ def bench_inprocess():
         if len(parts) < 2 or parts[0].startswith("#"):
             continue
         for title, n in sizes.items():
-            if parts[0] == f'report "{title}"':
-                parts[0] += f" ({n} rows)"
+            if parts[0].startswith(f'report "{title}"'):
+                parts[0] = parts[0].replace(f'report "{title}"', f'report "{title}" ({n} rows)', 1)
         values = [float(v) for v in parts[1].split(",")]
         if len(parts) >= 4 and parts[3]:
             row(parts[0], values, parts[2], [float(v) for v in parts[3].split(",")])

@@ -24,7 +24,6 @@
 #include "equipment/TVisualisationmaterielsansroutine.h"
 #include "equipment/TVisualisationmaterielspretes.h"
 #include <QSaveFile>
-#include <QTableWidget>
 #include "store/Collection.h"
 #include "store/CollectionStore.h"
 #include "store/Schema.h"
@@ -37,8 +36,15 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QAbstractTableModel>
+#include <QAction>
+#include <QProcess>
+#include <QTableView>
 #include <QTextStream>
 #include <QTimer>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <functional>
 
@@ -57,6 +63,20 @@ double once(const std::function<void()> &f)
     return t.nsecsElapsed() / 1e6;
 }
 
+QString join(const Timings &t)
+{
+    QStringList s;
+    for (double v : t)
+        s << QString::number(v, 'f', 3);
+    return s.join(QLatin1Char(','));
+}
+
+void line(const QString &name, const Timings &a, const QString &floorName, const Timings &b)
+{
+    out << name << '\t' << join(a) << '\t' << floorName << '\t' << join(b) << '\n';
+    out.flush();
+}
+
 // Runs the figure and its floor alternately, `before` (untimed) ahead of each run.
 void figure(const QString &name, const std::function<void()> &before, const std::function<void()> &work,
             const QString &floorName, const std::function<void()> &floorBefore, const std::function<void()> &floor)
@@ -72,23 +92,42 @@ void figure(const QString &name, const std::function<void()> &before, const std:
             b << once(floor);
         }
     }
-    auto join = [](const Timings &t) {
-        QStringList s;
-        for (double v : t)
-            s << QString::number(v, 'f', 3);
-        return s.join(QLatin1Char(','));
-    };
-    out << name << '\t' << join(a) << '\t' << floorName << '\t' << join(b) << '\n';
-    out.flush();
+    line(name, a, floorName, b);
 }
 
-QString dataFile(const QString &folder, int records, int version)
+// The sqlite3 tool's VACUUM of `file`, in milliseconds.
+double toolVacuum(const QString &file)
 {
-    const QString path = QDir(folder).filePath(QStringLiteral("collection-%1-v%2.vrl").arg(records).arg(version));
+    QElapsedTimer t;
+    t.start();
+    if (QProcess::execute(QStringLiteral("sqlite3"), {file, QStringLiteral("VACUUM;")}) != 0)
+        qFatal("sqlite3 VACUUM failed on %s", qPrintable(file));
+    return t.nsecsElapsed() / 1e6;
+}
+
+// Drops the file's pages from the system's cache, so that the next read comes from the disk.
+void evict(const QString &file)
+{
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY);
+    if (fd < 0)
+        return;
+    ::fdatasync(fd);
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
+}
+
+// The waits of the compaction window, counted in the floors of the open and close figures.
+constexpr double WaitsMs = 2000.0;
+
+QString dataFile(const QString &folder, int records, int version, double pictureShare = -1)
+{
+    const QString suffix = pictureShare >= 0 ? QStringLiteral("-pictures") : QString();
+    const QString path =
+        QDir(folder).filePath(QStringLiteral("collection-%1-v%2%3.vrl").arg(records).arg(version).arg(suffix));
     if (!QFile::exists(path)) {
         Generator::Options o;
         o.records = records;
-        o.pictureShare = records >= 100000 ? 0.005 : 0.02;
+        o.pictureShare = pictureShare >= 0 ? pictureShare : records >= 100000 ? 0.005 : 0.02;
         o.version = version;
         QString error;
         if (!Generator::write(path, o, nullptr, &error))
@@ -142,9 +181,76 @@ void openFigures(const QString &folder, int records)
                if (!CollectionStore::compact(work))
                    qFatal("compact failed");
            },
-           QStringLiteral("copying the file"), [&] { QFile::remove(copy); }, [&] { QFile::copy(work, copy); });
+           QStringLiteral("sqlite3 tool's VACUUM of a copy"), [&] { replaceWith(work, copy); },
+           [&] { toolVacuum(copy); });
     QFile::remove(copy);
     QFile::remove(work);
+}
+
+// Opening through the menu until the menus are usable, and closing after edits, with the
+// compaction window's real waits. Floor: the sqlite3 tool's VACUUM of a copy of the same file,
+// plus the 2.0 s of waits.
+void lifecycleFigures(const QString &folder, int records)
+{
+    const QDir dir(folder);
+    const QString work = dir.filePath(QStringLiteral("lifecycle.vrl"));
+    const QString copy = dir.filePath(QStringLiteral("lifecycle-copy.vrl"));
+    // A compact file: as left by "Fermer" after edits.
+    const QString compact = dir.filePath(QStringLiteral("lifecycle-compact-%1.vrl").arg(records));
+    replaceWith(dataFile(folder, records, 8), compact);
+    if (!CollectionStore::compact(compact))
+        qFatal("compact failed");
+    // An uncompacted one: another program deleted a tenth of the equipment.
+    const QString loose = dir.filePath(QStringLiteral("lifecycle-loose-%1.vrl").arg(records));
+    replaceWith(compact, loose);
+    {
+        Collection c(QStringLiteral("bench-loose"));
+        c.open(loose);
+        c.query().exec(QStringLiteral("DELETE FROM materiels WHERE id % 10 = 0"));
+        c.close();
+    }
+    const auto edit = [] {
+        QSqlQuery q(Form1->database());
+        q.exec(QStringLiteral("DELETE FROM materiels WHERE id % 50 = 1"));
+        q.exec(QStringLiteral("UPDATE medias SET nom = nom || ' (relu)' WHERE id % 50 = 2"));
+        q.finish();
+    };
+    const auto open = [&] {
+        FileDialogs::Testing::push(work);
+        Form1->action(QStringLiteral("actOuvrirCollection"))->trigger();
+        if (!Form1->isCollectionOpen())
+            qFatal("cannot open %s", qPrintable(work));
+    };
+    for (const auto &kind : {std::make_pair(QStringLiteral("compact"), compact),
+                             std::make_pair(QStringLiteral("uncompacted"), loose)}) {
+        Timings a, b;
+        for (int i = 0; i < runs; ++i) {
+            replaceWith(kind.second, work);
+            TOptimizedatabase::Testing::setDelays(1500, 500);
+            a << once(open);
+            TOptimizedatabase::Testing::setDelays(0, 0);
+            Form1->CloseCollection();
+            replaceWith(kind.second, copy);
+            b << toolVacuum(copy) + WaitsMs;
+        }
+        line(QStringLiteral("open %1 %2 to menus usable (waits included)").arg(records).arg(kind.first), a,
+             QStringLiteral("sqlite3 VACUUM of a copy + 2.0 s"), b);
+    }
+    Timings a, b;
+    for (int i = 0; i < runs; ++i) {
+        replaceWith(compact, work);
+        open();
+        edit();
+        replaceWith(work, copy); // the edits are committed: the copy is the file being closed
+        TOptimizedatabase::Testing::setDelays(1500, 500);
+        a << once([] { Form1->action(QStringLiteral("actFermer"))->trigger(); });
+        TOptimizedatabase::Testing::setDelays(0, 0);
+        b << toolVacuum(copy) + WaitsMs;
+    }
+    line(QStringLiteral("close %1 after edits (waits included)").arg(records), a,
+         QStringLiteral("sqlite3 VACUUM of a copy + 2.0 s"), b);
+    for (const QString &f : {work, copy, compact, loose})
+        QFile::remove(f);
 }
 
 // The selection dialog narrowing on a large table, one keystroke at a time.
@@ -188,113 +294,162 @@ void selectionFigures(const QString &folder, int records)
     Recherchesql->SelectRecord(QStringLiteral("select id,nom from materiels"),
                                QStringLiteral("select id,nom from materiels WHERE nom LIKE :recherche"),
                                QStringLiteral("nom"), SelectionDialog::NoCreation, false);
-    auto join = [](const Timings &t) {
-        QStringList s;
-        for (double v : t)
-            s << QString::number(v, 'f', 3);
-        return s.join(QLatin1Char(','));
-    };
-    out << QStringLiteral("selection dialog on %1 names, per keystroke").arg(records) << '\t' << join(a) << '\t'
-        << QStringLiteral("its statement alone") << '\t' << join(b) << '\n';
-    out.flush();
+    line(QStringLiteral("selection dialog on %1 names, per keystroke").arg(records), a,
+         QStringLiteral("its statement alone"), b);
     Form1->CloseCollection();
     QFile::remove(work);
 }
 
-// The same rows in a bare grid: the statement, one item per cell, a paint.
-void bareGrid(QTableWidget &grid, const QString &sql, const QString &search)
+// The floor of the list figures: the fastest plain grid, an own model over the rows read at once.
+class BareModel : public QAbstractTableModel
 {
-    QSqlQuery q(Form1->database());
-    q.setForwardOnly(true);
-    q.prepare(sql);
-    if (!search.isEmpty())
-        q.bindValue(QStringLiteral(":clausewhere"), QStringLiteral("%") + search + QStringLiteral("%"));
-    q.exec();
-    grid.setRowCount(0);
-    int row = 0;
-    while (q.next()) {
-        grid.insertRow(row);
-        for (int c = 0; c < 4; ++c)
-            grid.setItem(row, c, new QTableWidgetItem(q.value(c).toString()));
-        ++row;
+public:
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : m_rows.size(); }
+    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : m_columns; }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        return role == Qt::DisplayRole ? QVariant(m_rows[index.row()][index.column()]) : QVariant();
     }
-    grid.repaint();
+    void fill(QSqlQuery &q)
+    {
+        beginResetModel();
+        m_rows.clear();
+        m_columns = q.record().count();
+        while (q.next()) {
+            QVector<QString> r(m_columns);
+            for (int c = 0; c < m_columns; ++c)
+                r[c] = q.value(c).toString();
+            m_rows.append(r);
+        }
+        endResetModel();
+    }
+
+private:
+    QVector<QVector<QString>> m_rows;
+    int m_columns = 0;
+};
+
+// A statement on a connection of its own, as the floors start: with SQLite's cache empty.
+void onFreshConnection(const QString &file, const std::function<void(QSqlDatabase)> &body)
+{
+    const QString name = QStringLiteral("bench-floor");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        db.open();
+        body(db);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
 }
 
-// The equipment inventory filling its grid, whole and searched, against a bare grid.
-void inventoryFigures(const QString &folder, int records)
+// From the menu action to the first paint of the window's grid; the window then closes.
+double menuToFirstPaint(const QString &action, QDialog *window, QWidget *painted)
 {
-    const QString work = QDir(folder).filePath(QStringLiteral("inventory.vrl"));
-    replaceWith(dataFile(folder, records, 8), work);
-    FileDialogs::Testing::push(work);
+    struct FirstPaint : QObject {
+        QElapsedTimer clock;
+        double ms = -1;
+        QDialog *window = nullptr;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Paint && ms < 0)
+                QTimer::singleShot(0, this, [this] { // once the paint is done
+                    if (ms < 0) {
+                        ms = clock.nsecsElapsed() / 1e6;
+                        window->reject();
+                    }
+                });
+            return false;
+        }
+    } probe;
+    probe.window = window;
+    painted->installEventFilter(&probe);
+    probe.clock.start();
+    Form1->action(action)->trigger();
+    painted->removeEventFilter(&probe);
+    if (probe.ms < 0)
+        qFatal("%s was never painted", qPrintable(action));
+    return probe.ms;
+}
+
+// Opens the collection at `file` for the list and report figures.
+void openForViewing(const QString &file)
+{
+    FileDialogs::Testing::push(file);
     Form1->OpenCollection();
     if (!Form1->isCollectionOpen())
-        qFatal("cannot open %s", qPrintable(work));
-    Inventairemateriel->resize(906, 530);
-    Inventairemateriel->show();
-    QTableWidget bare;
-    bare.setColumnCount(4);
+        qFatal("cannot open %s", qPrintable(file));
+}
+
+// A window's figure warm (cache filled by the run before) and cold (the file evicted from the
+// system's cache and the connection reopened, so that SQLite's cache is empty too).
+void menuFigures(const QString &name, const QString &file, const QString &action, QDialog *window,
+                 QWidget *painted, const QString &floorName, const std::function<void(QSqlDatabase)> &floor)
+{
+    for (const bool cold : {false, true}) {
+        Timings a, b;
+        menuToFirstPaint(action, window, painted); // the warm-up run
+        for (int i = 0; i < runs; ++i) {
+            if (cold) {
+                Form1->collection().close();
+                Form1->collection().open(file);
+                evict(file);
+            }
+            a << menuToFirstPaint(action, window, painted);
+            if (cold)
+                evict(file);
+            b << once([&] { onFreshConnection(file, floor); });
+        }
+        line(QStringLiteral("%1, menu to first paint, %2 cache").arg(name, cold ? QStringLiteral("cold") : QStringLiteral("warm")),
+             a, floorName, b);
+    }
+}
+
+// The equipment inventory and the equipment reports, from the menu to the first paint, on a
+// collection where a third of the records have a picture of their own.
+void windowFigures(const QString &folder, int records)
+{
+    const QString work = QDir(folder).filePath(QStringLiteral("windows.vrl"));
+    replaceWith(dataFile(folder, records, 8, 1.0 / 3), work);
+    openForViewing(work);
+
+    QTableView bare;
+    BareModel model;
+    bare.setModel(&model);
     bare.resize(906, 530);
     bare.show();
-    const QString all = QStringLiteral("SELECT id,nom,designation,isImport from materiels ORDER By nom LIMIT 10000");
-    const QString searched = QStringLiteral("SELECT id,nom,designation,isImport from materiels WHERE (nom LIKE "
-                                            ":clausewhere) OR (designation LIKE :clausewhere)  ORDER By nom LIMIT 10000");
-    figure(QStringLiteral("inventory list of %1 items (10,000 listed)").arg(records), nullptr,
-           [] {
-               Inventairemateriel->SearchText.clear();
-               Inventairemateriel->Reload();
-               Inventairemateriel->grid()->repaint();
-           },
-           QStringLiteral("bare grid, same rows"), nullptr, [&] { bareGrid(bare, all, QString()); });
-    figure(QStringLiteral("inventory search \"Gob\" in %1 items").arg(records), nullptr,
-           [] {
-               Inventairemateriel->SearchText = QStringLiteral("Gob");
-               Inventairemateriel->Reload();
-               Inventairemateriel->grid()->repaint();
-           },
-           QStringLiteral("bare grid, same rows"), nullptr, [&] { bareGrid(bare, searched, QStringLiteral("Gob")); });
-    Inventairemateriel->SearchText.clear();
-    Inventairemateriel->hide();
-    Form1->CloseCollection();
-    QFile::remove(work);
-}
+    const auto bareGrid = [&](const QString &sql) {
+        return [&bare, &model, sql](QSqlDatabase db) {
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            q.exec(sql);
+            model.fill(q);
+            bare.repaint();
+        };
+    };
+    Inventairemateriel->resize(906, 530);
+    menuFigures(QStringLiteral("inventory list of %1 items (10,000 listed)").arg(records), work,
+                QStringLiteral("actInventaireMateriel"), Inventairemateriel, Inventairemateriel->grid()->viewport(),
+                QStringLiteral("bare grid, same rows"),
+                bareGrid(QStringLiteral("SELECT id,nom,designation,isImport from materiels ORDER By nom LIMIT 10000")));
 
-// Each equipment report with its name look-ups against its plain SELECT; the CSV export of the
-// whole-table report against writing the same bytes.
-void reportFigures(const QString &folder, int records)
-{
-    const QString work = QDir(folder).filePath(QStringLiteral("reports.vrl"));
-    replaceWith(dataFile(folder, records, 8), work);
-    FileDialogs::Testing::push(work);
-    Form1->OpenCollection();
-    if (!Form1->isCollectionOpen())
-        qFatal("cannot open %s", qPrintable(work));
-    const QList<ReportWindow *> reports{VisualisationMateriel,        Visualisationconsommables, VisualisationAcommander,
-                                        Visualisationmaterielspretes, Visualisationmaterielsansroutine,
-                                        Visualisationmaterielhs,      Visualisationmaterielmaintenance,
-                                        Inventairecomptable};
-    for (ReportWindow *w : reports) {
-        w->show();
-        const QString sql = w->spec().report->statement;
-        int rows = 0;
-        figure(QStringLiteral("report \"%1\"").arg(w->windowTitle()), nullptr,
-               [&] {
-                   w->Load();
-                   w->grid()->repaint();
-                   rows = w->grid()->rowCount();
-               },
-               QStringLiteral("plain SELECT"), nullptr, [&] {
-                   QSqlQuery q(Form1->database());
-                   q.setForwardOnly(true);
-                   q.exec(sql);
-                   const int n = q.record().count();
-                   while (q.next())
-                       for (int c = 0; c < n; ++c)
-                           q.value(c);
-               });
-        out << "#rows\t" << w->windowTitle() << '\t' << rows << '\n';
-        w->hide();
+    const QList<QPair<QString, ReportWindow *>> reports{
+        {QStringLiteral("actVisuRangement"), VisualisationMateriel},
+        {QStringLiteral("actConsommables"), Visualisationconsommables},
+        {QStringLiteral("actACommander"), VisualisationAcommander},
+        {QStringLiteral("actMaterielsPretes"), Visualisationmaterielspretes},
+        {QStringLiteral("actSansRoutine"), Visualisationmaterielsansroutine},
+        {QStringLiteral("actHorsService"), Visualisationmaterielhs},
+        {QStringLiteral("actMaintenance"), Visualisationmaterielmaintenance},
+        {QStringLiteral("actInventaireComptable"), Inventairecomptable}};
+    for (const auto &r : reports) {
+        ReportWindow *w = r.second;
+        menuFigures(QStringLiteral("report \"%1\"").arg(w->windowTitle()), work, r.first, w, w->grid()->viewport(),
+                    QStringLiteral("its SELECT in a bare grid"), bareGrid(w->spec().report->statement));
+        out << "#rows\t" << w->windowTitle() << '\t' << w->grid()->rowCount() << '\n';
     }
+
+    // The CSV export of the whole-table report against writing the same bytes.
     ReportWindow *all = VisualisationMateriel;
     all->show();
     all->Load();
@@ -341,7 +496,7 @@ int main(int argc, char *argv[])
     const QString folder = args.at(1);
     QDir().mkpath(folder);
     runs = args.at(2).toInt();
-    // Sizes, and optionally the names of the groups to run (open, inventory, reports, selection).
+    // Sizes, and optionally the names of the groups to run (open, lifecycle, windows, selection).
     QList<int> sizes;
     QStringList groups;
     for (int i = 3; i < args.size(); ++i) {
@@ -359,10 +514,11 @@ int main(int argc, char *argv[])
     if (wanted("open"))
         for (int size : sizes)
             openFigures(folder, size);
-    if (wanted("inventory"))
-        inventoryFigures(folder, sizes.first());
-    if (wanted("reports"))
-        reportFigures(folder, sizes.first());
+    if (wanted("lifecycle"))
+        for (int size : sizes)
+            lifecycleFigures(folder, size);
+    if (wanted("windows"))
+        windowFigures(folder, sizes.first());
     if (wanted("selection"))
         selectionFigures(folder, sizes.last());
     Windows::destroyAll();

@@ -1,7 +1,18 @@
 #include "store/Collection.h"
 
+#include "store/CollectionStore.h"
+
 #include <QFileInfo>
 #include <QSqlError>
+#include <QVariant>
+
+namespace {
+qint64 totalChanges(const QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    return q.exec(QStringLiteral("SELECT total_changes()")) && q.next() ? q.value(0).toLongLong() : -1;
+}
+} // namespace
 
 Collection::Collection(const QString &connectionName) : m_connection(connectionName)
 {
@@ -31,6 +42,7 @@ bool Collection::open(const QString &path, QString *error)
         return false;
     }
     m_query = std::make_unique<QSqlQuery>(db);
+    m_changesAtMark = 0; // counted per connection, from its opening
     return true;
 }
 
@@ -73,6 +85,17 @@ QSqlQuery &Collection::query()
 QSqlQuery Collection::newQuery() const
 {
     return QSqlQuery(database());
+}
+
+void Collection::markUnchanged()
+{
+    m_changesAtMark = totalChanges(database());
+}
+
+bool Collection::needsCompaction() const
+{
+    const QSqlDatabase db = database();
+    return totalChanges(db) != m_changesAtMark || CollectionStore::hasSpaceToReclaim(db);
 }
 
 bool Collection::begin()

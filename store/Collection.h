@@ -29,6 +29,11 @@ public:
     // A fresh query on the shared connection, for windows that need their own.
     QSqlQuery newQuery() const;
 
+    // Rows written through this connection are counted from here on (after the opening work).
+    void markUnchanged();
+    // Whether anything was written since markUnchanged(), or the file has free pages.
+    bool needsCompaction() const;
+
     bool begin();
     bool commit();
     bool rollback();
@@ -38,4 +43,5 @@ private:
     QString m_connection;
     std::unique_ptr<QSqlQuery> m_query;
     bool m_inTransaction = false;
+    qint64 m_changesAtMark = 0;
 };

@@ -204,8 +204,59 @@ bool compact(const QString &file)
     // A larger page cache than the default 2 MB halves the rebuild time of large files; it
     // lasts only as long as this connection.
     q.exec(QStringLiteral("PRAGMA cache_size=-65536"));
+    // Collections use 4 KB pages; a file with another size gets them here, once.
+    q.exec(QStringLiteral("PRAGMA page_size=4096"));
     const bool ok = q.exec(QStringLiteral("VACUUM;"));
     q.finish();
+    return ok;
+}
+
+bool hasSpaceToReclaim(QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    const auto pragma = [&q](const QString &sql) { return q.exec(sql) && q.next() ? q.value(0).toLongLong() : -1; };
+    const qint64 freePages = pragma(QStringLiteral("PRAGMA freelist_count"));
+    const qint64 pageSize = pragma(QStringLiteral("PRAGMA page_size"));
+    q.finish();
+    return freePages != 0 || pageSize != 4096;
+}
+
+QString backupName(const QString &file, int version)
+{
+    const QString stem = file + QStringLiteral(".v") + QString::number(version);
+    QString name = stem + QStringLiteral(".bak");
+    // A dangling link counts as taken too: writing through it could land anywhere.
+    for (int n = 2; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
+        name = stem + QLatin1Char('-') + QString::number(n) + QStringLiteral(".bak");
+    return name;
+}
+
+bool backup(const QString &file, const QString &target, QString *error)
+{
+    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) {
+        if (error)
+            *error = QStringLiteral("the copy's name is taken");
+        return false;
+    }
+    bool ok = false;
+    {
+        ScopedConnection c(file);
+        QSqlDatabase db = c.db();
+        if (!db.open()) {
+            if (error)
+                *error = db.lastError().text();
+            return false;
+        }
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("VACUUM INTO ?"));
+        q.addBindValue(target);
+        ok = q.exec();
+        if (!ok && error)
+            *error = q.lastError().text();
+        q.finish();
+    }
+    if (!ok)
+        QFile::remove(target); // VACUUM INTO refuses an existing target, so this is our partial copy
     return ok;
 }
 

@@ -30,8 +30,22 @@ Identity inspect(QSqlDatabase db);
 // on any failure nothing is changed.
 bool upgrade(QSqlDatabase db, const Identity &identity, QString *error = nullptr);
 
-// VACUUM through a separate, short-lived connection to the file.
+// VACUUM through a separate, short-lived connection to the file. Safe on a worker thread:
+// the connection is created, used and removed there. The shared connection must hold no open
+// statement or transaction meanwhile.
 bool compact(const QString &file);
+
+// Whether an opened file has something for VACUUM to do: free pages, or a page size other
+// than the one collections use.
+bool hasSpaceToReclaim(QSqlDatabase db);
+
+// The name of the copy kept before upgrading `file` from `version`: "<file>.v<version>.bak", or
+// "<file>.v<version>-2.bak", "-3"... when an earlier copy is there, which is never replaced.
+QString backupName(const QString &file, int version);
+
+// Writes a consistent copy of the database at `file` to `target` (VACUUM INTO through a
+// connection of its own); a partial copy is removed. Safe on a worker thread.
+bool backup(const QString &file, const QString &target, QString *error = nullptr);
 
 // Whether the file and its folder can be written (SQLite needs the folder for its journal).
 bool isWritable(const QString &file);

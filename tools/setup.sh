@@ -17,12 +17,39 @@ for p in "${PACKAGES[@]}"; do
     fi
 done
 
+# Whether another process holds the lock file $1 (dpkg and apt take POSIX locks, listed in /proc/locks).
+lock_held() {
+    [ -e "$1" ] || return 1
+    grep -q ":$(stat -c %i "$1") " /proc/locks 2>/dev/null
+}
+
+# apt-get that waits for another installation instead of stopping with the lock error.
+apt_get() {
+    local lock waited=0 told=""
+    while [ "$waited" -lt 600 ]; do
+        local busy=""
+        for lock in /var/lib/dpkg/lock-frontend /var/lib/dpkg/lock /var/lib/apt/lists/lock /var/cache/apt/archives/lock; do
+            if lock_held "$lock"; then busy=1; break; fi
+        done
+        [ -n "$busy" ] || break
+        if [ -z "$told" ]; then
+            echo "Another program is installing or updating packages right now."
+            echo "Waiting for it to finish (up to 10 minutes) before installing what Vorelis needs..."
+            told=1
+        fi
+        sleep 2
+        waited=$((waited + 2))
+    done
+    # The timeout also covers another installation starting between the check and this call.
+    $SUDO env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 "$@"
+}
+
 if [ ${#missing[@]} -gt 0 ]; then
     echo "Installing: ${missing[*]}"
     SUDO=""
     if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-    $SUDO apt-get update
-    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+    apt_get update
+    apt_get install -y --no-install-recommends "${missing[@]}"
 fi
 
 BUILD_DIR="${BUILD_DIR:-build}"

@@ -21,6 +21,11 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <atomic>
+#include <csignal>
+
+#include <sys/resource.h>
+
 using Dialogs::Testing::last;
 
 namespace {
@@ -57,6 +62,41 @@ void runSql(const QString &path, const QStringList &statements)
         c.query().exec(s);
 }
 
+// Statements run on a connection of another program, not the application's.
+void rawSql(const QString &path, const QStringList &statements)
+{
+    const QString name = QStringLiteral("other-program");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        for (const QString &sql : statements)
+            QVERIFY2(q.exec(sql), qPrintable(sql));
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+// A collection holding about 1.2 MB of tags, compact.
+QString bulkCollection(const QString &path)
+{
+    if (!CollectionStore::createFile(path, QStringLiteral("Gros")))
+        return QString();
+    rawSql(path, {QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                                 "INSERT INTO categorie (nom) SELECT i || hex(randomblob(2000)) FROM n")});
+    return path;
+}
+
+qint64 pragma(const QString &name)
+{
+    QSqlQuery &q = Form1->Query();
+    const qint64 v = q.exec(QStringLiteral("PRAGMA ") + name) && q.next() ? q.value(0).toLongLong() : -1;
+    q.finish();
+    return v;
+}
+
 void openThroughMenu(const QString &path)
 {
     FileDialogs::Testing::push(path);
@@ -85,6 +125,13 @@ private slots:
     void refusesBadFiles();
     void damagedFilesAreRefusedUntouched();
     void upgradesAnOlderFile();
+    void failedCopyBlocksTheUpgrade();
+    void openCompactsOnlyWhatCanBeReclaimed_data();
+    void openCompactsOnlyWhatCanBeReclaimed();
+    void closeCompactsOnlyAfterChanges_data();
+    void closeCompactsOnlyAfterChanges();
+    void compactionLeavesTheInterfaceRunning();
+    void compactionLabelShowsWhole();
     void refusedUpgradeKeepsFileAndState();
     void ctrlRevealsMassImport();
     void backgroundDraws();
@@ -166,7 +213,7 @@ void TestMainWindow::createOpenCloseSwitchesMenusAndTitle()
     QCOMPARE(Optimizedatabase->windowTitle(), QStringLiteral("Fermeture de la base Vorelis"));
     QCOMPARE(Optimizedatabase->label()->text(),
              QStringLiteral("Fermeture et optimisation de la base de données en cours ..."));
-    QVERIFY(Optimizedatabase->lastCompactionSucceeded());
+    QVERIFY(!Optimizedatabase->lastCompactionRan()); // nothing written since creation
     QCOMPARE(Form1->windowTitle(), QStringLiteral("Vorelis"));
     QCOMPARE(menuState(), ClosedState);
     QVERIFY(Form1->DatabaseFile.isEmpty());
@@ -372,6 +419,178 @@ void TestMainWindow::upgradesAnOlderFile()
     QCOMPARE(q.value(0).toInt(), 10);
     QVERIFY(q.exec(QStringLiteral("SELECT fiche_technique_interne, demo FROM routines")));
     q.finish();
+    // Compacted once upgraded, with the collections' page size; nothing left to do at close.
+    QVERIFY(Optimizedatabase->lastCompactionRan());
+    QCOMPARE(pragma(QStringLiteral("page_size")), 4096);
+    QCOMPARE(pragma(QStringLiteral("freelist_count")), 0);
+    QVERIFY(!Form1->collection().needsCompaction());
+
+    // The copy made before the upgrade is the old file, readable as version 5.
+    const QString copy = path + QStringLiteral(".v5.bak");
+    QVERIFY(QFile::exists(copy));
+    {
+        Collection c(QStringLiteral("copy"));
+        QVERIFY(c.open(copy));
+        const CollectionStore::Identity id = CollectionStore::inspect(c.database());
+        QCOMPARE(id.version, 5);
+        QCOMPARE(id.name, QStringLiteral("Ancienne"));
+        QVERIFY(!c.newQuery().exec(QStringLiteral("SELECT demo FROM routines")));
+    }
+}
+
+void TestMainWindow::failedCopyBlocksTheUpgrade()
+{
+    // A disk without room for the copy: no file may grow beyond 8 KB while the file is opened.
+    const QString path = m_dir.filePath(QStringLiteral("full.vrl"));
+    QVERIFY(SchemaHistory::writeFile(path, 5));
+    const QByteArray before = TestSupport::readBytes(path);
+    QVERIFY(before.size() > 8192);
+    struct rlimit saved;
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit small = saved;
+    small.rlim_cur = 8192;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    openThroughMenu(path);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    const Dialogs::Request r = last();
+    QCOMPARE(r.kind, QStringLiteral("error"));
+    QCOMPARE(r.message, QStringLiteral("La copie de sécurité de cette collection n'a pas pu être écrite :\n%1\n\n"
+                                       "La collection n'a donc pas été mise à niveau ni ouverte, et son fichier n'a "
+                                       "pas été modifié. Libérez de la place sur le disque ou vérifiez les droits "
+                                       "d'écriture du dossier, puis ouvrez-la à nouveau.")
+                            .arg(path + QStringLiteral(".v5.bak")));
+    QCOMPARE(menuState(), ClosedState);
+    QCOMPARE(Form1->windowTitle(), QStringLiteral("Vorelis"));
+    QVERIFY(!Form1->collection().isOpen());
+    QCOMPARE(TestSupport::readBytes(path), before);
+    QVERIFY(!QFile::exists(path + QStringLiteral(".v5.bak")));
+
+    // With room again, the same file is copied and upgraded.
+    openThroughMenu(path);
+    QCOMPARE(menuState(), OpenState);
+    QVERIFY(QFile::exists(path + QStringLiteral(".v5.bak")));
+}
+
+void TestMainWindow::openCompactsOnlyWhatCanBeReclaimed_data()
+{
+    QTest::addColumn<QStringList>("otherProgram"); // what another program did to the file last
+    QTest::addColumn<bool>("compacted");
+    QTest::newRow("compact file") << QStringList() << false;
+    QTest::newRow("free pages") << QStringList{QStringLiteral("DELETE FROM categorie WHERE id > 20")} << true;
+    QTest::newRow("8 KB pages") << QStringList{QStringLiteral("PRAGMA page_size=8192"), QStringLiteral("VACUUM")} << true;
+}
+
+void TestMainWindow::openCompactsOnlyWhatCanBeReclaimed()
+{
+    QFETCH(QStringList, otherProgram);
+    QFETCH(bool, compacted);
+    const QString path = bulkCollection(m_dir.filePath(QStringLiteral("open-%1.vrl").arg(QTest::currentDataTag())));
+    QVERIFY(!path.isEmpty());
+    rawSql(path, otherProgram);
+    const QByteArray before = TestSupport::readBytes(path);
+
+    openThroughMenu(path);
+    QCOMPARE(menuState(), OpenState);
+    QCOMPARE(Optimizedatabase->lastCompactionRan(), compacted);
+    QCOMPARE(pragma(QStringLiteral("freelist_count")), 0);
+    QCOMPARE(pragma(QStringLiteral("page_size")), 4096);
+    const QByteArray after = TestSupport::readBytes(path);
+    if (compacted) {
+        QVERIFY(Optimizedatabase->lastCompactionSucceeded());
+        QVERIFY(after != before);
+    } else {
+        QCOMPARE(after, before); // not even rewritten
+    }
+    QVERIFY(!Form1->collection().needsCompaction());
+}
+
+void TestMainWindow::closeCompactsOnlyAfterChanges_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<bool>("compacted");
+    QTest::addColumn<bool>("shrinks");
+    QTest::newRow("read only") << QStringLiteral("SELECT COUNT(*) FROM categorie") << false << false;
+    QTest::newRow("one update") << QStringLiteral("UPDATE categorie SET nom = 'Cartes' WHERE id = 3") << true << false;
+    QTest::newRow("deletion") << QStringLiteral("DELETE FROM categorie WHERE id > 20") << true << true;
+}
+
+void TestMainWindow::closeCompactsOnlyAfterChanges()
+{
+    QFETCH(QString, sql);
+    QFETCH(bool, compacted);
+    QFETCH(bool, shrinks);
+    const QString path = bulkCollection(m_dir.filePath(QStringLiteral("close-%1.vrl").arg(QTest::currentDataTag())));
+    QVERIFY(!path.isEmpty());
+    openThroughMenu(path);
+    QCOMPARE(menuState(), OpenState);
+    QSqlQuery &q = Form1->Query();
+    QVERIFY(q.exec(sql));
+    while (q.next()) {
+    }
+    q.finish();
+    const QByteArray before = TestSupport::readBytes(path);
+
+    Form1->action(QStringLiteral("actFermer"))->trigger();
+    QCOMPARE(menuState(), ClosedState);
+    QCOMPARE(Optimizedatabase->windowTitle(), QStringLiteral("Fermeture de la base Vorelis"));
+    QCOMPARE(Optimizedatabase->lastCompactionRan(), compacted);
+    const QByteArray after = TestSupport::readBytes(path);
+    if (!compacted)
+        QCOMPARE(after, before);
+    else
+        QVERIFY(Optimizedatabase->lastCompactionSucceeded());
+    QCOMPARE(after.size() < before.size() / 2, shrinks);
+
+    // Closed after changes, the next opening has nothing to do.
+    openThroughMenu(path);
+    QVERIFY(!Optimizedatabase->lastCompactionRan());
+}
+
+void TestMainWindow::compactionLeavesTheInterfaceRunning()
+{
+    // A worker step that finishes only once the interface thread has handled a timer: run on the
+    // interface thread, it would wait in vain.
+    std::atomic<bool> ticked{false};
+    const auto startTimer = [&ticked] {
+        QTimer::singleShot(20, [&ticked] { ticked = true; });
+        return true;
+    };
+    const auto waitForTick = [&ticked] {
+        QDeadlineTimer deadline(3000);
+        while (!ticked && !deadline.hasExpired())
+            QThread::msleep(5);
+        return bool(ticked);
+    };
+    const QString path = TestSupport::newCollection(m_dir, QStringLiteral("worker.vrl"));
+    QVERIFY(Optimizedatabase->run(QStringLiteral("Essai"), QStringLiteral("Essai"),
+                                  {{startTimer}, {waitForTick, true}, Optimizedatabase->compaction()}));
+    QVERIFY(ticked);
+    QVERIFY(Optimizedatabase->lastCompactionSucceeded());
+    QVERIFY(!Optimizedatabase->isVisible());
+    QVERIFY(Optimizedatabase->compaction().onWorker);
+    QVERIFY(Form1->collection().isOpen());
+    Q_UNUSED(path);
+}
+
+void TestMainWindow::compactionLabelShowsWhole()
+{
+    // Each label on one line of the 408-pixel window, or the "..." ends up alone on a second one.
+    for (const QString &text : {QStringLiteral("Ouverture et optimisation de la base de données en cours ..."),
+                                QStringLiteral("Fermeture et optimisation de la base de données en cours ..."),
+                                QStringLiteral("Mise à niveau de la base de données en cours ...")}) {
+        QTimer::singleShot(0, [text] {
+            QLabel *label = Optimizedatabase->label();
+            QCOMPARE(label->text(), text);
+            QCOMPARE(Optimizedatabase->size(), QSize(408, 93));
+            QVERIFY(label->geometry().left() >= 0 && label->geometry().right() < Optimizedatabase->width());
+            QVERIFY2(label->fontMetrics().horizontalAdvance(text) <= label->contentsRect().width(), qPrintable(text));
+            QVERIFY(label->fontMetrics().height() <= label->contentsRect().height());
+        });
+        Optimizedatabase->run(QStringLiteral("Essai"), text);
+    }
 }
 
 void TestMainWindow::refusedUpgradeKeepsFileAndState()

@@ -4,7 +4,9 @@
 #include "store/CollectionStore.h"
 #include "store/Schema.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -52,6 +54,9 @@ private slots:
     void inspectRefusesBadIdentity_data();
     void inspectRefusesBadIdentity();
     void compactionKeepsContent();
+    void backupNeverReplacesAnEarlierCopy_data();
+    void backupNeverReplacesAnEarlierCopy();
+    void backupIsReadableAsTheOldVersion();
 
 private:
     QTemporaryDir m_dir;
@@ -292,6 +297,74 @@ void TestStore::compactionKeepsContent()
     QCOMPARE(scalar(c.database(), QStringLiteral("SELECT nom FROM categorie")).toString(), QStringLiteral("Close-up"));
     QVERIFY(!CollectionStore::compact(m_dir.filePath(QStringLiteral("none.vrl"))));
     QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("none.vrl"))));
+}
+
+void TestStore::backupNeverReplacesAnEarlierCopy_data()
+{
+    QTest::addColumn<QStringList>("present"); // names beside the file before the upgrade
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("none") << QStringList() << QStringLiteral("show.vrl.v5.bak");
+    QTest::newRow("earlier copy") << QStringList{QStringLiteral("show.vrl.v5.bak")} << QStringLiteral("show.vrl.v5-2.bak");
+    QTest::newRow("two earlier copies") << QStringList{QStringLiteral("show.vrl.v5.bak"), QStringLiteral("show.vrl.v5-2.bak")}
+                                        << QStringLiteral("show.vrl.v5-3.bak");
+    QTest::newRow("other version") << QStringList{QStringLiteral("show.vrl.v4.bak")} << QStringLiteral("show.vrl.v5.bak");
+    QTest::newRow("folder") << QStringList{QStringLiteral("dir:show.vrl.v5.bak")} << QStringLiteral("show.vrl.v5-2.bak");
+    QTest::newRow("dangling link") << QStringList{QStringLiteral("link:show.vrl.v5.bak")}
+                                   << QStringLiteral("show.vrl.v5-2.bak");
+}
+
+void TestStore::backupNeverReplacesAnEarlierCopy()
+{
+    QFETCH(QStringList, present);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("show.vrl"));
+    for (const QString &p : present) {
+        if (p.startsWith(QLatin1String("dir:"))) {
+            QVERIFY(QDir(dir.path()).mkdir(p.mid(4)));
+        } else if (p.startsWith(QLatin1String("link:"))) {
+            QVERIFY(QFile::link(dir.filePath(QStringLiteral("gone/nowhere")), dir.filePath(p.mid(5))));
+        } else {
+            QFile f(dir.filePath(p));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("earlier copy");
+        }
+    }
+    const QString name = CollectionStore::backupName(file, 5);
+    QCOMPARE(name, dir.filePath(expected));
+    // The copy refuses a taken name, whatever the caller passes.
+    if (!present.isEmpty()) {
+        const QString taken = dir.filePath(present.first().section(QLatin1Char(':'), -1));
+        QVERIFY(CollectionStore::createFile(file, QStringLiteral("C")));
+        QString error;
+        QVERIFY(!CollectionStore::backup(file, taken, &error));
+        QVERIFY(QFileInfo(taken).isSymLink() || QFileInfo(taken).isDir() || bytesOf(taken) == "earlier copy");
+    }
+}
+
+void TestStore::backupIsReadableAsTheOldVersion()
+{
+    const QString path = m_dir.filePath(QStringLiteral("old.vrl"));
+    QVERIFY(SchemaHistory::writeFile(path, 5));
+    const QByteArray before = bytesOf(path);
+    const QString copy = CollectionStore::backupName(path, 5);
+    {
+        Collection c(QStringLiteral("main"));
+        QVERIFY(c.open(path)); // the copy is made beside the open shared connection
+        QString error;
+        QVERIFY2(CollectionStore::backup(path, copy, &error), qPrintable(error));
+    }
+    QCOMPARE(bytesOf(path), before);
+    Collection b(QStringLiteral("copy"));
+    QVERIFY(b.open(copy));
+    QCOMPARE(CollectionStore::inspect(b.database()).version, 5);
+    QCOMPARE(scalar(b.database(), QStringLiteral("SELECT nom FROM routines")).toString(), QStringLiteral("La corde coupée"));
+    QCOMPARE(scalar(b.database(), QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+
+    // No copy when the folder is gone; nothing is left behind.
+    QString error;
+    QVERIFY(!CollectionStore::backup(path, m_dir.filePath(QStringLiteral("gone/old.vrl.v5.bak")), &error));
+    QVERIFY(!error.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestStore)
