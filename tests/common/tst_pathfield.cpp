@@ -297,7 +297,7 @@ void TestPathField::demonstrationTakesLinks()
 
     QTest::mouseClick(button("pathOpen"), Qt::LeftButton);
     QCOMPARE(Desktop::Testing::opened(), QList<QUrl>{FieldRules::linkUrl(QStringLiteral("http://www.example.org/tour ok"))});
-    QCOMPARE(Desktop::Testing::opened().first().toString(), QStringLiteral("http://www.example.org/tour%20ok"));
+    QCOMPARE(Desktop::Testing::opened().first().toEncoded(), QByteArray("http://www.example.org/tour%20ok"));
 
     // A typed address that has its scheme keeps it; a cancelled dialog keeps the value.
     Dialogs::Testing::push(Result::Ok, QStringLiteral("HTTPS://example.org"));
