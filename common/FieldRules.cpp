@@ -51,6 +51,14 @@ bool isLink(const QString &text)
     return lower.startsWith(QLatin1String("http://")) || lower.startsWith(QLatin1String("https://"));
 }
 
+QString typedLink(const QString &typed)
+{
+    const QString text = typed.trimmed();
+    if (text.isEmpty() || isLink(text))
+        return text;
+    return QStringLiteral("http://") + text;
+}
+
 QUrl linkUrl(const QString &text)
 {
     // Every byte that is not plain ASCII or a delimiter is already escaped, so tolerant parsing

@@ -18,6 +18,10 @@ QString EncodeUrl(const QString &text);
 // True when the text starts with "http://" or "https://", whatever the case.
 bool isLink(const QString &text);
 
+// A web address typed by the user: trimmed, and "http://" put in front unless it is a link
+// already. Empty when nothing but blanks was typed.
+QString typedLink(const QString &typed);
+
 // ---- Pictures ----------------------------------------------------------------------------
 
 // Files of this size or more are refused as pictures.
