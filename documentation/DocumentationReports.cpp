@@ -8,11 +8,11 @@ using Report::Column;
 
 Column title()
 {
-    return {QStringLiteral("Titre"), Column::Field, QStringLiteral("nom"), {}, {}, {}, 320};
+    return {QStringLiteral("Titre"), Column::Field, QStringLiteral("nom"), {}, {}, {}, 340};
 }
 
 Column lookup(const QString &caption, const QString &idField, const QString &statement,
-              const QString &field = QStringLiteral("nom"), int width = 260)
+              const QString &field = QStringLiteral("nom"), int width = 220)
 {
     return {caption, Column::Lookup, idField, statement, field, {}, width};
 }
@@ -47,7 +47,7 @@ Report::Definition storageReport(const QString &statement)
     return report(statement,
                   {title(), author(), storage(),
                    lookup(QStringLiteral("Description du rangement"), QStringLiteral("id_rangement"),
-                          Report::StoragePlace, QStringLiteral("description"), 300)},
+                          Report::StoragePlace, QStringLiteral("description"), 260)},
                   2,
                   {QStringLiteral("Titre"), QStringLiteral("Auteur"), QStringLiteral("Rangement"),
                    QStringLiteral("Description rangement")});
