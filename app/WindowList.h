@@ -21,7 +21,7 @@
     X(equipment, TInventairemateriel, Inventairemateriel) \
     X(equipment, TEditionmateriel, Editionmateriel) \
     X(common, Trecherchesql, Recherchesql) \
-    /* X(documentation, TInventairemedias, Inventairemedias) */ \
+    X(documentation, TInventairemedias, Inventairemedias) \
     /* X(documentation, TEditionmedia, Editionmedia) */ \
     X(app, TOptimizedatabase, Optimizedatabase) \
     /* X(routines, TGestionroutines, Gestionroutines) */ \
@@ -33,9 +33,9 @@
     X(equipment, TVisualisationmaterielsansroutine, Visualisationmaterielsansroutine) \
     X(equipment, TVisualisationmaterielhs, Visualisationmaterielhs) \
     X(equipment, TVisualisationmaterielmaintenance, Visualisationmaterielmaintenance) \
-    /* X(documentation, TVisualisationdocspretes, Visualisationdocspretes) */ \
-    /* X(documentation, TVisualisationglobaledocs, Visualisationglobaledocs) */ \
-    /* X(documentation, TVisualisationdocspartype, Visualisationdocspartype) */ \
+    X(documentation, TVisualisationdocspretes, Visualisationdocspretes) \
+    X(documentation, TVisualisationglobaledocs, Visualisationglobaledocs) \
+    X(documentation, TVisualisationdocspartype, Visualisationdocspartype) \
     /* X(routines, TGestionenchainements, Gestionenchainements) */ \
     /* X(routines, TEditionenchainement, Editionenchainement) */ \
     /* X(routines, TAffecterpublic, Affecterpublic) */ \
@@ -57,7 +57,7 @@
     /* X(search, TRechercheavancee, Rechercheavancee) */ \
     /* X(exchange, TImportCSV, ImportCSV) */ \
     X(equipment, TInventairecomptable, Inventairecomptable) \
-    /* X(documentation, TInventairecomptabledocs, Inventairecomptabledocs) */ \
+    X(documentation, TInventairecomptabledocs, Inventairecomptabledocs) \
     /* X(exchange, TImportCSVMateriel, ImportCSVMateriel) */ \
     /* X(exchange, TExport, Export) */ \
     /* X(exchange, TImport, Import) */ \

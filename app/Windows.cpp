@@ -58,6 +58,11 @@ void wireMenus()
     Form1->wire(QStringLiteral("actMaterielsPretes"), [] { Visualisationmaterielspretes->exec(); });
     Form1->wire(QStringLiteral("actSansRoutine"), [] { Visualisationmaterielsansroutine->exec(); });
     Form1->wire(QStringLiteral("actInventaireComptable"), [] { Inventairecomptable->exec(); });
+    Form1->wire(QStringLiteral("actRessources"), [] { Inventairemedias->exec(); });
+    Form1->wire(QStringLiteral("actDocsPretees"), [] { Visualisationdocspretes->exec(); });
+    Form1->wire(QStringLiteral("actDocsGlobale"), [] { Visualisationglobaledocs->exec(); });
+    Form1->wire(QStringLiteral("actDocsParType"), [] { Visualisationdocspartype->exec(); });
+    Form1->wire(QStringLiteral("actInventaireComptableDocs"), [] { Inventairecomptabledocs->exec(); });
 }
 
 // What the add button of the selection dialogs opens, by creation kind.
@@ -77,6 +82,10 @@ void registerCreators()
 // Editors that open one another.
 void wireOpeners()
 {
+    Inventairemateriel->setEditorOpener([] { return Editionmateriel; }, [] { Editionmateriel->exec(); });
+    // The documentation editor plugs in here once it exists: its list steps through it with
+    //   Inventairemedias->setEditorOpener([] { return Editionmedia; }, [] { Editionmedia->exec(); });
+    // and its reports open it through ReportWindow::setRecordOpener(ReportWindowSpec::Documentation, ...).
     // A loan of the contact card: the item read-only, without the way back to that card.
     Editioncontact->OpenLoan = [](const QString &type, qint64 id) {
         if (type != QLatin1String("Materiel"))

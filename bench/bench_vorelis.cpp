@@ -14,6 +14,11 @@
 #include "common/Trecherchesql.h"
 #include "common/RecordGrid.h"
 #include "equipment/TInventairemateriel.h"
+#include "documentation/TInventairecomptabledocs.h"
+#include "documentation/TInventairemedias.h"
+#include "documentation/TVisualisationdocspartype.h"
+#include "documentation/TVisualisationdocspretes.h"
+#include "documentation/TVisualisationglobaledocs.h"
 #include "common/ReportWindow.h"
 #include "equipment/TInventairecomptable.h"
 #include "equipment/TVisualisationAcommander.h"
@@ -405,7 +410,7 @@ void menuFigures(const QString &name, const QString &file, const QString &action
     }
 }
 
-// The equipment inventory and the equipment reports, from the menu to the first paint, on a
+// The equipment and documentation inventories and their reports, from the menu to the first paint, on a
 // collection where a third of the records have a picture of their own.
 void windowFigures(const QString &folder, int records)
 {
@@ -432,6 +437,13 @@ void windowFigures(const QString &folder, int records)
                 QStringLiteral("actInventaireMateriel"), Inventairemateriel, Inventairemateriel->grid()->viewport(),
                 QStringLiteral("bare grid, same rows"),
                 bareGrid(QStringLiteral("SELECT id,nom,designation,isImport from materiels ORDER By nom LIMIT 10000")));
+    Inventairemedias->resize(904, 528);
+    menuFigures(QStringLiteral("documentation list of %1 resources (7,000 listed)").arg(records), work,
+                QStringLiteral("actRessources"), Inventairemedias, Inventairemedias->grid()->viewport(),
+                QStringLiteral("bare grid, same rows"),
+                bareGrid(QStringLiteral("SELECT medias.id as id ,medias.nom as nom, auteurs.nom as nom_auteur,"
+                                        "medias.isImport as isImport from medias LEFT OUTER JOIN auteurs ON "
+                                        "medias.id_auteur=auteurs.id ORDER By nom LIMIT 7000")));
 
     const QList<QPair<QString, ReportWindow *>> reports{
         {QStringLiteral("actVisuRangement"), VisualisationMateriel},
@@ -441,11 +453,15 @@ void windowFigures(const QString &folder, int records)
         {QStringLiteral("actSansRoutine"), Visualisationmaterielsansroutine},
         {QStringLiteral("actHorsService"), Visualisationmaterielhs},
         {QStringLiteral("actMaintenance"), Visualisationmaterielmaintenance},
-        {QStringLiteral("actInventaireComptable"), Inventairecomptable}};
+        {QStringLiteral("actInventaireComptable"), Inventairecomptable},
+        {QStringLiteral("actDocsPretees"), Visualisationdocspretes},
+        {QStringLiteral("actDocsGlobale"), Visualisationglobaledocs},
+        {QStringLiteral("actDocsParType"), Visualisationdocspartype},
+        {QStringLiteral("actInventaireComptableDocs"), Inventairecomptabledocs}};
     for (const auto &r : reports) {
         ReportWindow *w = r.second;
         menuFigures(QStringLiteral("report \"%1\"").arg(w->windowTitle()), work, r.first, w, w->grid()->viewport(),
-                    QStringLiteral("its SELECT in a bare grid"), bareGrid(w->spec().report->statement));
+                    QStringLiteral("its SELECT in a bare grid"), bareGrid(w->report().statement));
         out << "#rows\t" << w->windowTitle() << '\t' << w->grid()->rowCount() << '\n';
     }
 

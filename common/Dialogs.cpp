@@ -55,7 +55,7 @@ QWidget *buildField(const Request &r, QLineEdit **field, QCheckBox **check)
         auto *box = new QCheckBox(r.checkCaption, panel);
         box->setObjectName(QStringLiteral("check"));
         box->setChecked(r.checked);
-        box->setGeometry(0, 30, 250, box->sizeHint().height());
+        box->setGeometry(0, 30, r.checkWidth, box->sizeHint().height());
         *check = box;
     }
     return panel;
@@ -160,6 +160,7 @@ QString search(const SearchSpec &spec, bool *checked)
     r.panelHeight = spec.panelHeight;
     r.checkCaption = spec.checkCaption;
     r.checked = spec.checked;
+    r.checkWidth = spec.checkWidth;
     const Answer a = show(r);
     if (checked)
         *checked = a.checked;

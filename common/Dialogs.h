@@ -35,6 +35,7 @@ struct Request {
     // Optional check box under the field.
     QString checkCaption;
     bool checked = false;
+    int checkWidth = 250;
 };
 
 struct Answer {
@@ -65,6 +66,7 @@ struct SearchSpec {
     int panelHeight = 60;
     QString checkCaption; // empty: no check box
     bool checked = false;
+    int checkWidth = 250;
 };
 QString search(const QString &prompt);
 QString search(const SearchSpec &spec, bool *checked = nullptr);

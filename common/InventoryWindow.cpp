@@ -86,20 +86,31 @@ int InventoryWindow::currentDataRow() const
     return grid()->selectedRow();
 }
 
+void InventoryWindow::setEditorOpener(std::function<SteppingEditorContract *()> editor, std::function<void()> show)
+{
+    m_editor = std::move(editor);
+    m_showEditor = std::move(show);
+}
+
+SteppingEditorContract *InventoryWindow::editor() const
+{
+    return hasEditorOpener() ? m_editor() : nullptr;
+}
+
 void InventoryWindow::Add()
 {
-    SteppingEditorContract *editor = m_inventory.editor();
+    SteppingEditorContract *editor = this->editor();
+    if (!editor)
+        return;
     editor->EditorMode = ModeNew;
-    if (m_inventory.prepareNew)
-        m_inventory.prepareNew();
-    m_inventory.showEditor();
+    m_showEditor();
 }
 
 void InventoryWindow::Edit()
 {
-    if (currentDataRow() < 0)
+    SteppingEditorContract *editor = this->editor();
+    if (currentDataRow() < 0 || !editor)
         return;
-    SteppingEditorContract *editor = m_inventory.editor();
     RecordGrid *g = grid();
     // The rows are stepped through in the order the grid shows them, title sorts included.
     auto move = [this, g](int step) {
@@ -119,7 +130,7 @@ void InventoryWindow::Edit()
             editor->EditorMode = ModeEdit;
             editor->RecordId = idAt(row);
         },
-        [this] { m_inventory.showEditor(); }, [move] { return move(-1); }, [move] { return move(1); });
+        [this] { m_showEditor(); }, [move] { return move(-1); }, [move] { return move(1); });
 }
 
 void InventoryWindow::Delete()

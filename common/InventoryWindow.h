@@ -18,11 +18,6 @@ struct InventorySpec {
     QString nameField = QStringLiteral("nom");
     QString importField = QStringLiteral("isImport");
     QString searchHint, editHint, addHint, deleteHint;
-    // The window's record editor, and how it is shown (modally).
-    std::function<SteppingEditorContract *()> editor;
-    std::function<void()> showEditor;
-    // Called after the editor is put in ModeNew, before it is shown.
-    std::function<void()> prepareNew;
 };
 
 // An inventory list (equipment, documentation, routines): the records with their hidden id and
@@ -37,6 +32,12 @@ public:
     QString &SearchText = SearchFilter;
     // The search also covers the long texts.
     bool SearchWide = false;
+
+    // The record editor is wired in from outside: `editor` gives its opening contract, `show` runs
+    // it modally (after Add has set ModeNew, `show` also clears what a new record must not
+    // inherit). Until it is set, add and edit do nothing.
+    void setEditorOpener(std::function<SteppingEditorContract *()> editor, std::function<void()> show);
+    bool hasEditorOpener() const { return bool(m_editor) && bool(m_showEditor); }
 
     QLabel *countLabel() const { return m_count; }
     QCheckBox *sortByDateBox() const { return m_sortByDate; }
@@ -61,6 +62,10 @@ protected:
 private:
     int currentDataRow() const;
 
+    SteppingEditorContract *editor() const;
+
+    std::function<SteppingEditorContract *()> m_editor;
+    std::function<void()> m_showEditor;
     QLabel *m_count = nullptr;
     QCheckBox *m_sortByDate = nullptr;
 };

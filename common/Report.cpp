@@ -18,6 +18,7 @@ namespace Report {
 const QString StorageName = QStringLiteral("SELECT nom from rangement WHERE id=:id");
 const QString ContactName = QStringLiteral("SELECT nom from contacts WHERE id=:id");
 const QString AuthorName = QStringLiteral("SELECT nom from auteurs WHERE id=:id");
+const QString StoragePlace = QStringLiteral("SELECT nom,description from rangement WHERE id=:id");
 
 namespace {
 

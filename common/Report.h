@@ -52,6 +52,8 @@ struct Rows {
 extern const QString StorageName; // "SELECT nom from rangement WHERE id=:id"
 extern const QString ContactName; // "SELECT nom from contacts WHERE id=:id"
 extern const QString AuthorName;  // "SELECT nom from auteurs WHERE id=:id"
+// Name and description of a storage place, read by two columns from one look-up.
+extern const QString StoragePlace; // "SELECT nom,description from rangement WHERE id=:id"
 
 // Runs the statement on `query` (closed afterwards), the look-ups on a query of their own on
 // `db`, then sorts and totals. A reference to a missing record gives an empty cell.

@@ -5,6 +5,7 @@
 #include "common/FieldActions.h"
 #include "common/RecordGrid.h"
 
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHash>
@@ -89,15 +90,39 @@ ReportWindow::ReportWindow(const ReportWindowSpec &spec, QWidget *parent) : QDia
     bottom->addWidget(m_close);
 
     auto *layout = new QVBoxLayout(this);
+    if (!spec.choices.isEmpty()) {
+        auto *top = new QHBoxLayout;
+        auto *label = new QLabel(spec.choiceLabel, this);
+        m_choice = new QComboBox(this);
+        m_choice->setObjectName(QStringLiteral("choice"));
+        for (const ReportWindowSpec::Choice &c : spec.choices)
+            m_choice->addItem(c.caption);
+        label->setBuddy(m_choice);
+        top->addWidget(label);
+        top->addWidget(m_choice);
+        top->addStretch(1);
+        layout->addLayout(top);
+        connect(m_choice, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] {
+            if (isVisible())
+                Load();
+        });
+    }
     layout->addWidget(m_grid, 1);
     layout->addLayout(bottom);
+}
+
+const Report::Definition &ReportWindow::report() const
+{
+    if (m_choice && m_choice->currentIndex() >= 0)
+        return *m_spec.choices.at(m_choice->currentIndex()).report;
+    return *m_spec.report;
 }
 
 void ReportWindow::Load()
 {
     m_grid->clearRows();
     SharedQuery q;
-    const Report::Rows rows = Report::load(*q, Session::current().database(), *m_spec.report);
+    const Report::Rows rows = Report::load(*q, Session::current().database(), report());
     m_grid->setRows(rows.ids, rows.cells);
     if (m_total)
         m_total->setText(rows.totalText);
@@ -133,7 +158,7 @@ QVector<QStringList> ReportWindow::shownRows() const
 
 void ReportWindow::Export()
 {
-    FieldActions::exportCsvLines(Report::csvLines(*m_spec.report, shownRows()));
+    FieldActions::exportCsvLines(Report::csvLines(report(), shownRows()));
 }
 
 void ReportWindow::Close()

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QComboBox;
 class QLabel;
 class QPushButton;
 class RecordGrid;
@@ -30,6 +31,17 @@ struct ReportWindowSpec {
     ReportWindowSpec &after(AfterEdit rule) { return afterEdit = rule, *this; }
     ReportWindowSpec &onScreenCentre() { return centredOnScreen = true, *this; }
     ReportWindowSpec &withoutMinimumSize() { return minimumSize = QSize(0, 0), *this; }
+    ReportWindowSpec &sized(const QSize &s) { return size = s, *this; }
+    // A drop-down box above the grid, after `label`, choosing which report is listed; the first
+    // entry is chosen at first and the choice stays for the window's life. `report` is the first.
+    struct Choice {
+        QString caption;
+        const Report::Definition *report;
+    };
+    ReportWindowSpec &choosing(const QString &label, const QVector<Choice> &entries)
+    {
+        return choiceLabel = label, choices = entries, *this;
+    }
 
     QString objectName;
     QString caption;
@@ -39,6 +51,8 @@ struct ReportWindowSpec {
     bool centredOnScreen = false; // otherwise centred on the main window
     QSize size = QSize(1160, 530);
     QSize minimumSize = QSize(500, 500);
+    QString choiceLabel;
+    QVector<Choice> choices;
 };
 
 // A read-only report: a grid with a hidden id column, an optional total under it at the left,
@@ -56,6 +70,9 @@ public:
     const ReportWindowSpec &spec() const { return m_spec; }
     RecordGrid *grid() const { return m_grid; }
     QLabel *totalLabel() const { return m_total; } // null without a total
+    QComboBox *choiceBox() const { return m_choice; } // null without choices
+    // The report listed: the chosen one, or the only one.
+    const Report::Definition &report() const;
     QPushButton *exportButton() const { return m_export; }
     QPushButton *closeButton() const { return m_close; }
 
@@ -80,6 +97,7 @@ private:
     const ReportWindowSpec m_spec;
     RecordGrid *m_grid = nullptr;
     QLabel *m_total = nullptr;
+    QComboBox *m_choice = nullptr;
     QPushButton *m_export = nullptr;
     QPushButton *m_close = nullptr;
 };

@@ -1,7 +1,6 @@
 #include "equipment/TInventairemateriel.h"
 
 #include "equipment/Equipment.h"
-#include "equipment/TEditionmateriel.h"
 
 namespace {
 InventorySpec spec()
@@ -26,8 +25,6 @@ InventorySpec spec()
     s.editHint = QStringLiteral("Editer un matériel");
     s.addHint = QStringLiteral("Ajouter un matériel");
     s.deleteHint = QStringLiteral("Supprimer un matériel");
-    s.editor = [] { return static_cast<SteppingEditorContract *>(Editionmateriel); };
-    s.showEditor = [] { Editionmateriel->exec(); };
     return s;
 }
 } // namespace
