@@ -7,6 +7,8 @@
 #include "common/LookupField.h"
 #include "common/PictureArea.h"
 #include "common/StoreMessages.h"
+#include "common/AmountField.h"
+#include "common/FieldActions.h"
 #include "store/WriteUnit.h"
 #include "reference/WebSearchMenu.h"
 #include "resources/Resources.h"
@@ -104,31 +106,58 @@ QSqlDatabase RecordEditor::db()
     return Session::current().database();
 }
 
+namespace {
+// A line edit typed into, not a look-up field (which shows a name) nor an amount.
+bool isTextField(QWidget *control)
+{
+    return qobject_cast<QLineEdit *>(control) && !qobject_cast<LookupField *>(control)
+           && !qobject_cast<AmountField *>(control);
+}
+} // namespace
+
+void RecordEditor::bind(QWidget *control, const QString &column)
+{
+    if (column.isEmpty() || !m_spec.kind)
+        return;
+    const RecordKind::Column *c = m_spec.kind->column(column);
+    Q_ASSERT_X(c, "RecordEditor::bind", "no such column");
+    if (!c)
+        return;
+    m_bound.append({control, *c});
+    if (isTextField(control) && c->limit > 0)
+        static_cast<QLineEdit *>(control)->setMaxLength(c->limit);
+}
+
 void RecordEditor::setNameField(QLineEdit *field)
 {
     m_name = field;
-    addTextField(field);
+    addTextField(field, m_spec.kind ? m_spec.kind->nameColumn : QString());
     connect(field, &QLineEdit::textChanged, this, &RecordEditor::nameEdited);
 }
 
-void RecordEditor::addTextField(QLineEdit *field)
+void RecordEditor::addTextField(QLineEdit *field, const QString &column)
 {
     m_texts << field;
+    bind(field, column);
 }
 
-void RecordEditor::addCheckBox(QCheckBox *box)
+void RecordEditor::addCheckBox(QCheckBox *box, const QString &column)
 {
     m_boxes << box;
+    bind(box, column);
 }
 
-void RecordEditor::addLongText(QPlainTextEdit *text)
+void RecordEditor::addLongText(QPlainTextEdit *text, const QString &column)
 {
     m_longTexts << text;
+    bind(text, column);
 }
 
-void RecordEditor::addLookup(LookupField *field, QToolButton *clearButton, QToolButton *cardButton)
+void RecordEditor::addLookup(LookupField *field, const QString &column, QToolButton *clearButton,
+                             QToolButton *cardButton)
 {
     m_lookups << field;
+    bind(field, column);
     if (clearButton) {
         connect(clearButton, &QToolButton::clicked, field, &LookupField::clearChoice);
         m_editButtons << clearButton;
@@ -148,9 +177,10 @@ void RecordEditor::addLinkGrid(LinkGrid *grid, QToolButton *addButton, QToolButt
     m_editButtons << addButton << removeButton;
 }
 
-void RecordEditor::setPictureArea(PictureArea *area)
+void RecordEditor::setPictureArea(PictureArea *area, const QString &column)
 {
     m_picture = area;
+    bind(area, column);
 }
 
 void RecordEditor::addWebSearch(QToolButton *button, const std::function<QString()> &text)
@@ -292,34 +322,110 @@ void RecordEditor::Validate()
     }
     const bool wasNew = EditorMode == ModeNew;
     switch (write()) {
-    case RecordStatements::SaveResult::Duplicate:
+    case RecordKind::SaveResult::Empty:
+        m_validate->setEnabled(false);
+        refuse();
+        return;
+    case RecordKind::SaveResult::Duplicate:
         refuse();
         Dialogs::error(m_spec.duplicateMessage);
         return;
-    case RecordStatements::SaveResult::Failed:
+    case RecordKind::SaveResult::Failed:
         refuse();
         Dialogs::writeFailure();
         return;
-    case RecordStatements::SaveResult::Saved:
+    case RecordKind::SaveResult::Saved:
         break;
     }
     emit saved(RecordId, wasNew);
     accept();
 }
 
-RecordStatements::SaveResult RecordEditor::write()
+RecordKind::SaveResult RecordEditor::write()
 {
     // The record and its links are written together or not at all.
     WriteUnit unit(db());
     if (!unit.started())
-        return RecordStatements::SaveResult::Failed;
-    const RecordStatements::SaveResult result = saveRecord();
-    if (result != RecordStatements::SaveResult::Saved)
+        return RecordKind::SaveResult::Failed;
+    const RecordKind::SaveResult result = saveRecord();
+    if (result != RecordKind::SaveResult::Saved)
         return result;
     for (LinkGrid *g : qAsConst(m_grids))
         if ((LinksChanged || m_alwaysSaved.contains(g)) && !g->save(RecordId))
-            return RecordStatements::SaveResult::Failed;
-    return unit.commit() ? RecordStatements::SaveResult::Saved : RecordStatements::SaveResult::Failed;
+            return RecordKind::SaveResult::Failed;
+    return unit.commit() ? RecordKind::SaveResult::Saved : RecordKind::SaveResult::Failed;
+}
+
+void RecordEditor::startNew()
+{
+    if (m_spec.kind && m_spec.kind->editorIds) {
+        RecordId = RecordKind::newId(db(), *m_spec.kind);
+        if (RecordId == 0)
+            Dialogs::errorReport(StoreMessages::lastFailure());
+    }
+    // The limits a longer stored text widened come back.
+    for (const auto &b : qAsConst(m_bound))
+        if (isTextField(b.first))
+            FieldActions::showStoredText(static_cast<QLineEdit *>(b.first), QString(), b.second.limit);
+}
+
+void RecordEditor::loadRecord()
+{
+    if (!m_spec.kind)
+        return;
+    RecordKind::Values values;
+    bool failed = false;
+    if (!RecordKind::read(db(), *m_spec.kind, RecordId, &values, &failed)) {
+        if (failed)
+            Dialogs::errorReport(StoreMessages::lastFailure());
+        return;
+    }
+    PictureArea *picture = nullptr;
+    QByteArray pictureBytes;
+    for (const auto &b : qAsConst(m_bound)) {
+        const QVariant value = values.value(b.second.name);
+        if (auto *lookup = qobject_cast<LookupField *>(b.first)) {
+            lookup->setId(value.toLongLong());
+        } else if (auto *amount = qobject_cast<AmountField *>(b.first)) {
+            amount->showStored(value.toString());
+        } else if (auto *line = qobject_cast<QLineEdit *>(b.first)) {
+            FieldActions::showStoredText(line, value.toString(), b.second.limit);
+            line->setCursorPosition(0);
+        } else if (auto *box = qobject_cast<QCheckBox *>(b.first)) {
+            box->setChecked(FieldRules::flagIsSet(value));
+        } else if (auto *text = qobject_cast<QPlainTextEdit *>(b.first)) {
+            text->setPlainText(value.toString());
+        } else if (auto *area = qobject_cast<PictureArea *>(b.first)) {
+            picture = area;
+            pictureBytes = value.toByteArray();
+        }
+    }
+    // Last, so that a picture that cannot be read is reported over a record already shown.
+    if (picture)
+        picture->setPictureBytes(pictureBytes);
+}
+
+RecordKind::SaveResult RecordEditor::saveRecord()
+{
+    if (!m_spec.kind)
+        return RecordKind::SaveResult::Failed;
+    RecordKind::Values values;
+    for (const auto &b : qAsConst(m_bound)) {
+        QVariant value;
+        if (auto *lookup = qobject_cast<LookupField *>(b.first))
+            value = lookup->id();
+        else if (auto *line = qobject_cast<QLineEdit *>(b.first))
+            value = line->text();
+        else if (auto *box = qobject_cast<QCheckBox *>(b.first))
+            value = box->isChecked();
+        else if (auto *text = qobject_cast<QPlainTextEdit *>(b.first))
+            value = text->toPlainText();
+        else if (auto *area = qobject_cast<PictureArea *>(b.first))
+            // The stored bytes stay as they are unless the user chose another picture.
+            value = area->pictureBytes();
+        values.insert(b.second.name, value);
+    }
+    return RecordKind::save(db(), *m_spec.kind, EditorMode == ModeNew, RecordId, values);
 }
 
 void RecordEditor::reject()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/EditorContract.h"
-#include "common/RecordStatements.h"
+#include "common/RecordKind.h"
 
 #include <QDialog>
 #include <QIcon>
@@ -29,6 +29,7 @@ struct RecordEditorSpec {
     QString editCaption;
     QString viewCaption;
     QString duplicateMessage; // error shown when the name is taken
+    const RecordKind::Kind *kind = nullptr; // the columns the registered controls show and write
 };
 
 // A record editor (equipment, documentation, routine): creates (ModeNew), edits (ModeEdit) or
@@ -39,7 +40,8 @@ struct RecordEditorSpec {
 // lists ignore clicks in ModeView; "Annuler" is hidden and "Valider" reads "Retour" in ModeView.
 // "Valider" (and each step button, which first asks for the step) trims the name, refuses an
 // empty or taken one while keeping everything typed, writes the record and its links together,
-// and closes. Each editor supplies its fields, statements and list reload.
+// and closes. A control registered for a column of the record kind is read from and written to
+// that column; each editor supplies its layout and what differs.
 class RecordEditor : public QDialog, public SteppingEditorContract
 {
     Q_OBJECT
@@ -84,25 +86,27 @@ signals:
 protected:
     RecordEditor(const RecordEditorSpec &spec, QWidget *parent);
 
-    // The controls the modes act on.
+    // The controls the modes act on, each shown from and written to `column` when one is named.
+    // A text field takes its column's limit; an AmountField shows its stored value normalised.
     void setNameField(QLineEdit *field);
-    void addTextField(QLineEdit *field);
-    void addCheckBox(QCheckBox *box);
-    void addLongText(QPlainTextEdit *text);
-    void addLookup(LookupField *field, QToolButton *clearButton = nullptr, QToolButton *cardButton = nullptr);
+    void addTextField(QLineEdit *field, const QString &column = QString());
+    void addCheckBox(QCheckBox *box, const QString &column = QString());
+    void addLongText(QPlainTextEdit *text, const QString &column = QString());
+    void addLookup(LookupField *field, const QString &column, QToolButton *clearButton = nullptr,
+                   QToolButton *cardButton = nullptr);
     // A list is saved when a list was changed, or at every save when `alwaysSaved`.
     void addLinkGrid(LinkGrid *grid, QToolButton *addButton, QToolButton *removeButton, bool alwaysSaved = false);
-    void setPictureArea(PictureArea *area);
+    void setPictureArea(PictureArea *area, const QString &column = QString());
     // A web-search button: the web-search menu pops up under it for the text `text` gives.
     void addWebSearch(QToolButton *button, const std::function<QString()> &text);
 
     // The window's table of differences.
-    // ModeNew: choose RecordId, set the defaults.
-    virtual void startNew() = 0;
+    // ModeNew: choose RecordId (when the editor chooses ids), set the defaults.
+    virtual void startNew();
     // ModeEdit, ModeView: show the record RecordId (its link lists are loaded by the pattern).
-    virtual void loadRecord() = 0;
+    virtual void loadRecord();
     // Writes the record: INSERT in ModeNew, UPDATE in ModeEdit (after the duplicate test).
-    virtual RecordStatements::SaveResult saveRecord() = 0;
+    virtual RecordKind::SaveResult saveRecord();
     // After the mode has been applied and the record shown.
     virtual void afterShowing() {}
 
@@ -114,7 +118,8 @@ protected:
 
 private:
     void applyMode();
-    RecordStatements::SaveResult write();
+    RecordKind::SaveResult write();
+    void bind(QWidget *control, const QString &column);
     void refuse();
     void nameEdited();
 
@@ -136,4 +141,6 @@ private:
     QVector<LinkGrid *> m_alwaysSaved;
     QVector<QToolButton *> m_editButtons; // clear, add and remove buttons: nothing to do in ModeView
     QVector<QPointer<QWidget>> m_hiddenOnce;
+    // Controls bound to columns, in the order they were registered.
+    QVector<QPair<QWidget *, RecordKind::Column>> m_bound;
 };

@@ -114,21 +114,21 @@ CardForm::CardForm(QDialog *dialog, EditorContract *contract, const CardFormSpec
     connect(m_validate, &QPushButton::clicked, this, &CardForm::validate);
 }
 
-Contacts::Values CardForm::values() const
+RecordKind::Values CardForm::values() const
 {
-    Contacts::Values v;
+    RecordKind::Values v;
     for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it)
         v.insert(it.key(), it.value()->text());
     for (auto it = m_flags.cbegin(); it != m_flags.cend(); ++it)
-        v.insert(it.key(), FieldRules::flagText(it.value()->isChecked()));
+        v.insert(it.key(), it.value()->isChecked());
     return v;
 }
 
-void CardForm::setValues(const Contacts::Values &values)
+void CardForm::setValues(const RecordKind::Values &values)
 {
     for (const Contacts::Field &f : m_spec.record->fields) {
         QLineEdit *edit = m_fields.value(f.column);
-        const QString text = values.value(f.column);
+        const QString text = values.value(f.column).toString();
         FieldActions::showStoredText(edit, text, f.maxLength);
         edit->setCursorPosition(0);
     }
@@ -142,9 +142,9 @@ void CardForm::prepare()
     m_dialog->setWindowTitle(mode == ModeNew    ? m_spec.newCaption
                              : mode == ModeEdit ? m_spec.editCaption
                                                 : m_spec.viewCaption);
-    Contacts::Values values;
+    RecordKind::Values values;
     if (mode != ModeNew)
-        Contacts::read(Session::current().database(), *m_spec.record, m_contract->RecordId, &values);
+        RecordKind::read(Session::current().database(), m_spec.record->kind, m_contract->RecordId, &values);
     setValues(values);
     const bool readOnly = mode == ModeView;
     for (QLineEdit *edit : qAsConst(m_fields))
@@ -171,23 +171,22 @@ void CardForm::validate()
     }
     if (!m_validate->isEnabled())
         return;
-    Contacts::Values v = values();
+    RecordKind::Values v = values();
     const bool wasNew = m_contract->EditorMode == ModeNew;
-    const Contacts::SaveResult r = wasNew
-                                       ? Contacts::insert(Session::current().database(), *m_spec.record, v)
-                                       : Contacts::update(Session::current().database(), *m_spec.record, m_contract->RecordId, v);
-    m_fields.value(NameColumn)->setText(v.value(NameColumn));
+    const RecordKind::SaveResult r =
+        RecordKind::save(Session::current().database(), m_spec.record->kind, wasNew, m_contract->RecordId, v);
+    m_fields.value(NameColumn)->setText(v.value(NameColumn).toString());
     switch (r) {
-    case Contacts::SaveResult::Empty:
+    case RecordKind::SaveResult::Empty:
         m_validate->setEnabled(false);
         return;
-    case Contacts::SaveResult::Duplicate:
+    case RecordKind::SaveResult::Duplicate:
         Dialogs::error(m_spec.duplicateMessage);
         return;
-    case Contacts::SaveResult::Failed:
+    case RecordKind::SaveResult::Failed:
         Dialogs::writeFailure();
         return;
-    case Contacts::SaveResult::Saved:
+    case RecordKind::SaveResult::Saved:
         break;
     }
     emit saved(m_contract->RecordId, wasNew);

@@ -48,14 +48,14 @@ public:
     // "Visiter le site internet".
     void visitSite();
 
-    Contacts::Values values() const;
+    RecordKind::Values values() const;
 
 signals:
     // A card was written (`wasNew` when it was created): the wiring reloads its list.
     void saved(qint64 id, bool wasNew);
 
 private:
-    void setValues(const Contacts::Values &values);
+    void setValues(const RecordKind::Values &values);
     void updateValidate();
 
     QDialog *m_dialog;

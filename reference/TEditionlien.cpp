@@ -6,7 +6,6 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QSqlRecord>
 #include <QStyle>
 #include <QToolButton>
 #include <QVariant>
@@ -68,9 +67,9 @@ void TEditionlien::clearExtra()
     m_description->clear();
 }
 
-void TEditionlien::readExtra(const QSqlRecord &record)
+void TEditionlien::readExtra(const RecordKind::Values &values)
 {
-    m_description->setPlainText(record.value(QStringLiteral("description")).toString());
+    m_description->setPlainText(values.value(QStringLiteral("description")).toString());
 }
 
 void TEditionlien::setExtraReadOnly(bool readOnly)
@@ -78,9 +77,9 @@ void TEditionlien::setExtraReadOnly(bool readOnly)
     m_description->setReadOnly(readOnly);
 }
 
-QVariantMap TEditionlien::extraValues() const
+RecordKind::Values TEditionlien::extraValues() const
 {
-    return {{QStringLiteral(":description"), m_description->toPlainText()}};
+    return {{QStringLiteral("description"), m_description->toPlainText()}};
 }
 
 void TEditionlien::prepare()

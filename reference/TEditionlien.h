@@ -23,9 +23,9 @@ public:
 protected:
     EditorContract &contract() override { return *this; }
     void clearExtra() override;
-    void readExtra(const QSqlRecord &record) override;
+    void readExtra(const RecordKind::Values &values) override;
     void setExtraReadOnly(bool readOnly) override;
-    QVariantMap extraValues() const override;
+    RecordKind::Values extraValues() const override;
     void prepare() override;
 
 private:

@@ -4,7 +4,6 @@
 
 #include <QCheckBox>
 #include <QLabel>
-#include <QSqlRecord>
 #include <QVariant>
 
 namespace {
@@ -48,12 +47,12 @@ void TEditionmoteurderecherche::clearExtra()
     m_active->setChecked(false);
 }
 
-void TEditionmoteurderecherche::readExtra(const QSqlRecord &record)
+void TEditionmoteurderecherche::readExtra(const RecordKind::Values &values)
 {
-    m_active->setChecked(record.value(QStringLiteral("actif")).toInt() == 1);
+    m_active->setChecked(values.value(QStringLiteral("actif")).toInt() == 1);
 }
 
-QVariantMap TEditionmoteurderecherche::extraValues() const
+RecordKind::Values TEditionmoteurderecherche::extraValues() const
 {
-    return {{QStringLiteral(":actif"), m_active->isChecked() ? 1 : 0}};
+    return {{QStringLiteral("actif"), m_active->isChecked()}};
 }

@@ -16,8 +16,8 @@ public:
 protected:
     EditorContract &contract() override { return *this; }
     void clearExtra() override;
-    void readExtra(const QSqlRecord &record) override;
-    QVariantMap extraValues() const override;
+    void readExtra(const RecordKind::Values &values) override;
+    RecordKind::Values extraValues() const override;
 
 private:
     QCheckBox *m_active = nullptr;

@@ -99,12 +99,11 @@ void WebRecordEditor::prepare()
     EditorContract &c = contract();
     const bool view = c.EditorMode == ModeView;
     setWindowTitle(c.EditorMode == ModeNew ? m_spec.captionNew : view ? m_spec.captionView : m_spec.captionEdit);
-    QSqlRecord record;
-    if (c.EditorMode == ModeNew) {
-        c.RecordId = WebRecords::newId(Session::current().database(), *m_spec.records);
-    } else if (!WebRecords::read(Session::current().database(), *m_spec.records, c.RecordId, &record)) {
-        record.clear();
-    }
+    RecordKind::Values record;
+    if (c.EditorMode == ModeNew)
+        c.RecordId = RecordKind::newId(Session::current().database(), m_spec.records->kind);
+    else
+        RecordKind::read(Session::current().database(), m_spec.records->kind, c.RecordId, &record);
     FieldActions::showStoredText(m_name, record.value(QStringLiteral("nom")).toString(), m_spec.nameMaxLength);
     FieldActions::showStoredText(m_url, record.value(QStringLiteral("url")).toString(), WebRecords::AddressMaxLength);
     if (record.isEmpty())
@@ -145,18 +144,21 @@ bool WebRecordEditor::Validate()
     }
     const bool created = c.EditorMode == ModeNew;
     if (created && c.RecordId < 1)
-        c.RecordId = WebRecords::newId(Session::current().database(), *m_spec.records);
-    QVariantMap fields = extraValues();
-    fields.insert(QStringLiteral(":url"), address);
-    switch (WebRecords::save(Session::current().database(), *m_spec.records, created, c.RecordId, name, fields)) {
-    case WebRecords::SaveResult::Duplicate:
+        c.RecordId = RecordKind::newId(Session::current().database(), m_spec.records->kind);
+    RecordKind::Values fields = extraValues();
+    fields.insert(QStringLiteral("nom"), name);
+    fields.insert(QStringLiteral("url"), address);
+    switch (RecordKind::save(Session::current().database(), m_spec.records->kind, created, c.RecordId, fields)) {
+    case RecordKind::SaveResult::Duplicate:
         // The editor stays open with what was typed, to be corrected.
         Dialogs::error(m_spec.duplicateMessage);
         return false;
-    case WebRecords::SaveResult::Failed:
+    case RecordKind::SaveResult::Empty:
+        return false;
+    case RecordKind::SaveResult::Failed:
         Dialogs::writeFailure();
         return false;
-    case WebRecords::SaveResult::Saved:
+    case RecordKind::SaveResult::Saved:
         break;
     }
     emit saved(c.RecordId, created);

@@ -49,10 +49,10 @@ protected:
     virtual EditorContract &contract() = 0;
     // The fields beyond name and address.
     virtual void clearExtra() = 0;
-    virtual void readExtra(const QSqlRecord &record) = 0;
+    virtual void readExtra(const RecordKind::Values &values) = 0;
     virtual void setExtraReadOnly(bool) {}
-    // Their statement parameters (":description", ...).
-    virtual QVariantMap extraValues() const = 0;
+    // Their values by column ("description", ...).
+    virtual RecordKind::Values extraValues() const = 0;
     // Sets the editor up for its mode; runs each time it is shown.
     virtual void prepare();
 

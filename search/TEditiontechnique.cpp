@@ -27,7 +27,10 @@
 namespace {
 enum Page { TechniquePage, DocumentationPage, RoutinePage };
 
-constexpr int NameLimit = 255;
+const QString NameColumn = QStringLiteral("nom");
+const QString CreatorColumn = QStringLiteral("id_auteur");
+const QString DescriptionColumn = QStringLiteral("description");
+const int NameLimit = Techniques::kind().column(NameColumn)->limit;
 
 RecordGrid *linkedGrid(QWidget *parent, const QString &objectName)
 {
@@ -169,11 +172,11 @@ void TEditiontechnique::prepare()
     setWindowTitle(isNew ? QStringLiteral("Nouvelle technique") : QStringLiteral("Edition d'une technique"));
     if (!isNew) {
         const QSqlDatabase db = Session::current().database();
-        Techniques::Technique t;
-        if (Techniques::read(db, RecordId, &t)) {
-            FieldActions::showStoredText(m_name, t.name, NameLimit);
-            m_description->setPlainText(t.description);
-            m_creatorId = t.authorId;
+        RecordKind::Values t;
+        if (RecordKind::read(db, Techniques::kind(), RecordId, &t)) {
+            FieldActions::showStoredText(m_name, t.value(NameColumn).toString(), NameLimit);
+            m_description->setPlainText(t.value(DescriptionColumn).toString());
+            m_creatorId = t.value(CreatorColumn).toLongLong();
         }
         fill(m_documentation, Techniques::linked(db, RecordId, 2));
         fill(m_routines, Techniques::linked(db, RecordId, 3));
@@ -213,21 +216,19 @@ void TEditiontechnique::Validate()
         return;
     }
     const bool wasNew = EditorMode == ModeNew;
-    Techniques::Technique t;
-    t.id = wasNew ? 0 : RecordId;
-    t.name = m_name->text();
-    t.authorId = m_creatorId;
-    t.description = m_description->toPlainText();
-    switch (Techniques::save(Session::current().database(), t)) {
-    case Techniques::SaveResult::Duplicate:
+    RecordKind::Values t{{NameColumn, m_name->text()},
+                         {CreatorColumn, m_creatorId},
+                         {DescriptionColumn, m_description->toPlainText()}};
+    switch (RecordKind::save(Session::current().database(), Techniques::kind(), wasNew, RecordId, t)) {
+    case RecordKind::SaveResult::Duplicate:
         Dialogs::error(Techniques::DuplicateText);
         return;
-    case Techniques::SaveResult::Failed:
+    case RecordKind::SaveResult::Failed:
         Dialogs::writeFailure();
         return;
-    case Techniques::SaveResult::Empty:
+    case RecordKind::SaveResult::Empty:
         return;
-    case Techniques::SaveResult::Saved:
+    case RecordKind::SaveResult::Saved:
         break;
     }
     accept();
