@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QIcon>
+#include <QMargins>
 #include <QPointer>
 #include <QSqlDatabase>
 #include <QStyle>
@@ -13,12 +14,14 @@
 #include <functional>
 
 class LinkGrid;
+class QHBoxLayout;
 class LookupField;
 class PictureArea;
 class QCheckBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QTabWidget;
 class QToolButton;
 class WebSearchMenu;
 
@@ -30,7 +33,19 @@ struct RecordEditorSpec {
     QString viewCaption;
     QString duplicateMessage; // error shown when the name is taken
     const RecordKind::Kind *kind = nullptr; // the columns the registered controls show and write
+
+    // How the window is drawn.
+    Qt::WindowFlags windowFlags = {};
+    bool fixedSize = true;                    // else `size` is only the first size
+    QMargins margins = QMargins(10, 10, 10, 8); // all -1: the style's
+    int spacing = -1;                         // between the content and the buttons; -1: the style's
+    int buttonWidth = 100;                    // of "Annuler" and "Valider"
+    bool validateIsDefault = false;
+    bool stepButtons = true; // the icon step buttons at the left of the bottom row
 };
+
+// The window flags of the small editors: a title and a close box, no other button.
+Qt::WindowFlags fixedDialogFlags();
 
 // A record editor (equipment, documentation, routine): creates (ModeNew), edits (ModeEdit) or
 // shows (ModeView) one record, and steps to the opener's previous or next row.
@@ -55,12 +70,14 @@ public:
     QToolButton *nextButton() const { return m_next; }
     QLineEdit *nameField() const { return m_name; }
     PictureArea *pictureArea() const { return m_picture; }
+    // The pages of tabs, when the editor has some.
+    QTabWidget *pages() const { return m_pages; }
     // The engines offered by the web-search buttons, rebuilt at each showing; its WebSearchText is
     // the text they search for.
     WebSearchMenu *webSearchMenu() const { return m_webSearch; }
 
-    // "Valider" / "Retour".
-    void Validate();
+    // "Valider" / "Retour". True when the editor closed.
+    bool Validate();
     // The step buttons: validate, then ask the opener for the previous / next row.
     void Previous();
     void Next();
@@ -97,6 +114,11 @@ protected:
     // A list is saved when a list was changed, or at every save when `alwaysSaved`.
     void addLinkGrid(LinkGrid *grid, QToolButton *addButton, QToolButton *removeButton, bool alwaysSaved = false);
     void setPictureArea(PictureArea *area, const QString &column = QString());
+    // A page of tabs over the content; `storedOnly`: hidden for a new record. The first page is
+    // shown at each showing.
+    QTabWidget *addPage(QWidget *page, const QString &caption, bool storedOnly = false);
+    // Widgets at the left of the bottom row.
+    void addBottomWidget(QWidget *widget);
     // A web-search button: the web-search menu pops up under it for the text `text` gives.
     void addWebSearch(QToolButton *button, const std::function<QString()> &text);
 
@@ -109,6 +131,15 @@ protected:
     virtual RecordKind::SaveResult saveRecord();
     // After the mode has been applied and the record shown.
     virtual void afterShowing() {}
+    // Values not held by a registered control: shown after a read, added before a write.
+    virtual void showValues(const RecordKind::Values &) {}
+    virtual void addValues(RecordKind::Values &) const {}
+    // The enabling rule of "Valider" outside ModeView: by default a name.
+    virtual bool acceptable() const;
+    // Re-applies the enabling rule (a field it reads was edited).
+    void updateValidate();
+    // Before the empty-name test of a save: fields put in their stored form.
+    virtual void tidyFields() {}
 
     QWidget *content() const { return m_content; }
     static QSqlDatabase db();
@@ -121,7 +152,6 @@ private:
     RecordKind::SaveResult write();
     void bind(QWidget *control, const QString &column);
     void refuse();
-    void nameEdited();
 
     RecordEditorSpec m_spec;
     QWidget *m_content = nullptr;
@@ -129,10 +159,15 @@ private:
     QPushButton *m_cancel = nullptr;
     QToolButton *m_previous = nullptr;
     QToolButton *m_next = nullptr;
+    QHBoxLayout *m_bottom = nullptr;
+    int m_bottomInsert = 0;
+    QTabWidget *m_pages = nullptr;
+    QVector<QWidget *> m_storedOnlyPages;
 
     QLineEdit *m_name = nullptr;
     PictureArea *m_picture = nullptr;
     WebSearchMenu *m_webSearch = nullptr;
+    bool m_webSearchUsed = false;
     QVector<QLineEdit *> m_texts;
     QVector<QCheckBox *> m_boxes;
     QVector<QPlainTextEdit *> m_longTexts;
