@@ -30,7 +30,8 @@ namespace {
 using TestSupport::exec;
 
 // "column=type:value" for each column of the row; BLOBs as hex.
-QStringList row(const QString &table, qint64 id) {
+QStringList row(const QString &table, qint64 id)
+{
     QSqlQuery q(Session::current().database());
     q.prepare(QStringLiteral("SELECT * FROM %1 WHERE id=?").arg(table));
     q.addBindValue(id);
@@ -53,11 +54,13 @@ QStringList row(const QString &table, qint64 id) {
     return out;
 }
 
-qint64 lastId(const QString &table) {
+qint64 lastId(const QString &table)
+{
     return TestSupport::scalar(QStringLiteral("SELECT MAX(id) FROM %1").arg(table)).toLongLong();
 }
 
-void compare(const QStringList &actual, const QStringList &expected) {
+void compare(const QStringList &actual, const QStringList &expected)
+{
     if (actual != expected)
         qWarning().noquote() << "written:" << actual.join(QLatin1String(" | "));
     QCOMPARE(actual, expected);
@@ -65,7 +68,8 @@ void compare(const QStringList &actual, const QStringList &expected) {
 
 // Shows `editor` in `mode` for `id`, lets `fill` type, then clicks "Valider".
 template <typename Editor>
-void save(Editor *editor, QPushButton *validate, ::EditorMode mode, qint64 id, const std::function<void()> &fill) {
+void save(Editor *editor, QPushButton *validate, ::EditorMode mode, qint64 id, const std::function<void()> &fill)
+{
     editor->EditorMode = mode;
     editor->RecordId = id;
     TestSupport::whileShown(editor, [&] {
@@ -74,13 +78,15 @@ void save(Editor *editor, QPushButton *validate, ::EditorMode mode, qint64 id, c
     });
 }
 
-template <typename Editor> void save(Editor *editor, ::EditorMode mode, qint64 id, const std::function<void()> &fill) {
+template <typename Editor> void save(Editor *editor, ::EditorMode mode, qint64 id, const std::function<void()> &fill)
+{
     save(editor, editor->validateButton(), mode, id, fill);
 }
 
 const QString LongText = QString(300, QLatin1Char('x'));
 
-QStringList columns(const QString &line) {
+QStringList columns(const QString &line)
+{
     return line.split(QStringLiteral(" | "));
 }
 
@@ -104,7 +110,8 @@ private:
     QTemporaryDir m_dir;
 };
 
-void TestRecordKinds::equipmentRows() {
+void TestRecordKinds::equipmentRows()
+{
     const qint64 supplier = TestSupport::insertNamed(QStringLiteral("fournisseurs"), QStringLiteral("Magicus"));
     const QByteArray picture = TestPictures::png();
     const QString hex = QString::fromLatin1(picture.toHex());
@@ -146,7 +153,8 @@ void TestRecordKinds::equipmentRows() {
                     "id_rangement=integer:4 | description=text: | id_pret=integer:0 | iSimport=integer:0")));
 }
 
-void TestRecordKinds::supplierRows() {
+void TestRecordKinds::supplierRows()
+{
     CardForm *f = Editfournisseur->form();
     save(Editfournisseur, f->validateButton(), ModeNew, 0, [&] {
         f->field(QStringLiteral("nom"))->setText(QStringLiteral(" Magicus "));
@@ -168,7 +176,8 @@ void TestRecordKinds::supplierRows() {
                                    "tel=text:0102 | email=text: | site=text:")));
 }
 
-void TestRecordKinds::contactRows() {
+void TestRecordKinds::contactRows()
+{
     CardForm *f = Editioncontact->form();
     save(Editioncontact, f->validateButton(), ModeNew, 0, [&] {
         f->field(QStringLiteral("nom"))->setText(QStringLiteral("Alice"));
@@ -196,7 +205,8 @@ void TestRecordKinds::contactRows() {
                                "| siret=text:")));
 }
 
-void TestRecordKinds::linkRows() {
+void TestRecordKinds::linkRows()
+{
     TEditionlien *e = Editionlien;
     save(e, ModeNew, 0, [&] {
         e->nameEdit()->setText(QStringLiteral("Forum "));
@@ -214,7 +224,8 @@ void TestRecordKinds::linkRows() {
                     QStringLiteral(" | url=text:http://b.fr | description=text:")));
 }
 
-void TestRecordKinds::engineRows() {
+void TestRecordKinds::engineRows()
+{
     TEditionmoteurderecherche *e = Editionmoteurderecherche;
     const qint64 first = lastId(QStringLiteral("moteurs")) + 1;
     const QString id = QStringLiteral("id=integer:") + QString::number(first);
@@ -233,7 +244,8 @@ void TestRecordKinds::engineRows() {
                     QStringLiteral(" | nom=text:Cherche | url=text:http://c.fr/?q=[_SEARCH_]%20et | actif=integer:0")));
 }
 
-void TestRecordKinds::techniqueRows() {
+void TestRecordKinds::techniqueRows()
+{
     TEditiontechnique *e = Editiontechnique;
     save(e, ModeNew, 0, [&] { e->nameEdit()->setText(QStringLiteral(" Empalmage ")); });
     compare(row(QStringLiteral("techniques"), lastId(QStringLiteral("techniques"))),
