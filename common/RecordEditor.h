@@ -27,7 +27,7 @@ class WebSearchMenu;
 
 struct RecordEditorSpec {
     QString objectName;
-    QSize size; // fixed
+    QSize size; // fixed, unless fixedSize is false
     QString newCaption;
     QString editCaption;
     QString viewCaption;
@@ -47,8 +47,9 @@ struct RecordEditorSpec {
 // The window flags of the small editors: a title and a close box, no other button.
 Qt::WindowFlags fixedDialogFlags();
 
-// A record editor (equipment, documentation, routine): creates (ModeNew), edits (ModeEdit) or
-// shows (ModeView) one record, and steps to the opener's previous or next row.
+// Every record editor (equipment, supplier and contact cards, links, engines, techniques...):
+// creates (ModeNew), edits (ModeEdit) or shows (ModeView) one record, and steps to the opener's
+// previous or next row.
 //
 // The modes act on the controls registered here: text fields are emptied, and editable unless
 // in ModeView; check boxes are unchecked, and enabled unless in ModeView; look-up fields and link
