@@ -7,6 +7,8 @@
 #include "common/LookupField.h"
 #include "common/PictureArea.h"
 #include "common/StoreMessages.h"
+#include "common/AmountField.h"
+#include "common/FieldActions.h"
 #include "store/WriteUnit.h"
 #include "reference/WebSearchMenu.h"
 #include "resources/Resources.h"
@@ -18,25 +20,52 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStyle>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-RecordEditor::RecordEditor(const RecordEditorSpec &spec, QWidget *parent) : QDialog(parent), m_spec(spec)
+Qt::WindowFlags fixedDialogFlags()
+{
+    return Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+           | Qt::CustomizeWindowHint;
+}
+
+RecordEditor::RecordEditor(const RecordEditorSpec &spec, QWidget *parent)
+    : QDialog(parent, spec.windowFlags), m_spec(spec)
 {
     setObjectName(spec.objectName);
     setModal(true);
-    setFixedSize(spec.size);
+    if (spec.fixedSize)
+        setFixedSize(spec.size);
+    else
+        resize(spec.size);
 
     auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(10, 10, 10, 8);
+    if (spec.margins != QMargins(-1, -1, -1, -1))
+        outer->setContentsMargins(spec.margins);
+    if (spec.spacing >= 0)
+        outer->setSpacing(spec.spacing);
     m_content = new QWidget(this);
     m_content->setObjectName(QStringLiteral("content"));
     outer->addWidget(m_content, 1);
 
-    auto *bottom = new QHBoxLayout;
-    m_previous = iconButton(this, QStringLiteral("previous"), QString(), QStringLiteral("btn-previous"),
-                            QStyle::SP_ArrowLeft);
-    m_next = iconButton(this, QStringLiteral("next"), QString(), QStringLiteral("btn-next"), QStyle::SP_ArrowRight);
+    m_bottom = new QHBoxLayout;
+    if (spec.stepButtons) {
+        m_previous = iconButton(this, QStringLiteral("previous"), QString(), QStringLiteral("btn-previous"),
+                                QStyle::SP_ArrowLeft);
+        m_next = iconButton(this, QStringLiteral("next"), QString(), QStringLiteral("btn-next"),
+                            QStyle::SP_ArrowRight);
+        // The row keeps its height when both step buttons are hidden.
+        for (QToolButton *b : {m_previous, m_next}) {
+            QSizePolicy policy = b->sizePolicy();
+            policy.setRetainSizeWhenHidden(true);
+            b->setSizePolicy(policy);
+            addBottomWidget(b);
+        }
+        connect(m_previous, &QToolButton::clicked, this, &RecordEditor::Previous);
+        connect(m_next, &QToolButton::clicked, this, &RecordEditor::Next);
+    }
+    m_bottom->addStretch(1);
     m_cancel = new QPushButton(QStringLiteral("Annuler"), this);
     m_cancel->setObjectName(QStringLiteral("cancel"));
     m_validate = new QPushButton(QStringLiteral("Valider"), this);
@@ -44,27 +73,37 @@ RecordEditor::RecordEditor(const RecordEditorSpec &spec, QWidget *parent) : QDia
     for (QPushButton *b : {m_cancel, m_validate}) {
         // Return in a field must not save on its own.
         b->setAutoDefault(false);
-        b->setMinimumWidth(100);
+        b->setMinimumWidth(spec.buttonWidth);
+        m_bottom->addWidget(b);
     }
-    // The row keeps its height when both step buttons are hidden.
-    for (QToolButton *b : {m_previous, m_next}) {
-        QSizePolicy policy = b->sizePolicy();
-        policy.setRetainSizeWhenHidden(true);
-        b->setSizePolicy(policy);
-    }
-    bottom->addWidget(m_previous);
-    bottom->addWidget(m_next);
-    bottom->addStretch(1);
-    bottom->addWidget(m_cancel);
-    bottom->addWidget(m_validate);
-    outer->addLayout(bottom);
+    m_validate->setDefault(spec.validateIsDefault);
+    m_validate->setEnabled(false);
+    outer->addLayout(m_bottom);
 
     m_webSearch = new WebSearchMenu(this);
 
-    connect(m_previous, &QToolButton::clicked, this, &RecordEditor::Previous);
-    connect(m_next, &QToolButton::clicked, this, &RecordEditor::Next);
     connect(m_cancel, &QPushButton::clicked, this, &RecordEditor::reject);
     connect(m_validate, &QPushButton::clicked, this, &RecordEditor::Validate);
+}
+
+void RecordEditor::addBottomWidget(QWidget *widget)
+{
+    m_bottom->insertWidget(m_bottomInsert++, widget);
+}
+
+QTabWidget *RecordEditor::addPage(QWidget *page, const QString &caption, bool storedOnly)
+{
+    if (!m_pages) {
+        m_pages = new QTabWidget(m_content);
+        m_pages->setObjectName(QStringLiteral("pages"));
+        auto *layout = new QVBoxLayout(m_content);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(m_pages);
+    }
+    m_pages->addTab(page, caption);
+    if (storedOnly)
+        m_storedOnlyPages << page;
+    return m_pages;
 }
 
 QToolButton *RecordEditor::iconButton(QWidget *parent, const QString &objectName, const QString &hint,
@@ -104,31 +143,58 @@ QSqlDatabase RecordEditor::db()
     return Session::current().database();
 }
 
+namespace {
+// A line edit typed into, not a look-up field (which shows a name) nor an amount.
+bool isTextField(QWidget *control)
+{
+    return qobject_cast<QLineEdit *>(control) && !qobject_cast<LookupField *>(control)
+           && !qobject_cast<AmountField *>(control);
+}
+} // namespace
+
+void RecordEditor::bind(QWidget *control, const QString &column)
+{
+    if (column.isEmpty() || !m_spec.kind)
+        return;
+    const RecordKind::Column *c = m_spec.kind->column(column);
+    Q_ASSERT_X(c, "RecordEditor::bind", "no such column");
+    if (!c)
+        return;
+    m_bound.append({control, *c});
+    if (isTextField(control) && c->limit > 0)
+        static_cast<QLineEdit *>(control)->setMaxLength(c->limit);
+}
+
 void RecordEditor::setNameField(QLineEdit *field)
 {
     m_name = field;
-    addTextField(field);
-    connect(field, &QLineEdit::textChanged, this, &RecordEditor::nameEdited);
+    addTextField(field, m_spec.kind ? m_spec.kind->nameColumn : QString());
+    connect(field, &QLineEdit::textChanged, this, &RecordEditor::updateValidate);
 }
 
-void RecordEditor::addTextField(QLineEdit *field)
+void RecordEditor::addTextField(QLineEdit *field, const QString &column)
 {
     m_texts << field;
+    bind(field, column);
 }
 
-void RecordEditor::addCheckBox(QCheckBox *box)
+void RecordEditor::addCheckBox(QCheckBox *box, const QString &column)
 {
     m_boxes << box;
+    bind(box, column);
 }
 
-void RecordEditor::addLongText(QPlainTextEdit *text)
+void RecordEditor::addLongText(QPlainTextEdit *text, const QString &column)
 {
     m_longTexts << text;
+    bind(text, column);
 }
 
-void RecordEditor::addLookup(LookupField *field, QToolButton *clearButton, QToolButton *cardButton)
+void RecordEditor::addLookup(LookupField *field, const QString &column, QToolButton *clearButton,
+                             QToolButton *cardButton)
 {
     m_lookups << field;
+    bind(field, column);
     if (clearButton) {
         connect(clearButton, &QToolButton::clicked, field, &LookupField::clearChoice);
         m_editButtons << clearButton;
@@ -148,13 +214,15 @@ void RecordEditor::addLinkGrid(LinkGrid *grid, QToolButton *addButton, QToolButt
     m_editButtons << addButton << removeButton;
 }
 
-void RecordEditor::setPictureArea(PictureArea *area)
+void RecordEditor::setPictureArea(PictureArea *area, const QString &column)
 {
     m_picture = area;
+    bind(area, column);
 }
 
 void RecordEditor::addWebSearch(QToolButton *button, const std::function<QString()> &text)
 {
+    m_webSearchUsed = true;
     connect(button, &QToolButton::clicked, this, [this, button, text] { m_webSearch->PopupUnder(button, text()); });
 }
 
@@ -163,11 +231,16 @@ void RecordEditor::hideForNextShowing(QWidget *control)
     m_hiddenOnce << control;
 }
 
-void RecordEditor::nameEdited()
+bool RecordEditor::acceptable() const
+{
+    return m_name && !m_name->text().isEmpty();
+}
+
+void RecordEditor::updateValidate()
 {
     // "Retour" stays usable whatever a read-only record holds.
     if (EditorMode != ModeView)
-        m_validate->setEnabled(!m_name->text().isEmpty());
+        m_validate->setEnabled(acceptable());
 }
 
 void RecordEditor::showEvent(QShowEvent *event)
@@ -189,13 +262,21 @@ void RecordEditor::hideEvent(QHideEvent *event)
 void RecordEditor::applyMode()
 {
     const bool view = EditorMode == ModeView;
-    m_webSearch->Rebuild();
+    if (m_webSearchUsed)
+        m_webSearch->Rebuild();
     GoPrevious = GoNext = false;
     LinksChanged = false;
-    m_previous->setToolTip(view ? QStringLiteral("Afficher la fiche précédente")
-                                : QStringLiteral("Valider et afficher la fiche précédente"));
-    m_next->setToolTip(view ? QStringLiteral("Afficher la fiche suivante")
-                            : QStringLiteral("Valider et afficher la fiche suivante"));
+    if (m_previous) {
+        m_previous->setToolTip(view ? QStringLiteral("Afficher la fiche précédente")
+                                    : QStringLiteral("Valider et afficher la fiche précédente"));
+        m_next->setToolTip(view ? QStringLiteral("Afficher la fiche suivante")
+                                : QStringLiteral("Valider et afficher la fiche suivante"));
+    }
+    if (m_pages) {
+        for (QWidget *page : qAsConst(m_storedOnlyPages))
+            m_pages->setTabVisible(m_pages->indexOf(page), EditorMode != ModeNew);
+        m_pages->setCurrentIndex(0);
+    }
 
     // Everything starts empty, so that a record that cannot be read shows nothing of the last one.
     for (QLineEdit *t : qAsConst(m_texts)) {
@@ -243,10 +324,12 @@ void RecordEditor::applyMode()
     m_validate->setEnabled(EditorMode != ModeNew);
     for (LookupField *l : qAsConst(m_lookups))
         l->refreshName();
-    m_previous->setVisible(HasPrevious);
-    m_previous->setEnabled(HasPrevious);
-    m_next->setVisible(HasNext);
-    m_next->setEnabled(HasNext);
+    if (m_previous) {
+        m_previous->setVisible(HasPrevious);
+        m_previous->setEnabled(HasPrevious);
+        m_next->setVisible(HasNext);
+        m_next->setEnabled(HasNext);
+    }
     for (const QPointer<QWidget> &w : qAsConst(m_hiddenOnce))
         if (w)
             w->hide();
@@ -275,51 +358,139 @@ void RecordEditor::refuse()
     GoPrevious = GoNext = false;
 }
 
-void RecordEditor::Validate()
+bool RecordEditor::Validate()
 {
     // "Retour" closes whatever a read-only record holds.
     if (EditorMode == ModeView) {
         accept();
-        return;
+        return true;
+    }
+    // What the enabling rule refuses is refused here too, whoever asks.
+    if (!m_validate->isEnabled()) {
+        refuse();
+        return false;
     }
     if (m_name) {
-        m_name->setText(FieldRules::trimName(m_name->text()));
-        if (m_name->text().isEmpty()) {
-            m_validate->setEnabled(false);
-            refuse();
-            return;
-        }
+        const QString name = FieldRules::trimName(m_name->text());
+        if (m_name->text() != name)
+            m_name->setText(name);
+    }
+    tidyFields();
+    if (m_name && m_name->text().isEmpty()) {
+        m_validate->setEnabled(false);
+        refuse();
+        return false;
     }
     const bool wasNew = EditorMode == ModeNew;
     switch (write()) {
-    case RecordStatements::SaveResult::Duplicate:
+    case RecordKind::SaveResult::Empty:
+        m_validate->setEnabled(false);
+        refuse();
+        return false;
+    case RecordKind::SaveResult::Duplicate:
+        // The editor stays open with what was typed, to be corrected.
         refuse();
         Dialogs::error(m_spec.duplicateMessage);
-        return;
-    case RecordStatements::SaveResult::Failed:
+        return false;
+    case RecordKind::SaveResult::Failed:
         refuse();
         Dialogs::writeFailure();
-        return;
-    case RecordStatements::SaveResult::Saved:
+        return false;
+    case RecordKind::SaveResult::Saved:
         break;
     }
     emit saved(RecordId, wasNew);
     accept();
+    return true;
 }
 
-RecordStatements::SaveResult RecordEditor::write()
+RecordKind::SaveResult RecordEditor::write()
 {
     // The record and its links are written together or not at all.
     WriteUnit unit(db());
     if (!unit.started())
-        return RecordStatements::SaveResult::Failed;
-    const RecordStatements::SaveResult result = saveRecord();
-    if (result != RecordStatements::SaveResult::Saved)
+        return RecordKind::SaveResult::Failed;
+    const RecordKind::SaveResult result = saveRecord();
+    if (result != RecordKind::SaveResult::Saved)
         return result;
     for (LinkGrid *g : qAsConst(m_grids))
         if ((LinksChanged || m_alwaysSaved.contains(g)) && !g->save(RecordId))
-            return RecordStatements::SaveResult::Failed;
-    return unit.commit() ? RecordStatements::SaveResult::Saved : RecordStatements::SaveResult::Failed;
+            return RecordKind::SaveResult::Failed;
+    return unit.commit() ? RecordKind::SaveResult::Saved : RecordKind::SaveResult::Failed;
+}
+
+void RecordEditor::startNew()
+{
+    if (m_spec.kind && m_spec.kind->editorIds) {
+        RecordId = RecordKind::newId(db(), *m_spec.kind);
+        if (RecordId == 0)
+            Dialogs::errorReport(StoreMessages::lastFailure());
+    }
+    // The limits a longer stored text widened come back.
+    for (const auto &b : qAsConst(m_bound))
+        if (isTextField(b.first))
+            FieldActions::showStoredText(static_cast<QLineEdit *>(b.first), QString(), b.second.limit);
+}
+
+void RecordEditor::loadRecord()
+{
+    if (!m_spec.kind)
+        return;
+    RecordKind::Values values;
+    bool failed = false;
+    if (!RecordKind::read(db(), *m_spec.kind, RecordId, &values, &failed)) {
+        if (failed)
+            Dialogs::errorReport(StoreMessages::lastFailure());
+        return;
+    }
+    PictureArea *picture = nullptr;
+    QByteArray pictureBytes;
+    for (const auto &b : qAsConst(m_bound)) {
+        const QVariant value = values.value(b.second.name);
+        if (auto *lookup = qobject_cast<LookupField *>(b.first)) {
+            lookup->setId(value.toLongLong());
+        } else if (auto *amount = qobject_cast<AmountField *>(b.first)) {
+            amount->showStored(value.toString());
+        } else if (auto *line = qobject_cast<QLineEdit *>(b.first)) {
+            FieldActions::showStoredText(line, value.toString(), b.second.limit);
+            line->setCursorPosition(0);
+        } else if (auto *box = qobject_cast<QCheckBox *>(b.first)) {
+            box->setChecked(FieldRules::flagIsSet(value));
+        } else if (auto *text = qobject_cast<QPlainTextEdit *>(b.first)) {
+            text->setPlainText(value.toString());
+        } else if (auto *area = qobject_cast<PictureArea *>(b.first)) {
+            picture = area;
+            pictureBytes = value.toByteArray();
+        }
+    }
+    showValues(values);
+    // Last, so that a picture that cannot be read is reported over a record already shown.
+    if (picture)
+        picture->setPictureBytes(pictureBytes);
+}
+
+RecordKind::SaveResult RecordEditor::saveRecord()
+{
+    if (!m_spec.kind)
+        return RecordKind::SaveResult::Failed;
+    RecordKind::Values values;
+    for (const auto &b : qAsConst(m_bound)) {
+        QVariant value;
+        if (auto *lookup = qobject_cast<LookupField *>(b.first))
+            value = lookup->id();
+        else if (auto *line = qobject_cast<QLineEdit *>(b.first))
+            value = line->text();
+        else if (auto *box = qobject_cast<QCheckBox *>(b.first))
+            value = box->isChecked();
+        else if (auto *text = qobject_cast<QPlainTextEdit *>(b.first))
+            value = text->toPlainText();
+        else if (auto *area = qobject_cast<PictureArea *>(b.first))
+            // The stored bytes stay as they are unless the user chose another picture.
+            value = area->pictureBytes();
+        values.insert(b.second.name, value);
+    }
+    addValues(values);
+    return RecordKind::save(db(), *m_spec.kind, EditorMode == ModeNew, RecordId, values);
 }
 
 void RecordEditor::reject()

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "common/EditorContract.h"
-#include "common/RecordStatements.h"
+#include "common/RecordKind.h"
 
 #include <QDialog>
 #include <QIcon>
+#include <QMargins>
 #include <QPointer>
 #include <QSqlDatabase>
 #include <QStyle>
@@ -13,33 +14,50 @@
 #include <functional>
 
 class LinkGrid;
+class QHBoxLayout;
 class LookupField;
 class PictureArea;
 class QCheckBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QTabWidget;
 class QToolButton;
 class WebSearchMenu;
 
 struct RecordEditorSpec {
     QString objectName;
-    QSize size; // fixed
+    QSize size; // fixed, unless fixedSize is false
     QString newCaption;
     QString editCaption;
     QString viewCaption;
     QString duplicateMessage; // error shown when the name is taken
+    const RecordKind::Kind *kind = nullptr; // the columns the registered controls show and write
+
+    // How the window is drawn.
+    Qt::WindowFlags windowFlags = {};
+    bool fixedSize = true;                    // else `size` is only the first size
+    QMargins margins = QMargins(10, 10, 10, 8); // all -1: the style's
+    int spacing = -1;                         // between the content and the buttons; -1: the style's
+    int buttonWidth = 100;                    // of "Annuler" and "Valider"
+    bool validateIsDefault = false;
+    bool stepButtons = true; // the icon step buttons at the left of the bottom row
 };
 
-// A record editor (equipment, documentation, routine): creates (ModeNew), edits (ModeEdit) or
-// shows (ModeView) one record, and steps to the opener's previous or next row.
+// The window flags of the small editors: a title and a close box, no other button.
+Qt::WindowFlags fixedDialogFlags();
+
+// Every record editor (equipment, supplier and contact cards, links, engines, techniques...):
+// creates (ModeNew), edits (ModeEdit) or shows (ModeView) one record, and steps to the opener's
+// previous or next row.
 //
 // The modes act on the controls registered here: text fields are emptied, and editable unless
 // in ModeView; check boxes are unchecked, and enabled unless in ModeView; look-up fields and link
 // lists ignore clicks in ModeView; "Annuler" is hidden and "Valider" reads "Retour" in ModeView.
 // "Valider" (and each step button, which first asks for the step) trims the name, refuses an
 // empty or taken one while keeping everything typed, writes the record and its links together,
-// and closes. Each editor supplies its fields, statements and list reload.
+// and closes. A control registered for a column of the record kind is read from and written to
+// that column; each editor supplies its layout and what differs.
 class RecordEditor : public QDialog, public SteppingEditorContract
 {
     Q_OBJECT
@@ -53,12 +71,14 @@ public:
     QToolButton *nextButton() const { return m_next; }
     QLineEdit *nameField() const { return m_name; }
     PictureArea *pictureArea() const { return m_picture; }
+    // The pages of tabs, when the editor has some.
+    QTabWidget *pages() const { return m_pages; }
     // The engines offered by the web-search buttons, rebuilt at each showing; its WebSearchText is
     // the text they search for.
     WebSearchMenu *webSearchMenu() const { return m_webSearch; }
 
-    // "Valider" / "Retour".
-    void Validate();
+    // "Valider" / "Retour". True when the editor closed.
+    bool Validate();
     // The step buttons: validate, then ask the opener for the previous / next row.
     void Previous();
     void Next();
@@ -84,27 +104,43 @@ signals:
 protected:
     RecordEditor(const RecordEditorSpec &spec, QWidget *parent);
 
-    // The controls the modes act on.
+    // The controls the modes act on, each shown from and written to `column` when one is named.
+    // A text field takes its column's limit; an AmountField shows its stored value normalised.
     void setNameField(QLineEdit *field);
-    void addTextField(QLineEdit *field);
-    void addCheckBox(QCheckBox *box);
-    void addLongText(QPlainTextEdit *text);
-    void addLookup(LookupField *field, QToolButton *clearButton = nullptr, QToolButton *cardButton = nullptr);
+    void addTextField(QLineEdit *field, const QString &column = QString());
+    void addCheckBox(QCheckBox *box, const QString &column = QString());
+    void addLongText(QPlainTextEdit *text, const QString &column = QString());
+    void addLookup(LookupField *field, const QString &column, QToolButton *clearButton = nullptr,
+                   QToolButton *cardButton = nullptr);
     // A list is saved when a list was changed, or at every save when `alwaysSaved`.
     void addLinkGrid(LinkGrid *grid, QToolButton *addButton, QToolButton *removeButton, bool alwaysSaved = false);
-    void setPictureArea(PictureArea *area);
+    void setPictureArea(PictureArea *area, const QString &column = QString());
+    // A page of tabs over the content; `storedOnly`: hidden for a new record. The first page is
+    // shown at each showing.
+    QTabWidget *addPage(QWidget *page, const QString &caption, bool storedOnly = false);
+    // Widgets at the left of the bottom row.
+    void addBottomWidget(QWidget *widget);
     // A web-search button: the web-search menu pops up under it for the text `text` gives.
     void addWebSearch(QToolButton *button, const std::function<QString()> &text);
 
     // The window's table of differences.
-    // ModeNew: choose RecordId, set the defaults.
-    virtual void startNew() = 0;
+    // ModeNew: choose RecordId (when the editor chooses ids), set the defaults.
+    virtual void startNew();
     // ModeEdit, ModeView: show the record RecordId (its link lists are loaded by the pattern).
-    virtual void loadRecord() = 0;
+    virtual void loadRecord();
     // Writes the record: INSERT in ModeNew, UPDATE in ModeEdit (after the duplicate test).
-    virtual RecordStatements::SaveResult saveRecord() = 0;
+    virtual RecordKind::SaveResult saveRecord();
     // After the mode has been applied and the record shown.
     virtual void afterShowing() {}
+    // Values not held by a registered control: shown after a read, added before a write.
+    virtual void showValues(const RecordKind::Values &) {}
+    virtual void addValues(RecordKind::Values &) const {}
+    // The enabling rule of "Valider" outside ModeView: by default a name.
+    virtual bool acceptable() const;
+    // Re-applies the enabling rule (a field it reads was edited).
+    void updateValidate();
+    // Before the empty-name test of a save: fields put in their stored form.
+    virtual void tidyFields() {}
 
     QWidget *content() const { return m_content; }
     static QSqlDatabase db();
@@ -114,9 +150,9 @@ protected:
 
 private:
     void applyMode();
-    RecordStatements::SaveResult write();
+    RecordKind::SaveResult write();
+    void bind(QWidget *control, const QString &column);
     void refuse();
-    void nameEdited();
 
     RecordEditorSpec m_spec;
     QWidget *m_content = nullptr;
@@ -124,10 +160,15 @@ private:
     QPushButton *m_cancel = nullptr;
     QToolButton *m_previous = nullptr;
     QToolButton *m_next = nullptr;
+    QHBoxLayout *m_bottom = nullptr;
+    int m_bottomInsert = 0;
+    QTabWidget *m_pages = nullptr;
+    QVector<QWidget *> m_storedOnlyPages;
 
     QLineEdit *m_name = nullptr;
     PictureArea *m_picture = nullptr;
     WebSearchMenu *m_webSearch = nullptr;
+    bool m_webSearchUsed = false;
     QVector<QLineEdit *> m_texts;
     QVector<QCheckBox *> m_boxes;
     QVector<QPlainTextEdit *> m_longTexts;
@@ -136,4 +177,6 @@ private:
     QVector<LinkGrid *> m_alwaysSaved;
     QVector<QToolButton *> m_editButtons; // clear, add and remove buttons: nothing to do in ModeView
     QVector<QPointer<QWidget>> m_hiddenOnce;
+    // Controls bound to columns, in the order they were registered.
+    QVector<QPair<QWidget *, RecordKind::Column>> m_bound;
 };

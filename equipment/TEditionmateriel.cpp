@@ -8,7 +8,6 @@
 #include "common/PictureArea.h"
 #include "common/RecordLinks.h"
 #include "common/SelectionDialog.h"
-#include "common/StoreMessages.h"
 #include "equipment/Equipment.h"
 #include "equipment/TInventairemateriel.h"
 #include "reference/CardForm.h"
@@ -28,21 +27,16 @@
 namespace {
 RecordEditorSpec spec()
 {
-    return {QStringLiteral("Editionmateriel"),        QSize(1002, 710),
-            QStringLiteral("Nouveau matériel"),        QStringLiteral("Edition d'un matériel"),
-            QStringLiteral("Edition d'un matériel"),   QStringLiteral("Ce matériel existe déjà !")};
+    return {QStringLiteral("Editionmateriel"),      QSize(1002, 710),
+            QStringLiteral("Nouveau matériel"),      QStringLiteral("Edition d'un matériel"),
+            QStringLiteral("Edition d'un matériel"), QStringLiteral("Ce matériel existe déjà !"),
+            &Equipment::kind()};
 }
 
-// The field limits of the record.
-constexpr int NameLimit = 255;
-constexpr int TextLimit = 255;
-constexpr int DateLimit = 10;
-
-QLineEdit *textField(QWidget *parent, const QString &objectName, int maxLength)
+QLineEdit *textField(QWidget *parent, const QString &objectName)
 {
     auto *f = new QLineEdit(parent);
     f->setObjectName(objectName);
-    f->setMaxLength(maxLength);
     return f;
 }
 
@@ -74,17 +68,16 @@ void TEditionmateriel::buildLayout()
     picture->setFixedSize(120, 120);
     picture->setToolTip(QStringLiteral("Cliquez pour ajouter une photo"));
     picture->setStyleSheet(QStringLiteral("background-color: black;"));
-    setPictureArea(picture);
 
-    m_nameField = textField(c, QStringLiteral("name"), NameLimit);
-    m_designation = textField(c, QStringLiteral("designation"), TextLimit);
+    m_nameField = textField(c, QStringLiteral("name"));
+    m_designation = textField(c, QStringLiteral("designation"));
     m_toOrder = checkBox(c, QStringLiteral("toOrder"), QStringLiteral("A commander"));
     m_outOfService = checkBox(c, QStringLiteral("outOfService"), QStringLiteral("Hors-service"));
     m_maintenance = checkBox(c, QStringLiteral("maintenance"), QStringLiteral("En maintenance"));
     m_consumable = checkBox(c, QStringLiteral("consumable"), QStringLiteral("Consommable"));
-    m_quantity = textField(c, QStringLiteral("quantity"), TextLimit);
-    m_purchaseDate = textField(c, QStringLiteral("purchaseDate"), DateLimit);
-    m_purchaseValue = new AmountField(c, TextLimit);
+    m_quantity = textField(c, QStringLiteral("quantity"));
+    m_purchaseDate = textField(c, QStringLiteral("purchaseDate"));
+    m_purchaseValue = new AmountField(c, Equipment::kind().column(QStringLiteral("valeur_achat"))->limit);
     m_purchaseValue->setObjectName(QStringLiteral("purchaseValue"));
     m_supplier = new LookupField(QStringLiteral("fournisseurs"), SelectionDialog::Supplier, c);
     m_supplier->setObjectName(QStringLiteral("supplier"));
@@ -92,7 +85,7 @@ void TEditionmateriel::buildLayout()
     m_storage->setObjectName(QStringLiteral("storage"));
     m_lender = new LookupField(QStringLiteral("contacts"), SelectionDialog::Contact, c);
     m_lender->setObjectName(QStringLiteral("lender"));
-    m_link = textField(c, QStringLiteral("link"), TextLimit);
+    m_link = textField(c, QStringLiteral("link"));
     m_description = longText(c, QStringLiteral("description"));
     m_tags = new LinkGrid(RecordLinks::tags(RecordLinks::Equipment), QStringLiteral("Balises"), SelectionDialog::Tag, c);
     m_tags->setObjectName(QStringLiteral("tags"));
@@ -125,14 +118,20 @@ void TEditionmateriel::buildLayout()
         iconButton(c, QStringLiteral("lenderClear"), QStringLiteral("Supprimer le prêt"), clear, clearFallback);
 
     setNameField(m_nameField);
-    for (QLineEdit *f : {m_designation, m_quantity, m_purchaseDate, static_cast<QLineEdit *>(m_purchaseValue), m_link})
-        addTextField(f);
-    for (QCheckBox *b : {m_toOrder, m_outOfService, m_maintenance, m_consumable})
-        addCheckBox(b);
-    addLongText(m_description);
-    addLookup(m_supplier, supplierClear, supplierCard);
-    addLookup(m_storage, storageClear);
-    addLookup(m_lender, lenderClear, lenderCard);
+    addTextField(m_designation, QStringLiteral("designation"));
+    addTextField(m_quantity, QStringLiteral("quantite"));
+    addTextField(m_purchaseDate, QStringLiteral("date_achat"));
+    addTextField(m_purchaseValue, QStringLiteral("valeur_achat"));
+    addTextField(m_link, QStringLiteral("url"));
+    addCheckBox(m_toOrder, QStringLiteral("isAcommander"));
+    addCheckBox(m_outOfService, QStringLiteral("isHS"));
+    addCheckBox(m_maintenance, QStringLiteral("isMaintenance"));
+    addCheckBox(m_consumable, QStringLiteral("isConsommable"));
+    addLongText(m_description, QStringLiteral("description"));
+    addLookup(m_supplier, QStringLiteral("id_fournisseur"), supplierClear, supplierCard);
+    addLookup(m_storage, QStringLiteral("id_rangement"), storageClear);
+    addLookup(m_lender, QStringLiteral("id_pret"), lenderClear, lenderCard);
+    setPictureArea(picture, QStringLiteral("visuel"));
     addLinkGrid(m_tags, tagAdd, tagRemove);
 
     connect(m_consumable, &QCheckBox::toggled, m_quantity, &QWidget::setEnabled);
@@ -250,74 +249,13 @@ void TEditionmateriel::hideBorrowerCardButtonOnce()
 
 void TEditionmateriel::startNew()
 {
-    RecordId = Equipment::newId(db());
-    if (RecordId == 0)
-        Dialogs::errorReport(StoreMessages::lastFailure());
+    RecordEditor::startNew();
     m_purchaseValue->showStored(QStringLiteral("0"));
-    // The limits a longer stored text widened come back.
-    for (auto f : {std::make_pair(m_nameField, NameLimit), std::make_pair(m_designation, TextLimit),
-                   std::make_pair(m_quantity, TextLimit), std::make_pair(m_purchaseDate, DateLimit),
-                   std::make_pair(m_link, TextLimit)})
-        FieldActions::showStoredText(f.first, QString(), f.second);
-}
-
-void TEditionmateriel::loadRecord()
-{
-    Equipment::Record r;
-    bool failed = false;
-    if (!Equipment::read(db(), RecordId, &r, &failed)) {
-        if (failed)
-            Dialogs::errorReport(StoreMessages::lastFailure());
-        return;
-    }
-    FieldActions::showStoredText(m_nameField, r.name, NameLimit);
-    FieldActions::showStoredText(m_designation, r.designation, TextLimit);
-    FieldActions::showStoredText(m_quantity, r.quantity, TextLimit);
-    FieldActions::showStoredText(m_purchaseDate, r.purchaseDate, DateLimit);
-    FieldActions::showStoredText(m_link, r.url, TextLimit);
-    m_purchaseValue->showStored(r.purchaseValue);
-    m_supplier->setId(r.supplierId);
-    m_storage->setId(r.storageId);
-    m_lender->setId(r.lenderId);
-    m_toOrder->setChecked(r.toOrder);
-    m_outOfService->setChecked(r.outOfService);
-    m_maintenance->setChecked(r.inMaintenance);
-    m_consumable->setChecked(r.consumable);
-    m_description->setPlainText(r.description);
-    for (QLineEdit *f : {m_nameField, m_designation, m_quantity, m_purchaseDate, m_link})
-        f->setCursorPosition(0);
-    // Last, so that a picture that cannot be read is reported over a record already shown.
-    pictureArea()->setPictureBytes(r.picture);
 }
 
 void TEditionmateriel::afterShowing()
 {
     m_quantity->setEnabled(m_consumable->isChecked());
-}
-
-RecordStatements::SaveResult TEditionmateriel::saveRecord()
-{
-    // No id could be chosen when the editor was shown: nothing is written under a made-up one.
-    if (RecordId <= 0)
-        return RecordStatements::SaveResult::Failed;
-    Equipment::Record r;
-    r.id = RecordId;
-    r.name = m_nameField->text();
-    r.designation = m_designation->text();
-    r.toOrder = m_toOrder->isChecked();
-    r.outOfService = m_outOfService->isChecked();
-    r.inMaintenance = m_maintenance->isChecked();
-    r.consumable = m_consumable->isChecked();
-    r.quantity = m_quantity->text();
-    r.purchaseDate = m_purchaseDate->text();
-    r.purchaseValue = m_purchaseValue->text();
-    r.url = m_link->text();
-    r.description = m_description->toPlainText();
-    r.supplierId = m_supplier->id();
-    r.storageId = m_storage->id();
-    r.lenderId = m_lender->id();
-    r.picture = pictureArea()->pictureBytes();
-    return Equipment::save(db(), r, EditorMode == ModeNew);
 }
 
 void TEditionmateriel::ShowStorageInfo()

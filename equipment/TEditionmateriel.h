@@ -48,8 +48,6 @@ public:
 
 protected:
     void startNew() override;
-    void loadRecord() override;
-    RecordStatements::SaveResult saveRecord() override;
     void afterShowing() override;
 
 private:

@@ -1,20 +1,14 @@
 #include "reference/CardForm.h"
 
-#include "common/Dialogs.h"
-#include "store/Session.h"
 #include "common/FieldActions.h"
-#include "common/FieldRules.h"
-#include "common/ListWindow.h"
 #include "resources/Resources.h"
 
 #include <QCheckBox>
-#include <QDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -26,10 +20,23 @@ const QString SiteColumn = QStringLiteral("site");
 constexpr int ShortField = 20;
 } // namespace
 
-CardForm::CardForm(QDialog *dialog, EditorContract *contract, const CardFormSpec &spec)
-    : QObject(dialog), m_dialog(dialog), m_contract(contract), m_spec(spec)
+namespace {
+RecordEditorSpec editorSpec(const CardFormSpec &spec)
 {
-    m_panel = new QWidget(dialog);
+    RecordEditorSpec s{spec.objectName,        spec.size,        spec.newCaption, spec.editCaption,
+                       spec.viewCaption,       spec.duplicateMessage, &spec.record->kind};
+    s.windowFlags = fixedDialogFlags();
+    s.margins = QMargins(-1, -1, -1, -1);
+    s.buttonWidth = 90;
+    s.validateIsDefault = true;
+    s.stepButtons = false;
+    return s;
+}
+} // namespace
+
+CardForm::CardForm(const CardFormSpec &spec, QWidget *parent) : RecordEditor(editorSpec(spec), parent)
+{
+    m_panel = new QWidget(content());
     m_panel->setObjectName(QStringLiteral("fields"));
     auto *column = new QVBoxLayout(m_panel);
     // Labels on the left; a field marked besidePrevious joins the row above with its own label.
@@ -96,102 +103,12 @@ CardForm::CardForm(QDialog *dialog, EditorContract *contract, const CardFormSpec
         column->addWidget(box);
     }
     column->addStretch(1);
-    connect(m_fields.value(NameColumn), &QLineEdit::textChanged, this, &CardForm::updateValidate);
-
-    m_buttons = new QHBoxLayout;
-    m_buttons->addStretch(1);
-    m_cancel = new QPushButton(QStringLiteral("Annuler"), dialog);
-    m_cancel->setObjectName(QStringLiteral("cancel"));
-    m_validate = new QPushButton(QStringLiteral("Valider"), dialog);
-    m_validate->setObjectName(QStringLiteral("validate"));
-    m_validate->setDefault(true);
-    for (QPushButton *b : {m_cancel, m_validate}) {
-        b->setAutoDefault(false);
-        b->setMinimumWidth(90);
-        m_buttons->addWidget(b);
-    }
-    connect(m_cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    connect(m_validate, &QPushButton::clicked, this, &CardForm::validate);
-}
-
-Contacts::Values CardForm::values() const
-{
-    Contacts::Values v;
-    for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it)
-        v.insert(it.key(), it.value()->text());
-    for (auto it = m_flags.cbegin(); it != m_flags.cend(); ++it)
-        v.insert(it.key(), FieldRules::flagText(it.value()->isChecked()));
-    return v;
-}
-
-void CardForm::setValues(const Contacts::Values &values)
-{
-    for (const Contacts::Field &f : m_spec.record->fields) {
-        QLineEdit *edit = m_fields.value(f.column);
-        const QString text = values.value(f.column);
-        FieldActions::showStoredText(edit, text, f.maxLength);
-        edit->setCursorPosition(0);
-    }
-    for (auto it = m_flags.cbegin(); it != m_flags.cend(); ++it)
-        it.value()->setChecked(FieldRules::flagIsSet(values.value(it.key())));
-}
-
-void CardForm::prepare()
-{
-    const ::EditorMode mode = m_contract->EditorMode;
-    m_dialog->setWindowTitle(mode == ModeNew    ? m_spec.newCaption
-                             : mode == ModeEdit ? m_spec.editCaption
-                                                : m_spec.viewCaption);
-    Contacts::Values values;
-    if (mode != ModeNew)
-        Contacts::read(Session::current().database(), *m_spec.record, m_contract->RecordId, &values);
-    setValues(values);
-    const bool readOnly = mode == ModeView;
-    for (QLineEdit *edit : qAsConst(m_fields))
-        edit->setReadOnly(readOnly);
-    for (QCheckBox *check : qAsConst(m_flags))
-        check->setEnabled(!readOnly);
-    m_cancel->setVisible(!readOnly);
-    m_validate->setText(readOnly ? QStringLiteral("Retour") : QStringLiteral("Valider"));
-    m_validate->setEnabled(mode != ModeNew);
-    m_fields.value(NameColumn)->setFocus();
-}
-
-void CardForm::updateValidate()
-{
-    m_validate->setEnabled(!m_fields.value(NameColumn)->text().isEmpty());
-}
-
-void CardForm::validate()
-{
-    // "Retour" only closes: nothing is trimmed or written while viewing.
-    if (m_contract->isReadOnly()) {
-        m_dialog->accept();
-        return;
-    }
-    if (!m_validate->isEnabled())
-        return;
-    Contacts::Values v = values();
-    const bool wasNew = m_contract->EditorMode == ModeNew;
-    const Contacts::SaveResult r = wasNew
-                                       ? Contacts::insert(Session::current().database(), *m_spec.record, v)
-                                       : Contacts::update(Session::current().database(), *m_spec.record, m_contract->RecordId, v);
-    m_fields.value(NameColumn)->setText(v.value(NameColumn));
-    switch (r) {
-    case Contacts::SaveResult::Empty:
-        m_validate->setEnabled(false);
-        return;
-    case Contacts::SaveResult::Duplicate:
-        Dialogs::error(m_spec.duplicateMessage);
-        return;
-    case Contacts::SaveResult::Failed:
-        Dialogs::writeFailure();
-        return;
-    case Contacts::SaveResult::Saved:
-        break;
-    }
-    emit saved(m_contract->RecordId, wasNew);
-    m_dialog->accept();
+    setNameField(m_fields.value(NameColumn));
+    for (const Contacts::Field &f : spec.record->fields)
+        if (f.column != NameColumn)
+            addTextField(m_fields.value(f.column), f.column);
+    for (const Contacts::Flag &f : spec.record->flags)
+        addCheckBox(m_flags.value(f.column), f.column);
 }
 
 void CardForm::visitSite()

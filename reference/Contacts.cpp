@@ -1,6 +1,5 @@
 #include "reference/Contacts.h"
 
-#include "common/FieldRules.h"
 #include "common/SqlText.h"
 #include "store/WriteUnit.h"
 #include "reference/NamedLists.h"
@@ -38,59 +37,53 @@ Field site()
 }
 } // namespace
 
+namespace {
+// A card's record kind: its fields as texts, its role boxes as flags.
+RecordKind::Kind kind(const QString &table, const QVector<Field> &fields, const QVector<Flag> &flags)
+{
+    RecordKind::Kind k;
+    k.table = table;
+    for (const Field &f : fields)
+        k.columns.append({f.column, RecordKind::Type::Text, f.maxLength});
+    for (const Flag &f : flags)
+        k.columns.append({f.column, RecordKind::Type::Flag});
+    return k;
+}
+
+Spec card(const QString &table, const QVector<Field> &fields, const QVector<Flag> &flags)
+{
+    return {table,
+            fields,
+            flags,
+            QStringLiteral("SELECT id,nom from %1 ORDER By nom").arg(table),
+            QStringLiteral("SELECT id,nom from %1 WHERE nom LIKE :clausewhere ORDER By nom").arg(table),
+            kind(table, fields, flags)};
+}
+} // namespace
+
 const Spec &suppliers()
 {
-    static const Spec s{
-        QStringLiteral("fournisseurs"),
-        withAddress({{QStringLiteral("Nom du fournisseur :"), QStringLiteral("nom"), 255},
-                     {QStringLiteral("Nom du contact :"), QStringLiteral("nom_contact"), 255}},
-                    {email(), site()}),
-        {},
-        QStringLiteral("SELECT id,nom from fournisseurs ORDER By nom"),
-        QStringLiteral("SELECT id,nom from fournisseurs WHERE nom LIKE :clausewhere ORDER By nom"),
-        QStringLiteral("SELECT * from fournisseurs WHERE id=:id"),
-        QStringLiteral("SELECT COUNT(*) as nb from fournisseurs WHERE nom=:nom COLLATE NOCASE"),
-        // NOCASE belongs to the name: another supplier's name in other letter case is taken.
-        QStringLiteral("SELECT COUNT(*) as nb from fournisseurs WHERE nom=:nom COLLATE NOCASE AND id<>:id"),
-        QStringLiteral("INSERT INTO fournisseurs (nom,nom_contact,adresse,adresse_suite,codepostal,ville,pays,tel,"
-                       "email,site) VALUES (:nom,:nom_contact,:adresse,:adresse_suite,:codepostal,:ville,:pays,:tel,"
-                       ":email,:site)"),
-        QStringLiteral("UPDATE fournisseurs SET nom = :nom,nom_contact = :nom_contact,adresse = :adresse,"
-                       "adresse_suite = :adresse_suite,codepostal = :codepostal,ville= :ville,pays = :pays,"
-                       "tel = :tel,email = :email,site = :site WHERE id=:id  "),
-    };
+    static const Spec s = card(QStringLiteral("fournisseurs"),
+                               withAddress({{QStringLiteral("Nom du fournisseur :"), QStringLiteral("nom"), 255},
+                                            {QStringLiteral("Nom du contact :"), QStringLiteral("nom_contact"), 255}},
+                                           {email(), site()}),
+                               {});
     return s;
 }
 
 const Spec &contacts()
 {
-    static const Spec s{
-        QStringLiteral("contacts"),
-        withAddress({{QStringLiteral("Nom du contact :"), QStringLiteral("nom"), 255}},
-                    {{QStringLiteral("Fax :"), QStringLiteral("fax"), 100},
-                     {QStringLiteral("SIRET :"), QStringLiteral("siret"), 20},
-                     email(),
-                     site(),
-                     {QStringLiteral("Commentaire :"), QStringLiteral("commentaire"), 255}}),
-        {{QStringLiteral("Artiste"), QStringLiteral("isArtiste")},
-         {QStringLiteral("Prospection commerciale"), QStringLiteral("isProspection")},
-         {QStringLiteral("Client"), QStringLiteral("isClient")},
-         {QStringLiteral("Administration"), QStringLiteral("isAdministration")}},
-        QStringLiteral("SELECT id,nom from contacts ORDER By nom"),
-        QStringLiteral("SELECT id,nom from contacts WHERE nom LIKE :clausewhere ORDER By nom"),
-        QStringLiteral("SELECT * from contacts WHERE id=:id"),
-        QStringLiteral("SELECT COUNT(*) as nb from contacts WHERE nom=:nom COLLATE NOCASE"),
-        QStringLiteral("SELECT COUNT(*) as nb from contacts WHERE nom=:nom COLLATE NOCASE AND id<>:id"),
-        QStringLiteral("INSERT INTO contacts ( nom,commentaire,adresse,adresse_suite,codepostal,ville,pays,tel,email,"
-                       "site,isArtiste,isProspection,isClient,isAdministration,fax,siret ) VALUES ( :nom,"
-                       ":commentaire,:adresse,:adresse_suite,:codepostal,:ville,:pays,:tel,:email,:site,:isArtiste,"
-                       ":isProspection,:isClient,:isAdministration,:fax,:siret )"),
-        QStringLiteral("UPDATE contacts SET nom = :nom,commentaire = :commentaire,adresse = :adresse,"
-                       "adresse_suite = :adresse_suite,codepostal = :codepostal,ville= :ville,pays = :pays,"
-                       "tel = :tel,email = :email,site = :site,isArtiste = :isArtiste,isProspection = "
-                       ":isProspection,isClient = :isClient,isAdministration = :isAdministration, fax=:fax, "
-                       "siret=:siret WHERE id=:id  "),
-    };
+    static const Spec s = card(QStringLiteral("contacts"),
+                               withAddress({{QStringLiteral("Nom du contact :"), QStringLiteral("nom"), 255}},
+                                           {{QStringLiteral("Fax :"), QStringLiteral("fax"), 100},
+                                            {QStringLiteral("SIRET :"), QStringLiteral("siret"), 20},
+                                            email(),
+                                            site(),
+                                            {QStringLiteral("Commentaire :"), QStringLiteral("commentaire"), 255}}),
+                               {{QStringLiteral("Artiste"), QStringLiteral("isArtiste")},
+                                {QStringLiteral("Prospection commerciale"), QStringLiteral("isProspection")},
+                                {QStringLiteral("Client"), QStringLiteral("isClient")},
+                                {QStringLiteral("Administration"), QStringLiteral("isAdministration")}});
     return s;
 }
 
@@ -103,41 +96,6 @@ bool run(QSqlQuery &q)
     const bool ok = q.exec();
     q.finish();
     return ok;
-}
-
-// Texts are bound as texts, an empty field as an empty text rather than NULL.
-QString text(const Values &values, const QString &column)
-{
-    const QString v = values.value(column);
-    return v.isNull() ? QStringLiteral("") : v;
-}
-
-SaveResult save(QSqlDatabase db, const Spec &spec, qint64 id, bool isNew, Values &values)
-{
-    const QString name = FieldRules::trimName(values.value(QStringLiteral("nom")));
-    values.insert(QStringLiteral("nom"), name);
-    if (name.isEmpty())
-        return SaveResult::Empty;
-    QSqlQuery q(db);
-    q.prepare(isNew ? spec.duplicateNew : spec.duplicateEdit);
-    q.bindValue(QStringLiteral(":nom"), name);
-    if (!isNew)
-        q.bindValue(QStringLiteral(":id"), id);
-    const qint64 n = count(q);
-    if (n < 0)
-        return SaveResult::Failed;
-    if (n > 0)
-        return SaveResult::Duplicate;
-    if (!q.prepare(isNew ? spec.insertStatement : spec.updateStatement))
-        return SaveResult::Failed;
-    for (const Field &f : spec.fields)
-        q.bindValue(QLatin1Char(':') + f.column, text(values, f.column));
-    for (const Flag &f : spec.flags)
-        q.bindValue(QLatin1Char(':') + f.column,
-                    FieldRules::flagText(values.value(f.column) == QLatin1String("1")));
-    if (!isNew)
-        q.bindValue(QStringLiteral(":id"), id);
-    return run(q) ? SaveResult::Saved : SaveResult::Failed;
 }
 
 QVector<Row> rows(QSqlQuery &q, const QString &type)
@@ -156,32 +114,6 @@ QVector<Row> rows(QSqlQuery &q, const QString &type)
 bool list(QSqlQuery &query, const Spec &spec, const QString &filter)
 {
     return SqlText::search(query, spec.listStatement, spec.filteredStatement, filter);
-}
-
-bool read(QSqlDatabase db, const Spec &spec, qint64 id, Values *values)
-{
-    values->clear();
-    QSqlQuery q(db);
-    q.prepare(spec.readStatement);
-    q.bindValue(QStringLiteral(":id"), id);
-    if (!q.exec() || !q.next())
-        return false;
-    for (const Field &f : spec.fields)
-        values->insert(f.column, q.value(f.column).toString());
-    for (const Flag &f : spec.flags)
-        values->insert(f.column, q.value(f.column).toString());
-    q.finish();
-    return true;
-}
-
-SaveResult insert(QSqlDatabase db, const Spec &spec, Values &values)
-{
-    return save(db, spec, 0, true, values);
-}
-
-SaveResult update(QSqlDatabase db, const Spec &spec, qint64 id, Values &values)
-{
-    return save(db, spec, id, false, values);
 }
 
 bool removeSupplier(QSqlDatabase db, qint64 id)

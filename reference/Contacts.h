@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QHash>
+#include "common/RecordKind.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -32,11 +33,7 @@ struct Spec {
     QVector<Flag> flags;
     QString listStatement;
     QString filteredStatement; // binds :clausewhere
-    QString readStatement;     // binds :id
-    QString duplicateNew;      // binds :nom
-    QString duplicateEdit;     // binds :nom and :id
-    QString insertStatement;   // binds every field and flag column
-    QString updateStatement;   // the same, and :id
+    RecordKind::Kind kind;     // the fields as texts and the flags as "0"/"1"; ids chosen by the database
 };
 
 const Spec &suppliers();
@@ -44,21 +41,8 @@ const Spec &contacts();
 
 extern const QString LentText;       // a contact who still has lent items
 
-// Column -> text, as the card shows it; flags "1" or "0".
-using Values = QHash<QString, QString>;
-
 // Runs the list statement, or the filtered one when `filter` is not empty.
 bool list(QSqlQuery &query, const Spec &spec, const QString &filter);
-
-// Reads one record; NULL columns read as empty texts. False when there is no such record.
-bool read(QSqlDatabase db, const Spec &spec, qint64 id, Values *values);
-
-enum class SaveResult { Saved, Empty, Duplicate, Failed };
-
-// Trims the name in `values` (blanks and control characters at both ends), refuses an empty
-// one or one another record has without regard to case, then inserts or updates.
-SaveResult insert(QSqlDatabase db, const Spec &spec, Values &values);
-SaveResult update(QSqlDatabase db, const Spec &spec, qint64 id, Values &values);
 
 // Deletes a supplier; its equipment and documentation keep no supplier (id_fournisseur 0). All or
 // nothing.

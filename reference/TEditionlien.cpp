@@ -6,7 +6,6 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QSqlRecord>
 #include <QStyle>
 #include <QToolButton>
 #include <QVariant>
@@ -20,7 +19,6 @@ WebRecordEditorSpec spec()
     s.captionNew = QStringLiteral("Création d'un nouveau lien internet");
     s.captionEdit = QStringLiteral("Edition d'un lien internet");
     s.captionView = QStringLiteral("Visualisation d'un lien internet");
-    s.nameMaxLength = WebRecords::LinkNameMaxLength;
     s.records = &WebRecords::links();
     s.duplicateMessage = QStringLiteral("Un lien portant ce nom existe déjà !");
     s.acceptable = WebRecords::linkAcceptable;
@@ -50,44 +48,23 @@ TEditionlien::TEditionlien(QWidget *parent) : WebRecordEditor(spec(), parent)
     m_description = new QPlainTextEdit(this);
     m_description->setObjectName(QStringLiteral("description"));
     addRow(QStringLiteral("Description :"), m_description, 1);
+    addLongText(m_description, QStringLiteral("description"));
 
     m_previous = smallButton(this, QStringLiteral("previous"), QStringLiteral("Afficher la fiche précédente"),
                              QStringLiteral("btn-previous"), QStyle::SP_ArrowLeft);
     m_next = smallButton(this, QStringLiteral("next"), QStringLiteral("Afficher la fiche suivante"),
                          QStringLiteral("btn-next"), QStyle::SP_ArrowRight);
-    connect(m_previous, &QToolButton::clicked, this, [this] { step(GoPrevious); });
-    connect(m_next, &QToolButton::clicked, this, [this] { step(GoNext); });
+    // In ModeView only: they leave as "Retour" does, asking the opener for another record.
+    connect(m_previous, &QToolButton::clicked, this, &TEditionlien::Previous);
+    connect(m_next, &QToolButton::clicked, this, &TEditionlien::Next);
     addBottomWidget(m_previous);
     addBottomWidget(m_next);
     m_previous->hide();
     m_next->hide();
 }
 
-void TEditionlien::clearExtra()
+void TEditionlien::afterShowing()
 {
-    m_description->clear();
-}
-
-void TEditionlien::readExtra(const QSqlRecord &record)
-{
-    m_description->setPlainText(record.value(QStringLiteral("description")).toString());
-}
-
-void TEditionlien::setExtraReadOnly(bool readOnly)
-{
-    m_description->setReadOnly(readOnly);
-}
-
-QVariantMap TEditionlien::extraValues() const
-{
-    return {{QStringLiteral(":description"), m_description->toPlainText()}};
-}
-
-void TEditionlien::prepare()
-{
-    GoPrevious = false;
-    GoNext = false;
-    WebRecordEditor::prepare();
     const bool view = EditorMode == ModeView;
     m_previous->setVisible(view && HasPrevious);
     m_previous->setEnabled(view && HasPrevious);
@@ -99,14 +76,4 @@ void TEditionlien::Visit()
 {
     if (!urlEdit()->text().isEmpty())
         FieldActions::openLink(urlEdit()->text());
-}
-
-void TEditionlien::step(bool &request)
-{
-    request = true;
-    if (!Validate()) {
-        // A refused save is no step.
-        GoPrevious = false;
-        GoNext = false;
-    }
 }

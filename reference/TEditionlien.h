@@ -6,7 +6,7 @@ class QPlainTextEdit;
 class QToolButton;
 
 // Creates, edits or shows one web link; in ModeView it can step through the opener's list.
-class TEditionlien : public WebRecordEditor, public SteppingEditorContract
+class TEditionlien : public WebRecordEditor
 {
     Q_OBJECT
 public:
@@ -21,17 +21,9 @@ public:
     void Visit();
 
 protected:
-    EditorContract &contract() override { return *this; }
-    void clearExtra() override;
-    void readExtra(const QSqlRecord &record) override;
-    void setExtraReadOnly(bool readOnly) override;
-    QVariantMap extraValues() const override;
-    void prepare() override;
+    void afterShowing() override;
 
 private:
-    // Asks the opener for another record, leaving as "Retour" does.
-    void step(bool &request);
-
     QPlainTextEdit *m_description = nullptr;
     QToolButton *m_visit = nullptr;
     QToolButton *m_previous = nullptr;

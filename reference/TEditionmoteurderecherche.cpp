@@ -4,7 +4,6 @@
 
 #include <QCheckBox>
 #include <QLabel>
-#include <QSqlRecord>
 #include <QVariant>
 
 namespace {
@@ -15,7 +14,6 @@ WebRecordEditorSpec spec()
     s.size = QSize(782, 277);
     s.captionNew = QStringLiteral("Création d'un nouveau moteur de recherche");
     s.captionEdit = QStringLiteral("Edition d'un moteur de recherche");
-    s.nameMaxLength = WebRecords::EngineNameMaxLength;
     s.records = &WebRecords::engines();
     s.duplicateMessage = QStringLiteral("Un moteur portant ce nom existe déjà !");
     s.acceptable = WebRecords::engineAcceptable;
@@ -39,21 +37,7 @@ TEditionmoteurderecherche::TEditionmoteurderecherche(QWidget *parent) : WebRecor
     m_active = new QCheckBox(QStringLiteral("Activer ce moteur pour les recherches"), this);
     m_active->setObjectName(QStringLiteral("active"));
     addRow(m_active);
+    addCheckBox(m_active, QStringLiteral("actif"));
     addRow(note(this, QStringLiteral("L'URL doit commencer par http:// ou https://")));
     addStretch();
-}
-
-void TEditionmoteurderecherche::clearExtra()
-{
-    m_active->setChecked(false);
-}
-
-void TEditionmoteurderecherche::readExtra(const QSqlRecord &record)
-{
-    m_active->setChecked(record.value(QStringLiteral("actif")).toInt() == 1);
-}
-
-QVariantMap TEditionmoteurderecherche::extraValues() const
-{
-    return {{QStringLiteral(":actif"), m_active->isChecked() ? 1 : 0}};
 }

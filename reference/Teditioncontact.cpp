@@ -2,10 +2,8 @@
 
 #include "store/Session.h"
 #include "common/RecordGrid.h"
-#include "reference/CardForm.h"
 #include "reference/TGestioncontacts.h"
 
-#include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -14,68 +12,53 @@ const QString Id = QStringLiteral("id");
 const QString Name = QStringLiteral("nom");
 const QString Type = QStringLiteral("type");
 
-RecordGrid *listTab(QTabWidget *tabs, const QString &objectName, const QString &caption,
-                    const QVector<GridColumn> &columns)
+RecordGrid *listGrid(const QString &objectName, const QVector<GridColumn> &columns, QWidget **page)
 {
-    auto *page = new QWidget(tabs);
-    auto *layout = new QVBoxLayout(page);
-    auto *grid = new RecordGrid(page);
+    *page = new QWidget;
+    auto *layout = new QVBoxLayout(*page);
+    auto *grid = new RecordGrid(*page);
     grid->setObjectName(objectName);
     grid->setColumns(columns);
     layout->addWidget(grid);
-    tabs->addTab(page, caption);
     return grid;
+}
+
+CardFormSpec spec()
+{
+    return {QStringLiteral("Editioncontact"),
+            QSize(578, 687),
+            &Contacts::contacts(),
+            QStringLiteral("Nouveau contact"),
+            QStringLiteral("Edition d'un contact"),
+            QStringLiteral("Visualisation d'un contact"),
+            QStringLiteral("Ce contact existe déjà !")};
 }
 } // namespace
 
-Teditioncontact::Teditioncontact(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
+Teditioncontact::Teditioncontact(QWidget *parent) : CardForm(spec(), parent)
 {
-    setObjectName(QStringLiteral("Editioncontact"));
-    setModal(true);
-    CardFormSpec spec;
-    spec.record = &Contacts::contacts();
-    spec.newCaption = QStringLiteral("Nouveau contact");
-    spec.editCaption = QStringLiteral("Edition d'un contact");
-    spec.viewCaption = QStringLiteral("Visualisation d'un contact");
-    spec.duplicateMessage = QStringLiteral("Ce contact existe déjà !");
-    m_form = new CardForm(this, this, spec);
-
-    auto *outer = new QVBoxLayout(this);
-    m_tabs = new QTabWidget(this);
-    m_tabs->setObjectName(QStringLiteral("tabs"));
-    m_tabs->addTab(m_form->fieldsPanel(), QStringLiteral("Contact"));
-    m_loans = listTab(m_tabs, QStringLiteral("loans"), QStringLiteral("Emprunts"),
-                      {{QStringLiteral("ID"), Id, true},
-                       {QStringLiteral("Emprunts en cours"), Name, false, true},
-                       {QStringLiteral("Type"), Type, false, false, 140}});
-    m_routines = listTab(m_tabs, QStringLiteral("routines"), QStringLiteral("Routines vues"),
-                         {{QStringLiteral("ID"), Id, true}, {QStringLiteral("Routines vues"), Name, false, true}});
-    outer->addWidget(m_tabs, 1);
-    outer->addLayout(m_form->buttonRow());
+    QWidget *loans = nullptr, *routines = nullptr;
+    m_loans = listGrid(QStringLiteral("loans"),
+                       {{QStringLiteral("ID"), Id, true},
+                        {QStringLiteral("Emprunts en cours"), Name, false, true},
+                        {QStringLiteral("Type"), Type, false, false, 140}},
+                       &loans);
+    m_routines = listGrid(QStringLiteral("routines"),
+                          {{QStringLiteral("ID"), Id, true}, {QStringLiteral("Routines vues"), Name, false, true}},
+                          &routines);
+    addPage(fieldsPanel(), QStringLiteral("Contact"));
+    addPage(loans, QStringLiteral("Emprunts"), true);
+    addPage(routines, QStringLiteral("Routines vues"), true)->setObjectName(QStringLiteral("tabs"));
     connect(m_loans, &RecordGrid::rowActivated, this, &Teditioncontact::loanActivated);
     connect(m_routines, &RecordGrid::rowActivated, this, &Teditioncontact::routineActivated);
-    setFixedSize(578, 687);
 }
 
-void Teditioncontact::showEvent(QShowEvent *event)
+void Teditioncontact::afterShowing()
 {
-    // A window brought back from minimised keeps what was typed.
-    if (event->spontaneous()) {
-        QDialog::showEvent(event);
-        return;
-    }
-    m_form->prepare();
-    m_tabs->setCurrentIndex(0);
-    const bool lists = EditorMode != ModeNew;
-    m_tabs->setTabVisible(1, lists);
-    m_tabs->setTabVisible(2, lists);
     m_loans->clearRows();
     m_routines->clearRows();
-    if (lists)
+    if (EditorMode != ModeNew)
         fillLists();
-    QDialog::showEvent(event);
 }
 
 void Teditioncontact::fillLists()

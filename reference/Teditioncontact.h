@@ -1,18 +1,15 @@
 #pragma once
 
-#include "common/EditorContract.h"
-
-#include <QDialog>
+#include "reference/CardForm.h"
 
 #include <functional>
 
-class CardForm;
 class QTabWidget;
 class RecordGrid;
 
 // The contact card: the contact's fields and roles, what is lent to it and the routines it
 // has seen. Set EditorMode and RecordId, then exec().
-class Teditioncontact : public QDialog, public EditorContract
+class Teditioncontact : public CardForm
 {
     Q_OBJECT
 public:
@@ -23,25 +20,21 @@ public:
     std::function<void(const QString &type, qint64 id)> OpenLoan;
     std::function<void(qint64 id)> OpenRoutine;
 
-    // Fields by column, role boxes, buttons.
-    CardForm *form() const { return m_form; }
     // Tabs "Contact", "Emprunts", "Routines vues".
-    QTabWidget *tabs() const { return m_tabs; }
+    QTabWidget *tabs() const { return pages(); }
     // Columns id (hidden), "Emprunts en cours", "Type".
     RecordGrid *loansGrid() const { return m_loans; }
     // Columns id (hidden), "Routines vues".
     RecordGrid *routinesGrid() const { return m_routines; }
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void afterShowing() override;
 
 private:
     void fillLists();
     void loanActivated();
     void routineActivated();
 
-    CardForm *m_form = nullptr;
-    QTabWidget *m_tabs = nullptr;
     RecordGrid *m_loans = nullptr;
     RecordGrid *m_routines = nullptr;
 };

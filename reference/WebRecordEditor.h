@@ -1,22 +1,17 @@
 #pragma once
 
-#include "common/EditorContract.h"
+#include "common/RecordEditor.h"
 #include "reference/WebRecords.h"
-
-#include <QDialog>
 
 #include <functional>
 
 class QGridLayout;
-class QHBoxLayout;
 class QLineEdit;
-class QPushButton;
 
 struct WebRecordEditorSpec {
     QString objectName;
     QSize size;
     QString captionNew, captionEdit, captionView;
-    int nameMaxLength = WebRecords::LinkNameMaxLength;
     const WebRecords::Spec *records = nullptr;
     QString duplicateMessage;
     // The enabling rule of "Valider", applied to name and address as typed.
@@ -25,36 +20,21 @@ struct WebRecordEditorSpec {
     std::function<QString(const QString &)> storedAddress;
 };
 
-// What the link and search-engine editors share: name and address fields, the captions and
-// states of each mode, "Annuler" and "Valider" with the save rules.
-class WebRecordEditor : public QDialog
+// What the link and search-engine editors share: the name and address fields over rows of their
+// own, the enabling rule of "Valider" and the address's stored form. The modes and the save are
+// the record editor's.
+class WebRecordEditor : public RecordEditor
 {
     Q_OBJECT
 public:
     QLineEdit *nameEdit() const { return m_name; }
     QLineEdit *urlEdit() const { return m_url; }
-    QPushButton *validateButton() const { return m_validate; }
-    QPushButton *cancelButton() const { return m_cancel; }
-
-    // "Valider" (or "Retour"): the editor closes only once the record is saved. True when it closed.
-    bool Validate();
-
-signals:
-    // A record was written (`wasNew` when it was created): the wiring reloads its list.
-    void saved(qint64 id, bool wasNew);
 
 protected:
     WebRecordEditor(const WebRecordEditorSpec &spec, QWidget *parent);
 
-    virtual EditorContract &contract() = 0;
-    // The fields beyond name and address.
-    virtual void clearExtra() = 0;
-    virtual void readExtra(const QSqlRecord &record) = 0;
-    virtual void setExtraReadOnly(bool) {}
-    // Their statement parameters (":description", ...).
-    virtual QVariantMap extraValues() const = 0;
-    // Sets the editor up for its mode; runs each time it is shown.
-    virtual void prepare();
+    bool acceptable() const override;
+    void tidyFields() override;
 
     // A row under the address: a label (may be empty) and a widget spanning the other columns.
     void addRow(const QString &label, QWidget *widget, int stretch = 0);
@@ -63,24 +43,12 @@ protected:
     void addStretch();
     // A button at the right of the address field.
     void setUrlButton(QWidget *button);
-    // Widgets at the left of "Annuler" and "Valider".
-    void addBottomWidget(QWidget *widget);
-
-    void showEvent(QShowEvent *event) override;
-    void reject() override;
-
-    WebRecordEditorSpec m_spec;
 
 private:
-    void updateValidate();
-
+    WebRecordEditorSpec m_web;
     QGridLayout *m_fields = nullptr;
-    QHBoxLayout *m_bottom = nullptr;
-    int m_bottomInsert = 0;
     int m_nextRow = 0;
     int m_urlRow = 0;
     QLineEdit *m_name = nullptr;
     QLineEdit *m_url = nullptr;
-    QPushButton *m_cancel = nullptr;
-    QPushButton *m_validate = nullptr;
 };

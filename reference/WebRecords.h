@@ -1,10 +1,10 @@
 #pragma once
 
+#include "common/RecordKind.h"
+
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QString>
-#include <QVariantMap>
 
 // Web links (bookmarks) and search engines (moteurs): their statements and their text rules.
 // No widget here.
@@ -14,14 +14,8 @@ struct Spec {
     QString listStatement;
     QString filteredStatement;      // binds :clausewhere
     QString widerFilteredStatement; // binds :clausewhere; also searches one more column
-    QString countIds;               // for a new record's id
-    QString idsDescending;
-    QString readStatement;    // binds :id
-    QString duplicateNew;     // binds :nom
-    QString duplicateEdit;    // binds :nom, :id
-    QString insertStatement;  // binds :id, :nom and the other fields
-    QString updateStatement;  // binds :id, :nom and the other fields
-    QString deleteStatement;  // binds :id
+    QString deleteStatement;        // binds :id
+    RecordKind::Kind kind;          // ids chosen by the editor
 };
 
 const Spec &links();
@@ -34,21 +28,6 @@ constexpr int AddressMaxLength = 255;
 
 // Runs the list statement, or a filtered one when `filter` is not empty.
 bool list(QSqlQuery &query, const Spec &spec, const QString &filter, bool wider);
-
-// 1 in an empty table, else the largest id plus 1; 0 when it cannot be read.
-qint64 newId(const QSqlDatabase &db, const Spec &spec);
-
-// The record's columns; false when there is no such record or it cannot be read.
-bool read(const QSqlDatabase &db, const Spec &spec, qint64 id, QSqlRecord *record);
-
-enum class SaveResult { Saved, Duplicate, Failed };
-
-// What the windows show when a statement fails.
-
-// Inserts (created) or updates the record `id` named `name`, refusing a name another record has
-// in any letter case. `fields` maps the other parameters (":url", ...) to their values.
-SaveResult save(const QSqlDatabase &db, const Spec &spec, bool created, qint64 id, const QString &name,
-                const QVariantMap &fields);
 
 bool remove(const QSqlDatabase &db, const Spec &spec, qint64 id);
 

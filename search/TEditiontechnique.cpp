@@ -1,9 +1,6 @@
 #include "search/TEditiontechnique.h"
 
-#include "common/Dialogs.h"
-#include "common/FieldActions.h"
 #include "store/Session.h"
-#include "common/FieldRules.h"
 #include "common/RecordGrid.h"
 #include "common/SelectionDialog.h"
 #include "common/TRechercheSQLAuteur.h"
@@ -17,8 +14,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QPushButton>
-#include <QShowEvent>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
@@ -27,7 +22,19 @@
 namespace {
 enum Page { TechniquePage, DocumentationPage, RoutinePage };
 
-constexpr int NameLimit = 255;
+const QString CreatorColumn = QStringLiteral("id_auteur");
+
+RecordEditorSpec spec()
+{
+    RecordEditorSpec s{QStringLiteral("Editiontechnique"),        QSize(563, 689),
+                       QStringLiteral("Nouvelle technique"),      QStringLiteral("Edition d'une technique"),
+                       QStringLiteral("Edition d'une technique"), Techniques::DuplicateText,
+                       &Techniques::kind()};
+    s.fixedSize = false;
+    s.margins = QMargins(-1, -1, -1, -1);
+    s.stepButtons = false;
+    return s;
+}
 
 RecordGrid *linkedGrid(QWidget *parent, const QString &objectName)
 {
@@ -59,17 +66,12 @@ void fill(RecordGrid *grid, const QVector<Techniques::LinkedRecord> &records)
 }
 } // namespace
 
-TEditiontechnique::TEditiontechnique(QWidget *parent) : QDialog(parent)
+TEditiontechnique::TEditiontechnique(QWidget *parent) : RecordEditor(spec(), parent)
 {
-    setObjectName(QStringLiteral("Editiontechnique"));
-    setModal(true);
-    resize(563, 689);
-
     auto *technique = new QWidget;
     auto *form = new QVBoxLayout(technique);
     m_name = new QLineEdit;
     m_name->setObjectName(QStringLiteral("name"));
-    m_name->setMaxLength(NameLimit);
     auto *nameLabel = new QLabel(QStringLiteral("Nom de la technique :"));
     nameLabel->setBuddy(m_name);
 
@@ -105,34 +107,13 @@ TEditiontechnique::TEditiontechnique(QWidget *parent) : QDialog(parent)
 
     m_documentation = linkedGrid(this, QStringLiteral("documentation"));
     m_routines = linkedGrid(this, QStringLiteral("routines"));
-    m_pages = new QTabWidget(this);
-    m_pages->setObjectName(QStringLiteral("pages"));
-    m_pages->addTab(technique, QStringLiteral("Technique"));
-    m_pages->addTab(gridPage(m_documentation), QStringLiteral("Documentations liées"));
-    m_pages->addTab(gridPage(m_routines), QStringLiteral("Routines liées"));
+    addPage(technique, QStringLiteral("Technique"));
+    addPage(gridPage(m_documentation), QStringLiteral("Documentations liées"), true);
+    addPage(gridPage(m_routines), QStringLiteral("Routines liées"), true);
 
-    m_cancel = new QPushButton(QStringLiteral("Annuler"), this);
-    m_cancel->setObjectName(QStringLiteral("cancel"));
-    m_validate = new QPushButton(QStringLiteral("Valider"), this);
-    m_validate->setObjectName(QStringLiteral("validate"));
-    m_validate->setEnabled(false);
-    for (QPushButton *b : {m_cancel, m_validate}) {
-        b->setAutoDefault(false);
-        b->setMinimumWidth(100);
-    }
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(m_validate);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_pages, 1);
-    layout->addLayout(buttons);
-
-    connect(m_name, &QLineEdit::textChanged, this, [this](const QString &text) { m_validate->setEnabled(!text.isEmpty()); });
+    setNameField(m_name);
+    addLongText(m_description, QStringLiteral("description"));
     connect(m_clearCreator, &QToolButton::clicked, this, &TEditiontechnique::ClearCreator);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_validate, &QPushButton::clicked, this, &TEditiontechnique::Validate);
 }
 
 bool TEditiontechnique::eventFilter(QObject *watched, QEvent *event)
@@ -145,43 +126,38 @@ bool TEditiontechnique::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TEditiontechnique::showEvent(QShowEvent *event)
+void TEditiontechnique::startNew()
 {
-    QDialog::showEvent(event);
-    // A window brought back from minimised keeps what was typed.
-    if (!event->spontaneous())
-        prepare();
+    RecordEditor::startNew();
+    m_creatorId = 0;
 }
 
-void TEditiontechnique::prepare()
+void TEditiontechnique::loadRecord()
 {
-    const bool isNew = EditorMode == ModeNew;
-    FieldActions::showStoredText(m_name, QString(), NameLimit);
-    m_description->clear();
+    m_creatorId = 0;
+    RecordEditor::loadRecord();
+}
+
+void TEditiontechnique::showValues(const RecordKind::Values &values)
+{
+    m_creatorId = values.value(CreatorColumn).toLongLong();
+}
+
+void TEditiontechnique::addValues(RecordKind::Values &values) const
+{
+    values.insert(CreatorColumn, m_creatorId);
+}
+
+void TEditiontechnique::afterShowing()
+{
     m_documentation->clearRows();
     m_routines->clearRows();
-    m_creatorId = 0;
-    m_cancel->setVisible(true);
-    m_validate->setText(QStringLiteral("Valider"));
-    m_pages->setTabVisible(DocumentationPage, !isNew);
-    m_pages->setTabVisible(RoutinePage, !isNew);
-    m_pages->setCurrentIndex(TechniquePage);
-    setWindowTitle(isNew ? QStringLiteral("Nouvelle technique") : QStringLiteral("Edition d'une technique"));
-    if (!isNew) {
+    if (EditorMode != ModeNew) {
         const QSqlDatabase db = Session::current().database();
-        Techniques::Technique t;
-        if (Techniques::read(db, RecordId, &t)) {
-            FieldActions::showStoredText(m_name, t.name, NameLimit);
-            m_description->setPlainText(t.description);
-            m_creatorId = t.authorId;
-        }
         fill(m_documentation, Techniques::linked(db, RecordId, 2));
         fill(m_routines, Techniques::linked(db, RecordId, 3));
     }
     showCreator();
-    // Enabled in edit mode even when the stored name is empty; typing decides afterwards.
-    m_validate->setEnabled(!isNew);
-    m_name->setFocus();
 }
 
 void TEditiontechnique::showCreator()
@@ -203,33 +179,4 @@ void TEditiontechnique::ClearCreator()
 {
     m_creatorId = 0;
     showCreator();
-}
-
-void TEditiontechnique::Validate()
-{
-    m_name->setText(FieldRules::trimName(m_name->text()));
-    if (m_name->text().isEmpty()) {
-        m_validate->setEnabled(false);
-        return;
-    }
-    const bool wasNew = EditorMode == ModeNew;
-    Techniques::Technique t;
-    t.id = wasNew ? 0 : RecordId;
-    t.name = m_name->text();
-    t.authorId = m_creatorId;
-    t.description = m_description->toPlainText();
-    switch (Techniques::save(Session::current().database(), t)) {
-    case Techniques::SaveResult::Duplicate:
-        Dialogs::error(Techniques::DuplicateText);
-        return;
-    case Techniques::SaveResult::Failed:
-        Dialogs::writeFailure();
-        return;
-    case Techniques::SaveResult::Empty:
-        return;
-    case Techniques::SaveResult::Saved:
-        break;
-    }
-    accept();
-    emit saved(RecordId, wasNew);
 }

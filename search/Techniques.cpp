@@ -1,11 +1,9 @@
 #include "search/Techniques.h"
 
-#include "common/RecordStatements.h"
 #include "common/SqlText.h"
 #include "store/WriteUnit.h"
 
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QVariant>
 
 namespace Techniques {
@@ -39,16 +37,15 @@ bool list(QSqlQuery &query, const QString &filter)
     return SqlText::search(query, ListStatement, FilteredStatement, filter);
 }
 
-bool read(const QSqlDatabase &db, qint64 id, Technique *technique)
+const RecordKind::Kind &kind()
 {
-    QSqlRecord row;
-    if (!RecordStatements::readRow(db, QStringLiteral("SELECT * from techniques WHERE id=:id"), id, &row))
-        return false;
-    technique->id = row.value(QStringLiteral("id")).toLongLong();
-    technique->name = row.value(QStringLiteral("nom")).toString();
-    technique->authorId = row.value(QStringLiteral("id_auteur")).toLongLong();
-    technique->description = row.value(QStringLiteral("description")).toString();
-    return true;
+    static const RecordKind::Kind k{QStringLiteral("techniques"),
+                                    {{QStringLiteral("nom"), RecordKind::Type::Text, 255},
+                                     {QStringLiteral("id_auteur"), RecordKind::Type::Reference},
+                                     {QStringLiteral("description"), RecordKind::Type::Text}},
+                                    {},
+                                    false};
+    return k;
 }
 
 QVector<LinkedRecord> linked(const QSqlDatabase &db, qint64 techniqueId, int kind)
@@ -74,34 +71,6 @@ QString authorName(const QSqlDatabase &db, qint64 authorId)
     q.prepare(QStringLiteral("SELECT nom from auteurs WHERE id=:id"));
     q.bindValue(QStringLiteral(":id"), authorId);
     return q.exec() && q.next() ? q.value(0).toString() : QString();
-}
-
-SaveResult save(const QSqlDatabase &db, const Technique &technique)
-{
-    if (technique.name.isEmpty())
-        return SaveResult::Empty;
-    // NOCASE on the name: another technique's name in other letter case is taken too.
-    static const RecordStatements::NamedRecord statements{
-        QStringLiteral("SELECT COUNT(*) as nb from techniques WHERE nom=:nom COLLATE NOCASE"),
-        QStringLiteral("SELECT COUNT(*) as nb from techniques WHERE nom=:nom COLLATE NOCASE AND id<>:id"),
-        QStringLiteral("INSERT INTO techniques ( nom, id_auteur, description ) VALUES ( :nom,:id_auteur,:description )"),
-        QStringLiteral("UPDATE techniques SET nom = :nom,id_auteur=:id_auteur,description=:description WHERE id=:id  "),
-    };
-    const bool isNew = technique.id == 0;
-    RecordStatements::Bindings values{{QStringLiteral(":nom"), technique.name},
-                                      {QStringLiteral(":id_auteur"), technique.authorId},
-                                      {QStringLiteral(":description"), RecordStatements::text(technique.description)}};
-    if (!isNew)
-        values.append({QStringLiteral(":id"), technique.id});
-    switch (RecordStatements::save(db, statements, isNew, technique.id, technique.name, values)) {
-    case RecordStatements::SaveResult::Saved:
-        return SaveResult::Saved;
-    case RecordStatements::SaveResult::Duplicate:
-        return SaveResult::Duplicate;
-    case RecordStatements::SaveResult::Failed:
-        break;
-    }
-    return SaveResult::Failed;
 }
 
 bool remove(const QSqlDatabase &db, qint64 id)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/RecordKind.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QVector>
@@ -11,12 +13,9 @@ namespace Techniques {
 
 extern const QString DuplicateText; // "Cette technique existe déjà !"
 
-struct Technique {
-    qint64 id = 0;
-    QString name;
-    qint64 authorId = 0; // 0: no creator
-    QString description;
-};
+// A technique's columns: name, creator (id_auteur, 0 for none) and description; ids chosen by
+// the database.
+const RecordKind::Kind &kind();
 
 // A documentation record or routine that uses a technique.
 struct LinkedRecord {
@@ -29,20 +28,11 @@ struct LinkedRecord {
 // filter is not empty.
 bool list(QSqlQuery &query, const QString &filter);
 
-// Reads one technique by id. False when it cannot be read (or does not exist).
-bool read(const QSqlDatabase &db, qint64 id, Technique *technique);
-
 // The documentation (kind 2) or routines (kind 3) linked to a technique, by title.
 QVector<LinkedRecord> linked(const QSqlDatabase &db, qint64 techniqueId, int kind);
 
 // The name of an author; empty for 0 or a missing author.
 QString authorName(const QSqlDatabase &db, qint64 authorId);
-
-enum class SaveResult { Saved, Empty, Duplicate, Failed };
-
-// Saves a technique whose name was already trimmed: refuses an empty name and a name another
-// technique has without regard to case; inserts when `technique.id` is 0, else updates.
-SaveResult save(const QSqlDatabase &db, const Technique &technique);
 
 // Removes the technique's links, then the technique, all or nothing. Records that used it stay.
 bool remove(const QSqlDatabase &db, qint64 id);

@@ -1,0 +1,264 @@
+#include "support/TestSupport.h"
+
+#include "common/TestPictures.h"
+
+#include "app/Windows.h"
+#include "common/AmountField.h"
+#include "common/LookupField.h"
+#include "common/PictureArea.h"
+#include "equipment/TEditionmateriel.h"
+#include "reference/CardForm.h"
+#include "reference/TEditionlien.h"
+#include "reference/TEditionmoteurderecherche.h"
+#include "reference/Teditfournisseur.h"
+#include "reference/Teditioncontact.h"
+#include "search/TEditiontechnique.h"
+#include "store/Session.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QtTest>
+
+// The rows each editor writes, column by column: storage class and value, so that a text
+// stored as an integer, a NULL stored as '' or a picture's bytes changing all show.
+namespace {
+
+using TestSupport::exec;
+
+// "column=type:value" for each column of the row; BLOBs as hex.
+QStringList row(const QString &table, qint64 id)
+{
+    QSqlQuery q(Session::current().database());
+    q.prepare(QStringLiteral("SELECT * FROM %1 WHERE id=?").arg(table));
+    q.addBindValue(id);
+    if (!q.exec() || !q.next())
+        return {QStringLiteral("no row")};
+    const QSqlRecord r = q.record();
+    QStringList out;
+    for (int i = 0; i < r.count(); ++i) {
+        const QString column = r.fieldName(i);
+        const QString type =
+            TestSupport::scalar(QStringLiteral("SELECT typeof(%1) FROM %2 WHERE id=?").arg(column, table), {id})
+                .toString();
+        QString value;
+        if (type == QLatin1String("blob"))
+            value = QString::fromLatin1(q.value(i).toByteArray().toHex());
+        else if (type != QLatin1String("null"))
+            value = q.value(i).toString();
+        out << column + QLatin1Char('=') + type + QLatin1Char(':') + value;
+    }
+    return out;
+}
+
+qint64 lastId(const QString &table)
+{
+    return TestSupport::scalar(QStringLiteral("SELECT MAX(id) FROM %1").arg(table)).toLongLong();
+}
+
+void compare(const QStringList &actual, const QStringList &expected)
+{
+    if (actual != expected)
+        qWarning().noquote() << "written:" << actual.join(QLatin1String(" | "));
+    QCOMPARE(actual, expected);
+}
+
+// Shows `editor` in `mode` for `id`, lets `fill` type, then clicks "Valider".
+template <typename Editor>
+void save(Editor *editor, QPushButton *validate, ::EditorMode mode, qint64 id, const std::function<void()> &fill)
+{
+    editor->EditorMode = mode;
+    editor->RecordId = id;
+    TestSupport::whileShown(editor, [&] {
+        fill();
+        validate->click();
+    });
+}
+
+template <typename Editor> void save(Editor *editor, ::EditorMode mode, qint64 id, const std::function<void()> &fill)
+{
+    save(editor, editor->validateButton(), mode, id, fill);
+}
+
+const QString LongText = QString(300, QLatin1Char('x'));
+
+QStringList columns(const QString &line)
+{
+    return line.split(QStringLiteral(" | "));
+}
+
+} // namespace
+
+class TestRecordKinds : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { TestSupport::initGui(); }
+    void init() { TestSupport::startWithNewCollection(m_dir); }
+    void cleanup() { TestSupport::destroyWindows(); }
+
+    void equipmentRows();
+    void supplierRows();
+    void contactRows();
+    void linkRows();
+    void engineRows();
+    void techniqueRows();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestRecordKinds::equipmentRows()
+{
+    const qint64 supplier = TestSupport::insertNamed(QStringLiteral("fournisseurs"), QStringLiteral("Magicus"));
+    const QByteArray picture = TestPictures::png();
+    const QString hex = QString::fromLatin1(picture.toHex());
+    TEditionmateriel *e = Editionmateriel;
+    save(e, ModeNew, 0, [&] {
+        e->nameField()->setText(QStringLiteral("  Foulard  "));
+        e->designationField()->setText(QStringLiteral("Soie"));
+        e->toOrderBox()->setChecked(true);
+        e->consumableBox()->setChecked(true);
+        e->quantityField()->setText(QStringLiteral("3"));
+        e->purchaseDateField()->setText(QStringLiteral("01/02/2020"));
+        e->purchaseValueField()->setText(QStringLiteral("12,5"));
+        e->supplierField()->setId(supplier);
+        e->pictureArea()->setPictureBytes(picture);
+    });
+    const qint64 created = lastId(QStringLiteral("materiels"));
+    QCOMPARE(created, qint64(1));
+    compare(
+        row(QStringLiteral("materiels"), created),
+        columns(QStringLiteral("id=integer:1 | nom=text:Foulard | visuel=blob:") + hex +
+                QStringLiteral(" | designation=text:Soie | isAcommander=text:1 | isHS=text:0 | isMaintenance=text:0 | "
+                               "isConsommable=text:1 | quantite=text:3 | url=text: | date_achat=text:01/02/2020 | "
+                               "valeur_achat=text:12,5 | id_fournisseur=integer:1 | id_rangement=integer:0 | "
+                               "description=text: | id_pret=integer:0 | iSimport=integer:0")));
+
+    // A stored record: a text longer than its field, NULL columns, a picture and an import mark.
+    const qint64 stored =
+        exec(QStringLiteral("INSERT INTO materiels (id, nom, designation, isHS, id_rangement, visuel, "
+                            "isImport) VALUES (7, 'Cartes', ?, '1', 4, ?, 1)"),
+             {LongText, picture});
+    save(e, ModeEdit, stored, [&] { e->quantityField()->setText(QStringLiteral("2")); });
+    compare(
+        row(QStringLiteral("materiels"), stored),
+        columns(QStringLiteral("id=integer:7 | nom=text:Cartes | visuel=blob:") + hex +
+                QStringLiteral(" | designation=text:") + LongText +
+                QStringLiteral(
+                    " | isAcommander=text:0 | isHS=text:1 | isMaintenance=text:0 | isConsommable=text:0 | "
+                    "quantite=text:2 | url=text: | date_achat=text: | valeur_achat=text: | id_fournisseur=integer:0 | "
+                    "id_rangement=integer:4 | description=text: | id_pret=integer:0 | iSimport=integer:0")));
+}
+
+void TestRecordKinds::supplierRows()
+{
+    CardForm *f = Editfournisseur->form();
+    save(Editfournisseur, f->validateButton(), ModeNew, 0, [&] {
+        f->field(QStringLiteral("nom"))->setText(QStringLiteral(" Magicus "));
+        f->field(QStringLiteral("ville"))->setText(QStringLiteral("Lyon"));
+        f->field(QStringLiteral("codepostal"))->setText(QStringLiteral("69001"));
+    });
+    compare(row(QStringLiteral("fournisseurs"), lastId(QStringLiteral("fournisseurs"))),
+            columns(QStringLiteral(
+                "id=integer:1 | nom=text:Magicus | nom_contact=text: | adresse=text: | adresse_suite=text: | "
+                "codepostal=text:69001 | ville=text:Lyon | pays=text: | tel=text: | email=text: | site=text:")));
+
+    const qint64 stored =
+        exec(QStringLiteral("INSERT INTO fournisseurs (nom, adresse) VALUES ('Ancien', ?)"), {LongText});
+    save(Editfournisseur, f->validateButton(), ModeEdit, stored,
+         [&] { f->field(QStringLiteral("tel"))->setText(QStringLiteral("0102")); });
+    compare(row(QStringLiteral("fournisseurs"), stored),
+            columns(QStringLiteral("id=integer:2 | nom=text:Ancien | nom_contact=text: | adresse=text:") + LongText +
+                    QStringLiteral(" | adresse_suite=text: | codepostal=text: | ville=text: | pays=text: | "
+                                   "tel=text:0102 | email=text: | site=text:")));
+}
+
+void TestRecordKinds::contactRows()
+{
+    CardForm *f = Editioncontact->form();
+    save(Editioncontact, f->validateButton(), ModeNew, 0, [&] {
+        f->field(QStringLiteral("nom"))->setText(QStringLiteral("Alice"));
+        f->field(QStringLiteral("siret"))->setText(QStringLiteral("123"));
+        f->flag(QStringLiteral("isClient"))->setChecked(true);
+    });
+    compare(
+        row(QStringLiteral("contacts"), lastId(QStringLiteral("contacts"))),
+        columns(QStringLiteral(
+            "id=integer:1 | nom=text:Alice | adresse=text: | adresse_suite=text: | codepostal=text: | ville=text: | "
+            "pays=text: | tel=text: | fax=text: | email=text: | site=text: | commentaire=text: | isArtiste=text:0 | "
+            "isProspection=text:0 | isClient=text:1 | isAdministration=text:0 | siret=text:123")));
+
+    const qint64 stored =
+        exec(QStringLiteral("INSERT INTO contacts (nom, commentaire, isArtiste) VALUES ('Bob', ?, '1')"), {LongText});
+    save(Editioncontact, f->validateButton(), ModeEdit, stored,
+         [&] { f->flag(QStringLiteral("isAdministration"))->setChecked(true); });
+    compare(
+        row(QStringLiteral("contacts"), stored),
+        columns(QStringLiteral(
+                    "id=integer:2 | nom=text:Bob | adresse=text: | adresse_suite=text: | codepostal=text: | "
+                    "ville=text: | pays=text: | tel=text: | fax=text: | email=text: | site=text: | commentaire=text:") +
+                LongText +
+                QStringLiteral(" | isArtiste=text:1 | isProspection=text:0 | isClient=text:0 | isAdministration=text:1 "
+                               "| siret=text:")));
+}
+
+void TestRecordKinds::linkRows()
+{
+    TEditionlien *e = Editionlien;
+    save(e, ModeNew, 0, [&] {
+        e->nameEdit()->setText(QStringLiteral("Forum "));
+        e->urlEdit()->setText(QStringLiteral("http://exemple.fr/a b"));
+        e->descriptionEdit()->setPlainText(QStringLiteral("Un forum"));
+    });
+    compare(row(QStringLiteral("bookmarks"), 1),
+            columns(QStringLiteral(
+                "id=integer:1 | nom=text:Forum | url=text:http://exemple.fr/a b | description=text:Un forum")));
+
+    const qint64 stored = exec(QStringLiteral("INSERT INTO bookmarks (id, nom, url) VALUES (5, ?, 'x')"), {LongText});
+    save(e, ModeEdit, stored, [&] { e->urlEdit()->setText(QStringLiteral("http://b.fr")); });
+    compare(row(QStringLiteral("bookmarks"), stored),
+            columns(QStringLiteral("id=integer:5 | nom=text:") + LongText +
+                    QStringLiteral(" | url=text:http://b.fr | description=text:")));
+}
+
+void TestRecordKinds::engineRows()
+{
+    TEditionmoteurderecherche *e = Editionmoteurderecherche;
+    const qint64 first = lastId(QStringLiteral("moteurs")) + 1;
+    const QString id = QStringLiteral("id=integer:") + QString::number(first);
+    save(e, ModeNew, 0, [&] {
+        e->nameEdit()->setText(QStringLiteral("Cherche"));
+        e->urlEdit()->setText(QStringLiteral("http://c.fr/?q=[_SEARCH_] et "));
+        e->activeBox()->setChecked(true);
+    });
+    compare(row(QStringLiteral("moteurs"), first),
+            columns(id +
+                    QStringLiteral(" | nom=text:Cherche | url=text:http://c.fr/?q=[_SEARCH_]%20et | actif=integer:1")));
+
+    save(e, ModeEdit, first, [&] { e->activeBox()->setChecked(false); });
+    compare(row(QStringLiteral("moteurs"), first),
+            columns(id +
+                    QStringLiteral(" | nom=text:Cherche | url=text:http://c.fr/?q=[_SEARCH_]%20et | actif=integer:0")));
+}
+
+void TestRecordKinds::techniqueRows()
+{
+    TEditiontechnique *e = Editiontechnique;
+    save(e, ModeNew, 0, [&] { e->nameEdit()->setText(QStringLiteral(" Empalmage ")); });
+    compare(row(QStringLiteral("techniques"), lastId(QStringLiteral("techniques"))),
+            columns(QStringLiteral("id=integer:1 | nom=text:Empalmage | id_auteur=integer:0 | description=text:")));
+
+    const qint64 author = TestSupport::insertNamed(QStringLiteral("auteurs"), QStringLiteral("Vernon"));
+    const qint64 stored =
+        exec(QStringLiteral("INSERT INTO techniques (nom, id_auteur) VALUES (?, ?)"), {LongText, author});
+    save(e, ModeEdit, stored, [&] { e->descriptionEdit()->setPlainText(QStringLiteral("Main")); });
+    compare(row(QStringLiteral("techniques"), stored),
+            columns(QStringLiteral("id=integer:2 | nom=text:") + LongText +
+                    QStringLiteral(" | id_auteur=integer:1 | description=text:Main")));
+}
+
+QTEST_MAIN(TestRecordKinds)
+#include "tst_recordkinds.moc"
