@@ -10,7 +10,7 @@
 #include "common/AmountField.h"
 #include "common/FieldActions.h"
 #include "store/WriteUnit.h"
-#include "reference/WebSearchMenu.h"
+#include "common/WebSearchMenu.h"
 #include "resources/Resources.h"
 
 #include <QCheckBox>

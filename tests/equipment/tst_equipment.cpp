@@ -15,10 +15,10 @@
 #include "common/Trecherchesql.h"
 #include "equipment/TEditionmateriel.h"
 #include "equipment/TInventairemateriel.h"
-#include "reference/TMenuItemExtended.h"
+#include "common/TMenuItemExtended.h"
 #include "reference/Teditfournisseur.h"
 #include "reference/Teditioncontact.h"
-#include "reference/WebSearchMenu.h"
+#include "common/WebSearchMenu.h"
 
 #include <QAction>
 #include <QApplication>

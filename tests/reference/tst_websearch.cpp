@@ -3,8 +3,8 @@
 #include "app/TForm1.h"
 #include "app/Windows.h"
 #include "common/Desktop.h"
-#include "reference/WebSearch.h"
-#include "reference/WebSearchMenu.h"
+#include "common/WebSearch.h"
+#include "common/WebSearchMenu.h"
 
 #include <QPushButton>
 #include <QtTest>

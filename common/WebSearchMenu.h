@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reference/TMenuItemExtended.h"
+#include "common/TMenuItemExtended.h"
 
 #include <QList>
 #include <QMenu>

@@ -1,4 +1,4 @@
-#include "reference/WebSearch.h"
+#include "common/WebSearch.h"
 
 #include "common/FieldRules.h"
 

@@ -1,8 +1,8 @@
-#include "reference/WebSearchMenu.h"
+#include "common/WebSearchMenu.h"
 
 #include "store/Session.h"
 #include "common/Desktop.h"
-#include "reference/WebSearch.h"
+#include "common/WebSearch.h"
 
 #include <QUrl>
 

@@ -1,3 +1,3 @@
-#include "reference/TMenuItemExtended.h"
+#include "common/TMenuItemExtended.h"
 
 TMenuItemExtended::TMenuItemExtended(const QString &caption, QObject *parent) : QAction(caption, parent) {}
