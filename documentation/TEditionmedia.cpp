@@ -211,19 +211,19 @@ QWidget *TEditionmedia::generalPage()
     auto *purchase = new QHBoxLayout;
     m_purchaseDate->setFixedWidth(100);
     m_purchaseValue->setFixedWidth(100);
-    m_year->setFixedWidth(70);
+    m_year->setFixedWidth(100);
     purchase->addWidget(m_purchaseDate);
-    purchase->addSpacing(16);
+    purchase->addSpacing(24);
     purchase->addWidget(label(c, QStringLiteral("Valeur d'achat (€) :"), m_purchaseValue));
+    purchase->addSpacing(6);
     purchase->addWidget(m_purchaseValue);
-    purchase->addSpacing(16);
-    purchase->addWidget(label(c, QStringLiteral("Année de parution :"), m_year));
-    purchase->addWidget(m_year);
     purchase->addStretch(1);
     fields->addWidget(label(c, QStringLiteral("Date d'achat :"), m_purchaseDate), 2, 0);
     fields->addLayout(purchase, 2, 1, 1, 3);
-    addRow(fields, 3, label(c, QStringLiteral("Fournisseur :"), m_supplier), m_supplier, {supplierCard, supplierClear});
-    addRow(fields, 4, label(c, QStringLiteral("Rangement :"), m_storage), m_storage, {storageInfo, storageClear});
+    fields->addWidget(label(c, QStringLiteral("Année de parution :"), m_year), 3, 0);
+    fields->addWidget(m_year, 3, 1, Qt::AlignLeft);
+    addRow(fields, 4, label(c, QStringLiteral("Fournisseur :"), m_supplier), m_supplier, {supplierCard, supplierClear});
+    addRow(fields, 5, label(c, QStringLiteral("Rangement :"), m_storage), m_storage, {storageInfo, storageClear});
     fields->setColumnStretch(1, 1);
     fields->setColumnMinimumWidth(0, 130);
 
@@ -235,6 +235,9 @@ QWidget *TEditionmedia::generalPage()
     left->addWidget(label(c, QStringLiteral("Description :"), m_description));
     left->addWidget(m_description, 1);
 
+    // Wide enough for the names, whatever the fields beside ask.
+    m_tags->setFixedWidth(230);
+    m_techniques->setFixedWidth(230);
     auto *right = new QVBoxLayout;
     right->addLayout(gridWithButtons(m_tags, tagAdd, tagRemove), 1);
     right->addSpacing(6);
