@@ -22,7 +22,7 @@
     X(equipment, TEditionmateriel, Editionmateriel) \
     X(common, Trecherchesql, Recherchesql) \
     X(documentation, TInventairemedias, Inventairemedias) \
-    /* X(documentation, TEditionmedia, Editionmedia) */ \
+    X(documentation, TEditionmedia, Editionmedia) \
     X(app, TOptimizedatabase, Optimizedatabase) \
     /* X(routines, TGestionroutines, Gestionroutines) */ \
     /* X(routines, Teditiontour, Editiontour) */ \

@@ -79,36 +79,54 @@ void registerCreators()
     SelectionDialog::setCreator(SelectionDialog::Supplier, [] { openCard(Editfournisseur, ModeNew); });
 }
 
+namespace {
+// Shows a record in `editor`, without stepping.
+std::function<void(qint64)> editAlone(RecordEditor *editor, EditorMode mode)
+{
+    return [editor, mode](qint64 id) {
+        editor->openSingle(mode, id);
+        editor->exec();
+    };
+}
+} // namespace
+
 // Editors that open one another.
 void wireOpeners()
 {
     Inventairemateriel->setEditorOpener([] { return Editionmateriel; }, [] { Editionmateriel->exec(); });
-    // The documentation editor plugs in here once it exists: its list steps through it with
-    //   Inventairemedias->setEditorOpener([] { return Editionmedia; }, [] { Editionmedia->exec(); });
-    // and its reports open it through ReportWindow::setRecordOpener(ReportWindowSpec::Documentation, ...).
+    Inventairemedias->setEditorOpener([] { return Editionmedia; }, [] { Editionmedia->exec(); });
     // A loan of the contact card: the item read-only, without the way back to that card.
     Editioncontact->OpenLoan = [](const QString &type, qint64 id) {
-        if (type != QLatin1String("Materiel"))
-            return;
-        Editionmateriel->openSingle(ModeView, id);
-        Editionmateriel->hideBorrowerCardButtonOnce();
-        Editionmateriel->exec();
+        if (type == QLatin1String("Materiel")) {
+            Editionmateriel->openSingle(ModeView, id);
+            Editionmateriel->hideBorrowerCardButtonOnce();
+            Editionmateriel->exec();
+        } else if (type == QLatin1String("Documentation")) {
+            Editionmedia->openSingle(ModeView, id);
+            Editionmedia->hideBorrowerCardButtonOnce();
+            Editionmedia->exec();
+        }
     };
-    // A double-click in the equipment reports edits the item, without stepping.
-    ReportWindow::setRecordOpener(ReportWindowSpec::Equipment, [](qint64 id) {
-        Editionmateriel->openSingle(ModeEdit, id);
-        Editionmateriel->exec();
-    });
+    // The resources that teach a technique are edited from its editor.
+    Editiontechnique->OpenDocumentation = editAlone(Editionmedia, ModeEdit);
+    // A double-click in the reports edits the record, without stepping.
+    ReportWindow::setRecordOpener(ReportWindowSpec::Equipment, editAlone(Editionmateriel, ModeEdit));
+    ReportWindow::setRecordOpener(ReportWindowSpec::Documentation, editAlone(Editionmedia, ModeEdit));
 }
 
 // After a save, the list of the record's kind is listed again.
 void wireReloads()
 {
-    QObject::connect(Editionmateriel, &RecordEditor::saved, Inventairemateriel, [](qint64, bool wasNew) {
-        if (wasNew)
-            Inventairemateriel->SearchText.clear();
-        Inventairemateriel->Reload();
-    });
+    // A new record empties the inventory's search, so that it shows.
+    const auto reloadInventory = [](RecordEditor *editor, InventoryWindow *list) {
+        QObject::connect(editor, &RecordEditor::saved, list, [list](qint64, bool wasNew) {
+            if (wasNew)
+                list->SearchText.clear();
+            list->Reload();
+        });
+    };
+    reloadInventory(Editionmateriel, Inventairemateriel);
+    reloadInventory(Editionmedia, Inventairemedias);
     QObject::connect(Editionlien, &WebRecordEditor::saved, Gestionliens,
                      [](qint64, bool wasNew) { Gestionliens->reloadAfterSave(wasNew); });
     QObject::connect(Editionmoteurderecherche, &WebRecordEditor::saved, Gestionmoteursderecherche,

@@ -5,6 +5,8 @@
 #include "common/FieldRules.h"
 #include "common/LinkGrid.h"
 #include "common/LookupField.h"
+#include "common/PathField.h"
+#include "common/RecordLinks.h"
 #include "common/PictureArea.h"
 #include "common/StoreMessages.h"
 #include "common/AmountField.h"
@@ -15,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -138,6 +141,27 @@ QPlainTextEdit *RecordEditor::longText(QWidget *parent, const QString &objectNam
     return t;
 }
 
+QLineEdit *RecordEditor::textField(QWidget *parent, const QString &objectName)
+{
+    auto *f = new QLineEdit(parent);
+    f->setObjectName(objectName);
+    return f;
+}
+
+QCheckBox *RecordEditor::checkBox(QWidget *parent, const QString &objectName, const QString &caption)
+{
+    auto *b = new QCheckBox(caption, parent);
+    b->setObjectName(objectName);
+    return b;
+}
+
+QLabel *RecordEditor::label(QWidget *parent, const QString &text, QWidget *buddy)
+{
+    auto *l = new QLabel(text, parent);
+    l->setBuddy(buddy);
+    return l;
+}
+
 QSqlDatabase RecordEditor::db()
 {
     return Session::current().database();
@@ -220,6 +244,12 @@ void RecordEditor::setPictureArea(PictureArea *area, const QString &column)
     bind(area, column);
 }
 
+void RecordEditor::addPathField(PathField *field, const QString &column)
+{
+    m_paths << field;
+    bind(field, column);
+}
+
 void RecordEditor::addWebSearch(QToolButton *button, const std::function<QString()> &text)
 {
     m_webSearchUsed = true;
@@ -241,6 +271,21 @@ void RecordEditor::updateValidate()
     // "Retour" stays usable whatever a read-only record holds.
     if (EditorMode != ModeView)
         m_validate->setEnabled(acceptable());
+}
+
+void RecordEditor::showStorageInfo(const LookupField *storage) const
+{
+    if (storage->text().isEmpty())
+        return;
+    QString text;
+    if (RecordLinks::storagePlaceInfo(db(), storage->id(), &text))
+        Dialogs::storagePlace(text);
+}
+
+void RecordEditor::visitLink(const QLineEdit *link)
+{
+    if (!link->text().isEmpty())
+        FieldActions::openLink(link->text());
 }
 
 void RecordEditor::showEvent(QShowEvent *event)
@@ -301,6 +346,10 @@ void RecordEditor::applyMode()
     }
     for (QToolButton *b : qAsConst(m_editButtons))
         b->setEnabled(!view);
+    for (PathField *p : qAsConst(m_paths)) {
+        p->setStoredValue(QString());
+        p->setReadOnly(view);
+    }
     if (m_picture) {
         m_picture->setEditorMode(EditorMode);
         m_picture->showPlaceholder();
@@ -458,6 +507,8 @@ void RecordEditor::loadRecord()
             box->setChecked(FieldRules::flagIsSet(value));
         } else if (auto *text = qobject_cast<QPlainTextEdit *>(b.first)) {
             text->setPlainText(value.toString());
+        } else if (auto *path = qobject_cast<PathField *>(b.first)) {
+            path->setStoredValue(value.toString());
         } else if (auto *area = qobject_cast<PictureArea *>(b.first)) {
             picture = area;
             pictureBytes = value.toByteArray();
@@ -484,6 +535,8 @@ RecordKind::SaveResult RecordEditor::saveRecord()
             value = box->isChecked();
         else if (auto *text = qobject_cast<QPlainTextEdit *>(b.first))
             value = text->toPlainText();
+        else if (auto *path = qobject_cast<PathField *>(b.first))
+            value = path->storedValue();
         else if (auto *area = qobject_cast<PictureArea *>(b.first))
             // The stored bytes stay as they are unless the user chose another picture.
             value = area->pictureBytes();

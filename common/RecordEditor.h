@@ -16,8 +16,10 @@
 class LinkGrid;
 class QHBoxLayout;
 class LookupField;
+class PathField;
 class PictureArea;
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -96,6 +98,10 @@ public:
                                    const QString &iconName, QStyle::StandardPixmap fallback);
     // The multi-line texts of the editors: Arial 13 pixels, Tab typed into the text.
     static QPlainTextEdit *longText(QWidget *parent, const QString &objectName);
+    // The plain controls of the editors' layouts.
+    static QLineEdit *textField(QWidget *parent, const QString &objectName);
+    static QCheckBox *checkBox(QWidget *parent, const QString &objectName, const QString &caption);
+    static QLabel *label(QWidget *parent, const QString &text, QWidget *buddy);
 
 signals:
     // A record was written (`wasNew` when it was created): the wiring reloads its list.
@@ -115,6 +121,8 @@ protected:
     // A list is saved when a list was changed, or at every save when `alwaysSaved`.
     void addLinkGrid(LinkGrid *grid, QToolButton *addButton, QToolButton *removeButton, bool alwaysSaved = false);
     void setPictureArea(PictureArea *area, const QString &column = QString());
+    // A file slot: emptied at each showing, read-only in ModeView (its file still opens).
+    void addPathField(PathField *field, const QString &column = QString());
     // A page of tabs over the content; `storedOnly`: hidden for a new record. The first page is
     // shown at each showing.
     QTabWidget *addPage(QWidget *page, const QString &caption, bool storedOnly = false);
@@ -139,6 +147,11 @@ protected:
     virtual bool acceptable() const;
     // Re-applies the enabling rule (a field it reads was edited).
     void updateValidate();
+
+    // "Infos sur le rangement" for the storage place `storage` points to, when it names one.
+    void showStorageInfo(const LookupField *storage) const;
+    // "Visiter le site internet": the address of `link`, when it holds one.
+    static void visitLink(const QLineEdit *link);
     // Before the empty-name test of a save: fields put in their stored form.
     virtual void tidyFields() {}
 
@@ -174,6 +187,7 @@ private:
     QVector<QPlainTextEdit *> m_longTexts;
     QVector<LookupField *> m_lookups;
     QVector<LinkGrid *> m_grids;
+    QVector<PathField *> m_paths;
     QVector<LinkGrid *> m_alwaysSaved;
     QVector<QToolButton *> m_editButtons; // clear, add and remove buttons: nothing to do in ModeView
     QVector<QPointer<QWidget>> m_hiddenOnce;

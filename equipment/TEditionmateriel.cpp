@@ -32,27 +32,6 @@ RecordEditorSpec spec()
             QStringLiteral("Edition d'un matériel"), QStringLiteral("Ce matériel existe déjà !"),
             &Equipment::kind()};
 }
-
-QLineEdit *textField(QWidget *parent, const QString &objectName)
-{
-    auto *f = new QLineEdit(parent);
-    f->setObjectName(objectName);
-    return f;
-}
-
-QLabel *label(QWidget *parent, const QString &text, QWidget *buddy)
-{
-    auto *l = new QLabel(text, parent);
-    l->setBuddy(buddy);
-    return l;
-}
-
-QCheckBox *checkBox(QWidget *parent, const QString &objectName, const QString &caption)
-{
-    auto *b = new QCheckBox(caption, parent);
-    b->setObjectName(objectName);
-    return b;
-}
 } // namespace
 
 TEditionmateriel::TEditionmateriel(QWidget *parent) : RecordEditor(spec(), parent)
@@ -260,15 +239,10 @@ void TEditionmateriel::afterShowing()
 
 void TEditionmateriel::ShowStorageInfo()
 {
-    if (m_storage->text().isEmpty())
-        return;
-    QString text;
-    if (RecordLinks::storagePlaceInfo(db(), m_storage->id(), &text))
-        Dialogs::storagePlace(text);
+    showStorageInfo(m_storage);
 }
 
 void TEditionmateriel::VisitLink()
 {
-    if (!m_link->text().isEmpty())
-        FieldActions::openLink(m_link->text());
+    visitLink(m_link);
 }

@@ -113,6 +113,7 @@ TEditiontechnique::TEditiontechnique(QWidget *parent) : RecordEditor(spec(), par
 
     setNameField(m_name);
     addLongText(m_description, QStringLiteral("description"));
+    connect(m_documentation, &RecordGrid::rowActivated, this, &TEditiontechnique::documentationActivated);
     connect(m_clearCreator, &QToolButton::clicked, this, &TEditiontechnique::ClearCreator);
 }
 
@@ -150,6 +151,12 @@ void TEditiontechnique::addValues(RecordKind::Values &values) const
 
 void TEditiontechnique::afterShowing()
 {
+    fillLinked();
+    showCreator();
+}
+
+void TEditiontechnique::fillLinked()
+{
     m_documentation->clearRows();
     m_routines->clearRows();
     if (EditorMode != ModeNew) {
@@ -157,7 +164,16 @@ void TEditiontechnique::afterShowing()
         fill(m_documentation, Techniques::linked(db, RecordId, 2));
         fill(m_routines, Techniques::linked(db, RecordId, 3));
     }
-    showCreator();
+}
+
+void TEditiontechnique::documentationActivated()
+{
+    const int row = m_documentation->selectedRow();
+    if (row < 0 || !OpenDocumentation)
+        return;
+    OpenDocumentation(m_documentation->cell(row, QStringLiteral("id")).toLongLong());
+    // The resource may have been renamed, or have dropped this technique.
+    fillLinked();
 }
 
 void TEditiontechnique::showCreator()

@@ -2,6 +2,8 @@
 
 #include "common/RecordEditor.h"
 
+#include <functional>
+
 class QLineEdit;
 class QPlainTextEdit;
 class QTabWidget;
@@ -24,6 +26,9 @@ public:
     RecordGrid *routineGrid() const { return m_routines; }
     qint64 creatorId() const { return m_creatorId; }
 
+    // A double-click in "Documentations liées": shows that resource; the list is read again after.
+    std::function<void(qint64 id)> OpenDocumentation;
+
     // A click on the creator: the author selection dialog.
     void ChooseCreator();
     void ClearCreator();
@@ -38,6 +43,8 @@ protected:
 
 private:
     void showCreator();
+    void fillLinked();
+    void documentationActivated();
 
     QLineEdit *m_name = nullptr;
     QLineEdit *m_creator = nullptr;

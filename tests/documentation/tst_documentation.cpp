@@ -3,6 +3,7 @@
 #include "app/TForm1.h"
 #include "common/Dialogs.h"
 #include "common/RecordGrid.h"
+#include "documentation/TEditionmedia.h"
 #include "documentation/TInventairemedias.h"
 
 #include <QAction>
@@ -114,14 +115,18 @@ void TestDocumentation::inventoryAsDesigned()
                                  "Ajouter une ressource documentaire", "Supprimer une ressource documentaire"}));
     QCOMPARE(w->sortByDateBox()->text(), QStringLiteral("Trier par date d'ajout"));
 
-    // An empty table, and no editor plugged in yet: every button does nothing.
+    // An empty table: editing and deleting do nothing; adding opens the editor on a new resource.
     QString count;
+    int addedMode = -1;
     whileListed([&] {
         count = w->countLabel()->text();
-        for (const char *b : {"edit", "add", "delete"})
+        for (const char *b : {"edit", "delete"})
             w->button(QLatin1String(b))->click();
+        TestSupport::onNextShowing(Editionmedia, [&] { addedMode = int(Editionmedia->EditorMode); });
+        w->button(QStringLiteral("add"))->click();
     });
     QCOMPARE(count, QStringLiteral("0 documentation(s) enregistrée(s)  "));
+    QCOMPARE(addedMode, int(ModeNew));
     QVERIFY(Dialogs::Testing::log().isEmpty());
 }
 

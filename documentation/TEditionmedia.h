@@ -1,0 +1,83 @@
+#pragma once
+
+#include "common/RecordEditor.h"
+
+class AmountField;
+class LinkGrid;
+class LookupField;
+class PathField;
+class QCheckBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QToolButton;
+
+// The documentation editor: creates, edits or shows one resource with its picture, kinds,
+// attached file, author, supplier, storage place, borrower, tags and techniques, over three
+// pages. Openers set EditorMode, RecordId, HasPrevious and HasNext, call exec() and read
+// GoPrevious / GoNext.
+class TEditionmedia : public RecordEditor
+{
+    Q_OBJECT
+public:
+    explicit TEditionmedia(QWidget *parent = nullptr);
+
+    // The contact card, itself showing this editor, hides the way back to it for that showing.
+    void hideBorrowerCardButtonOnce();
+
+    LookupField *authorField() const { return m_author; }
+    // The kind boxes, by column ("isLivre", ...).
+    QCheckBox *kindBox(const QString &column) const;
+    QCheckBox *fileBox() const { return m_fileBox; }
+    PathField *fileField() const { return m_file; }
+    QLineEdit *linkField() const { return m_link; }
+    QLineEdit *purchaseDateField() const { return m_purchaseDate; }
+    AmountField *purchaseValueField() const { return m_purchaseValue; }
+    QLineEdit *yearField() const { return m_year; }
+    LookupField *supplierField() const { return m_supplier; }
+    LookupField *storageField() const { return m_storage; }
+    LookupField *lenderField() const { return m_lender; }
+    QPlainTextEdit *descriptionText() const { return m_description; }
+    QPlainTextEdit *contentsText() const { return m_contents; }
+    QPlainTextEdit *remarksText() const { return m_remarks; }
+    LinkGrid *tagGrid() const { return m_tags; }
+    LinkGrid *techniqueGrid() const { return m_techniques; }
+    QToolButton *button(const QString &objectName) const;
+
+    // The private ids of the look-up fields.
+    qint64 AuthorId() const;
+    qint64 SupplierId() const;
+    qint64 StorageId() const;
+    qint64 LenderId() const;
+
+protected:
+    void afterShowing() override;
+
+private:
+    void buildLayout();
+    QWidget *generalPage();
+    QWidget *contentsPage();
+    QWidget *remarksPage();
+    // "Assigner un fichier :" clicked: unticking it forgets the file.
+    void fileBoxClicked(bool checked);
+
+    QLineEdit *m_title = nullptr;
+    LookupField *m_author = nullptr;
+    QVector<QCheckBox *> m_kinds;
+    QCheckBox *m_fileBox = nullptr;
+    PathField *m_file = nullptr;
+    QLineEdit *m_link = nullptr;
+    QLineEdit *m_purchaseDate = nullptr;
+    AmountField *m_purchaseValue = nullptr;
+    QLineEdit *m_year = nullptr;
+    LookupField *m_supplier = nullptr;
+    LookupField *m_storage = nullptr;
+    LookupField *m_lender = nullptr;
+    QPlainTextEdit *m_description = nullptr;
+    QPlainTextEdit *m_contents = nullptr;
+    QPlainTextEdit *m_remarks = nullptr;
+    LinkGrid *m_tags = nullptr;
+    LinkGrid *m_techniques = nullptr;
+};
+
+// The one instance, created at start-up.
+extern TEditionmedia *Editionmedia;
