@@ -63,6 +63,11 @@ void wireMenus()
     Form1->wire(QStringLiteral("actDocsGlobale"), [] { Visualisationglobaledocs->exec(); });
     Form1->wire(QStringLiteral("actDocsParType"), [] { Visualisationdocspartype->exec(); });
     Form1->wire(QStringLiteral("actInventaireComptableDocs"), [] { Inventairecomptabledocs->exec(); });
+    Form1->wire(QStringLiteral("actRoutines"), [] {
+        Gestionroutines->SearchText.clear();
+        Gestionroutines->exec();
+    });
+    Form1->wire(QStringLiteral("actRoutinesParType"), [] { Visualisationroutinespartype->exec(); });
 }
 
 // What the add button of the selection dialogs opens, by creation kind.
@@ -86,6 +91,9 @@ void wireOpeners()
     // The documentation editor plugs in here once it exists: its list steps through it with
     //   Inventairemedias->setEditorOpener([] { return Editionmedia; }, [] { Editionmedia->exec(); });
     // and its reports open it through ReportWindow::setRecordOpener(ReportWindowSpec::Documentation, ...).
+    // The routine editor plugs in here once it exists:
+    //   Gestionroutines->setEditorOpener([] { return Editiontour; }, [] { Editiontour->exec(); });
+    // and the routine report opens it through ReportWindow::setRecordOpener(ReportWindowSpec::Routine, ...).
     // A loan of the contact card: the item read-only, without the way back to that card.
     Editioncontact->OpenLoan = [](const QString &type, qint64 id) {
         if (type != QLatin1String("Materiel"))
