@@ -4,6 +4,8 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
 
 namespace {
 const QString DemoField = QStringLiteral("demo_video");
@@ -17,7 +19,7 @@ InventorySpec spec()
     s.window.minimumSize = QSize(550, 410);
     GridColumn id{QStringLiteral("ID"), QStringLiteral("id"), true};
     GridColumn name{QStringLiteral("Nom de la routine"), QStringLiteral("nom"), false, false, 410};
-    GridColumn creator{QStringLiteral("Créateur"), QStringLiteral("nom_createur"), false, false, 400};
+    GridColumn creator{QStringLiteral("Créateur"), QStringLiteral("nom_createur"), false, false, 280};
     GridColumn imported{QStringLiteral("Import"), QStringLiteral("isImport"), true};
     GridColumn demo{QStringLiteral("Demo vidéo"), DemoField, true};
     s.window.columns = {id, name, creator, imported, demo};
@@ -42,7 +44,11 @@ TGestionroutines::TGestionroutines(QWidget *parent) : InventoryWindow(spec(), pa
 {
     m_demo = new QCheckBox(QStringLiteral("Afficher la disponibilité d'une vidéo de démonstration"), this);
     m_demo->setObjectName(QStringLiteral("demo"));
-    bottomRow()->insertWidget(0, m_demo);
+    // The count goes on a line of its own under the grid, the box takes its place beside "Fermer".
+    bottomRow()->removeWidget(countLabel());
+    bottomRow()->insertWidget(0, m_demo, 1);
+    if (auto *outer = qobject_cast<QVBoxLayout *>(layout()))
+        outer->insertWidget(outer->indexOf(bottomRow()), countLabel());
     connect(m_demo, &QCheckBox::toggled, this, [this](bool shown) {
         grid()->setColumnHidden(grid()->columnOf(DemoField), !shown);
         Reload();

@@ -135,7 +135,7 @@ void TestRoutines::listedWithCreatorsAndDemo()
         count = Gestionroutines->countLabel()->text();
         hiddenBefore = g->isColumnHidden(4);
         Gestionroutines->demoBox()->setChecked(true);
-        shownTicked = !g->isColumnHidden(4);
+        shownTicked = !g->isColumnHidden(4) && g->columnWidth(4) > 0;
         Gestionroutines->sortByDateBox()->setChecked(true);
         byDate = names();
         Gestionroutines->sortByDateBox()->setChecked(false);
