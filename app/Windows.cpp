@@ -91,9 +91,10 @@ void wireOpeners()
     // The documentation editor plugs in here once it exists: its list steps through it with
     //   Inventairemedias->setEditorOpener([] { return Editionmedia; }, [] { Editionmedia->exec(); });
     // and its reports open it through ReportWindow::setRecordOpener(ReportWindowSpec::Documentation, ...).
-    // The routine editor plugs in here once it exists:
+    // The routine editor plugs in here once it exists (its `show` also sets CreatorId = 0 for a new one):
     //   Gestionroutines->setEditorOpener([] { return Editiontour; }, [] { Editiontour->exec(); });
-    // and the routine report opens it through ReportWindow::setRecordOpener(ReportWindowSpec::Routine, ...).
+    // the routine report opens it through ReportWindow::setRecordOpener(ReportWindowSpec::Routine, ...),
+    // and wireReloads() reloads Gestionroutines after its saves, as for the equipment.
     // A loan of the contact card: the item read-only, without the way back to that card.
     Editioncontact->OpenLoan = [](const QString &type, qint64 id) {
         if (type != QLatin1String("Materiel"))

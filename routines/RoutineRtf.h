@@ -27,7 +27,8 @@ struct Content {
 // becomes a Unicode escape, so the result is plain ASCII and reads back as typed.
 QString escape(const QString &text);
 
-// The whole document, each line ended by a line feed.
+// The whole document, each line ended by a line feed. The editor's button writes it through
+// FieldActions::exportFile(Filter, document(...), DoneText).
 QByteArray document(const Content &content);
 
 // The stored routine with its creator's name. False when there is no such routine or the read
