@@ -192,6 +192,8 @@ void TestRoutines::search()
             QCOMPARE(names(), k.listed);
             QCOMPARE(Gestionroutines->countLabel()->text(), k.count);
         }
+        Dialogs::Testing::push(Result::Ok, QStringLiteral("co"));
+        Gestionroutines->Search();
     });
     const Dialogs::Request r = Dialogs::Testing::last(QStringLiteral("search"));
     QCOMPARE(r.caption, QStringLiteral("Recherche ..."));
@@ -200,6 +202,7 @@ void TestRoutines::search()
     QCOMPARE(r.panelWidth, 440);
     QCOMPARE(r.fieldWidth, 380);
     QCOMPARE(r.checkWidth, 380);
+    QVERIFY(Gestionroutines->SearchText.isEmpty()); // "Fermer" drops the search
 }
 
 void TestRoutines::limitOf10000()
