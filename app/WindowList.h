@@ -24,7 +24,7 @@
     X(documentation, TInventairemedias, Inventairemedias) \
     X(documentation, TEditionmedia, Editionmedia) \
     X(app, TOptimizedatabase, Optimizedatabase) \
-    /* X(routines, TGestionroutines, Gestionroutines) */ \
+    X(routines, TGestionroutines, Gestionroutines) \
     /* X(routines, Teditiontour, Editiontour) */ \
     X(equipment, TVisualisationMateriel, VisualisationMateriel) \
     X(equipment, TVisualisationconsommables, Visualisationconsommables) \
@@ -46,7 +46,7 @@
     /* X(search, TRechercheparbalise, Rechercheparbalise) */ \
     /* X(search, TRecherchemotscles, Recherchemotscles) */ \
     X(app, TApropos, Apropos) \
-    /* X(routines, TVisualisationroutinespartype, Visualisationroutinespartype) */ \
+    X(routines, TVisualisationroutinespartype, Visualisationroutinespartype) \
     X(reference, TExportationcontacts, Exportationcontacts) \
     X(search, TGestiontechniques, Gestiontechniques) \
     X(search, TEditiontechnique, Editiontechnique) \

@@ -63,6 +63,11 @@ void wireMenus()
     Form1->wire(QStringLiteral("actDocsGlobale"), [] { Visualisationglobaledocs->exec(); });
     Form1->wire(QStringLiteral("actDocsParType"), [] { Visualisationdocspartype->exec(); });
     Form1->wire(QStringLiteral("actInventaireComptableDocs"), [] { Inventairecomptabledocs->exec(); });
+    Form1->wire(QStringLiteral("actRoutines"), [] {
+        Gestionroutines->SearchText.clear();
+        Gestionroutines->exec();
+    });
+    Form1->wire(QStringLiteral("actRoutinesParType"), [] { Visualisationroutinespartype->exec(); });
 }
 
 // What the add button of the selection dialogs opens, by creation kind.
@@ -95,6 +100,10 @@ void wireOpeners()
 {
     Inventairemateriel->setEditorOpener([] { return Editionmateriel; }, [] { Editionmateriel->exec(); });
     Inventairemedias->setEditorOpener([] { return Editionmedia; }, [] { Editionmedia->exec(); });
+    // The routine editor plugs in here once it exists (its `show` also sets CreatorId = 0 for a new one):
+    //   Gestionroutines->setEditorOpener([] { return Editiontour; }, [] { Editiontour->exec(); });
+    // the routine report opens it through ReportWindow::setRecordOpener(ReportWindowSpec::Routine, ...),
+    // and wireReloads() reloads Gestionroutines after its saves, as for the equipment.
     // A loan of the contact card: the item read-only, without the way back to that card.
     Editioncontact->OpenLoan = [](const QString &type, qint64 id) {
         if (type == QLatin1String("Materiel")) {

@@ -19,6 +19,8 @@
 #include "documentation/TVisualisationdocspartype.h"
 #include "documentation/TVisualisationdocspretes.h"
 #include "documentation/TVisualisationglobaledocs.h"
+#include "routines/TGestionroutines.h"
+#include "routines/TVisualisationroutinespartype.h"
 #include "common/ReportWindow.h"
 #include "equipment/TInventairecomptable.h"
 #include "equipment/TVisualisationAcommander.h"
@@ -444,6 +446,12 @@ void windowFigures(const QString &folder, int records)
                 bareGrid(QStringLiteral("SELECT medias.id as id ,medias.nom as nom, auteurs.nom as nom_auteur,"
                                         "medias.isImport as isImport from medias LEFT OUTER JOIN auteurs ON "
                                         "medias.id_auteur=auteurs.id ORDER By nom LIMIT 7000")));
+    // The creators are looked up for every listed routine; the floor lists the routines alone.
+    Gestionroutines->resize(899, 529);
+    menuFigures(QStringLiteral("routine list of %1 routines with their creators (10,000 listed)").arg(records), work,
+                QStringLiteral("actRoutines"), Gestionroutines, Gestionroutines->grid()->viewport(),
+                QStringLiteral("bare grid, routines without creators"),
+                bareGrid(QStringLiteral("SELECT id,nom,id_createur,isImport,demo from routines ORDER By nom LIMIT 10000")));
 
     const QList<QPair<QString, ReportWindow *>> reports{
         {QStringLiteral("actVisuRangement"), VisualisationMateriel},
@@ -457,7 +465,8 @@ void windowFigures(const QString &folder, int records)
         {QStringLiteral("actDocsPretees"), Visualisationdocspretes},
         {QStringLiteral("actDocsGlobale"), Visualisationglobaledocs},
         {QStringLiteral("actDocsParType"), Visualisationdocspartype},
-        {QStringLiteral("actInventaireComptableDocs"), Inventairecomptabledocs}};
+        {QStringLiteral("actInventaireComptableDocs"), Inventairecomptabledocs},
+        {QStringLiteral("actRoutinesParType"), Visualisationroutinespartype}};
     for (const auto &r : reports) {
         ReportWindow *w = r.second;
         menuFigures(QStringLiteral("report \"%1\"").arg(w->windowTitle()), work, r.first, w, w->grid()->viewport(),

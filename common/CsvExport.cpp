@@ -59,7 +59,11 @@ QByteArray encode(const QStringList &lines)
 
 bool writeLines(const QString &path, const QStringList &lines, QString *error)
 {
-    const QByteArray bytes = encode(lines);
+    return writeBytes(path, encode(lines), error);
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes, QString *error)
+{
     // A failed export must not leave the user's previous file half overwritten.
     QSaveFile file(path);
     file.setDirectWriteFallback(true);

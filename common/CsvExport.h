@@ -28,6 +28,8 @@ QByteArray encode(const QStringList &lines);
 // the folder refuses a temporary file the file is written in place. False, with the reason in
 // `error`, when it cannot be written.
 bool writeLines(const QString &path, const QStringList &lines, QString *error = nullptr);
+// The same for bytes made elsewhere (the other text exports).
+bool writeBytes(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 bool writeTable(const QString &path, const QStringList &header, const QVector<QStringList> &rows,
                 QString *error = nullptr);
 

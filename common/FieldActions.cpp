@@ -32,18 +32,23 @@ bool openLink(const QString &text)
 
 bool exportCsvLines(const QStringList &lines)
 {
+    return exportFile(CsvExport::Filter, CsvExport::encode(lines), CsvExport::DoneText);
+}
+
+bool exportFile(const QString &filter, const QByteArray &bytes, const QString &doneText)
+{
     FileDialogs::Options options;
-    options.filter = CsvExport::Filter;
+    options.filter = filter;
     options.confirmOverwrite = true;
     options.directoryMustExist = true;
     const QString path = FileDialogs::saveFile(options);
     if (path.isEmpty())
         return false;
-    if (!CsvExport::writeLines(path, lines)) {
+    if (!CsvExport::writeBytes(path, bytes)) {
         Dialogs::error(CsvExport::FailureText);
         return false;
     }
-    Dialogs::warning(CsvExport::DoneText);
+    Dialogs::warning(doneText);
     return true;
 }
 

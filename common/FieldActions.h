@@ -22,6 +22,8 @@ bool openLink(const QString &text);
 // no extension added); nothing on cancel; then the file and the message "Export CSV effectué", or
 // the error dialog when it cannot be written. True when the file was written.
 bool exportCsvLines(const QStringList &lines);
+// The same convention for any exported file: its filter, its bytes, its completion message.
+bool exportFile(const QString &filter, const QByteArray &bytes, const QString &doneText);
 bool exportCsv(const QString &headerLine, const QVector<QStringList> &rows);
 
 // Shows a stored text whole in a field with a length limit: a longer value written by an import

@@ -34,29 +34,6 @@ void whileListed(const std::function<void()> &body)
     TestSupport::whileShown(Inventairemedias, body);
 }
 
-// Stands in for the documentation editor: records what the list hands it and asks for the
-// steps it is given, one a showing.
-struct StandIn : SteppingEditorContract {
-    struct Seen {
-        ::EditorMode mode;
-        qint64 id;
-        bool previous, next;
-    };
-    QVector<Seen> seen;
-    QVector<int> steps; // -1 previous, 1 next, 0 none
-
-    void plugIn()
-    {
-        Inventairemedias->setEditorOpener([this] { return this; },
-                                          [this] {
-                                              seen.append({EditorMode, RecordId, HasPrevious, HasNext});
-                                              const int step = steps.isEmpty() ? 0 : steps.takeFirst();
-                                              GoPrevious = step < 0;
-                                              GoNext = step > 0;
-                                          });
-    }
-};
-
 } // namespace
 
 class TestDocumentation : public QObject
@@ -208,15 +185,7 @@ void TestDocumentation::search()
 
 void TestDocumentation::limitOf7000()
 {
-    Form1->collection().begin();
-    QSqlQuery q(Form1->database());
-    q.prepare(QStringLiteral("INSERT INTO medias (nom, isImport) VALUES (?, 0)"));
-    for (int i = 0; i < 7001; ++i) {
-        q.addBindValue(QStringLiteral("Livre %1").arg(i, 4, 10, QLatin1Char('0')));
-        QVERIFY(q.exec());
-    }
-    q.finish();
-    Form1->collection().commit();
+    TestSupport::insertNumbered(QStringLiteral("medias"), QStringLiteral("Livre "), 7001, 4);
     int rows = 0;
     QString count, last;
     whileListed([&] {
@@ -311,8 +280,8 @@ void TestDocumentation::steppingThroughTheOpener()
     const qint64 a = insertResource(QStringLiteral("Anneaux"), zed);
     const qint64 b = insertResource(QStringLiteral("Boite"), abe);
     const qint64 c = insertResource(QStringLiteral("Cartes"), moe);
-    StandIn editor;
-    editor.plugIn();
+    TestSupport::EditorStandIn editor;
+    editor.plugInto(Inventairemedias);
     QVERIFY(Inventairemedias->hasEditorOpener());
     whileListed([&] {
         RecordGrid *g = Inventairemedias->grid();

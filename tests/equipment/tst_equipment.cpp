@@ -290,15 +290,7 @@ void TestEquipment::search()
 
 void TestEquipment::limitOf10000()
 {
-    Form1->collection().begin();
-    QSqlQuery q(Form1->database());
-    q.prepare(QStringLiteral("INSERT INTO materiels (nom, isImport) VALUES (?, 0)"));
-    for (int i = 0; i < 10001; ++i) {
-        q.addBindValue(QStringLiteral("Objet %1").arg(i, 5, 10, QLatin1Char('0')));
-        QVERIFY(q.exec());
-    }
-    q.finish();
-    Form1->collection().commit();
+    TestSupport::insertNumbered(QStringLiteral("materiels"), QStringLiteral("Objet "), 10001, 5);
     int rows = 0;
     QString count, last;
     whileListed([&] {

@@ -8,6 +8,7 @@
 #include "app/UpdateChecker.h"
 #include "app/Windows.h"
 #include "common/Desktop.h"
+#include "common/InventoryWindow.h"
 #include "common/RecordGrid.h"
 #include "store/CollectionStore.h"
 
@@ -168,6 +169,32 @@ void doubleClick(RecordGrid *grid, int row, int column)
     const QPoint at = grid->visualItemRect(grid->item(row, column)).center();
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+void insertNumbered(const QString &table, const QString &prefix, int count, int width)
+{
+    Form1->collection().begin();
+    QSqlQuery q(Form1->database());
+    if (!q.prepare(QStringLiteral("INSERT INTO %1 (nom, isImport) VALUES (?, 0)").arg(table)))
+        qFatal("%s", qPrintable(q.lastError().text()));
+    for (int i = 0; i < count; ++i) {
+        q.addBindValue(prefix + QString::number(i).rightJustified(width, QLatin1Char('0')));
+        if (!q.exec())
+            qFatal("%s", qPrintable(q.lastError().text()));
+    }
+    q.finish();
+    Form1->collection().commit();
+}
+
+void EditorStandIn::plugInto(InventoryWindow *list)
+{
+    list->setEditorOpener([this] { return this; },
+                          [this] {
+                              seen.append({EditorMode, RecordId, HasPrevious, HasNext});
+                              const int step = steps.isEmpty() ? 0 : steps.takeFirst();
+                              GoPrevious = step < 0;
+                              GoNext = step > 0;
+                          });
 }
 
 } // namespace TestSupport

@@ -4,11 +4,15 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
+#include <QVector>
+
+#include "common/EditorContract.h"
 
 #include <functional>
 
 class QDialog;
 class QWidget;
+class InventoryWindow;
 class RecordGrid;
 
 // Shared set-up of the tests: French locale, dialogs answered from queues, quick compaction.
@@ -37,6 +41,9 @@ QVariant scalar(const QString &sql, const QVariantList &values = {});
 int count(const QString &table);
 // Inserts a row with only a name into a table; returns its id.
 qint64 insertNamed(const QString &table, const QString &name);
+// Inserts `count` records not imported, named `prefix` and their number padded to `width`
+// digits, in one transaction.
+void insertNumbered(const QString &table, const QString &prefix, int count, int width);
 
 QByteArray readBytes(const QString &path);
 
@@ -57,6 +64,20 @@ int whileShown(QDialog *dialog, const std::function<void()> &body);
 // Minimises a shown window and brings it back, as the window system does (the window receives
 // the show event of a restore).
 void minimiseAndRestore(QWidget *window);
+
+// Stands in for a list's record editor: records what the list hands it and asks for the steps
+// it is given, one a showing.
+struct EditorStandIn : SteppingEditorContract {
+    struct Seen {
+        ::EditorMode mode;
+        qint64 id;
+        bool previous, next;
+    };
+    QVector<Seen> seen;
+    QVector<int> steps; // -1 previous, 1 next, 0 none
+
+    void plugInto(InventoryWindow *list);
+};
 
 // A click on a column title, as a mouse makes it.
 void clickHeader(RecordGrid *grid, int column);
