@@ -61,8 +61,8 @@ void LinkLabel::mouseReleaseEvent(QMouseEvent *event)
 }
 
 TApropos::TApropos(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::CustomizeWindowHint)
 {
     setObjectName(QStringLiteral("Apropos"));
     setWindowTitle(QStringLiteral("A propos de Vorelis"));

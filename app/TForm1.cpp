@@ -1,12 +1,12 @@
 #include "app/TForm1.h"
 
-#include "common/Dialogs.h"
-#include "common/FileDialogs.h"
 #include "app/TApropos.h"
 #include "app/TForm2.h"
 #include "app/TOptimizedatabase.h"
 #include "app/UpdateChecker.h"
 #include "app/Windows.h"
+#include "common/Dialogs.h"
+#include "common/FileDialogs.h"
 #include "common/StoreMessages.h"
 #include "resources/Resources.h"
 #include "store/CollectionStore.h"
@@ -383,7 +383,8 @@ void TForm1::OpenCollection()
         bool copied = false;
         QString error;
         const bool upgraded = Optimizedatabase->run(
-            QStringLiteral("Ouverture de la base Vorelis"), QStringLiteral("Mise à niveau de la base de données en cours ..."),
+            QStringLiteral("Ouverture de la base Vorelis"),
+            QStringLiteral("Mise à niveau de la base de données en cours ..."),
             {{[path, copy, &copied, &error] { return copied = CollectionStore::backup(path, copy, &error); }, true},
              {[this, identity, &error] { return CollectionStore::upgrade(m_collection.database(), identity, &error); }},
              Optimizedatabase->compaction()});

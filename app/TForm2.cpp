@@ -1,9 +1,9 @@
 #include "app/TForm2.h"
 
-#include "common/Dialogs.h"
-#include "common/FileDialogs.h"
 #include "app/TForm1.h"
 #include "app/Windows.h"
+#include "common/Dialogs.h"
+#include "common/FileDialogs.h"
 #include "resources/Resources.h"
 
 #include <QLabel>
@@ -13,8 +13,8 @@
 #include <QToolButton>
 
 TForm2::TForm2(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::CustomizeWindowHint)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Nouvelle collection ..."));
@@ -26,8 +26,8 @@ TForm2::TForm2(QWidget *parent)
     side->setGeometry(0, 0, 170, 336);
     side->setAlignment(Qt::AlignCenter);
     side->setStyleSheet(QStringLiteral("background-color: #1d1830;"));
-    side->setPixmap(Resources::pixmap(QStringLiteral("vorelis")).scaled(128, 128, Qt::KeepAspectRatio,
-                                                                        Qt::SmoothTransformation));
+    side->setPixmap(
+        Resources::pixmap(QStringLiteral("vorelis")).scaled(128, 128, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 
     auto *heading = new QLabel(QStringLiteral("Assistant de création d'une nouvelle collection"), this);
     QFont bold = heading->font();

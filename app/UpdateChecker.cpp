@@ -62,8 +62,8 @@ UpdateChecker::~UpdateChecker()
 
 QUrl UpdateChecker::defaultBaseUrl()
 {
-    return QUrl(Text::unscramble(
-        QByteArray(reinterpret_cast<const char *>(ServiceAddress), int(sizeof(ServiceAddress)))));
+    return QUrl(
+        Text::unscramble(QByteArray(reinterpret_cast<const char *>(ServiceAddress), int(sizeof(ServiceAddress)))));
 }
 
 QUrl UpdateChecker::requestUrl(const QUrl &base)

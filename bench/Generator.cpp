@@ -23,24 +23,40 @@ namespace Generator {
 
 namespace {
 
-const char *const Objects[] = {"Gobelets", "Anneaux chinois", "Foulard", "Boîte à double fond", "Jeu biseauté",
-                               "Corde coupée", "Pièces de cuivre", "Éventail", "Baguette lumineuse", "Chapeau haut-de-forme",
-                               "Dés géants", "Tube à foulards", "Plateau à colombes", "Valise d'évasion",
-                               "Cartes géantes", "Bougie escamotable", "Œuf en soie", "Clé tordue", "Billet déchiré",
+const char *const Objects[] = {"Gobelets",
+                               "Anneaux chinois",
+                               "Foulard",
+                               "Boîte à double fond",
+                               "Jeu biseauté",
+                               "Corde coupée",
+                               "Pièces de cuivre",
+                               "Éventail",
+                               "Baguette lumineuse",
+                               "Chapeau haut-de-forme",
+                               "Dés géants",
+                               "Tube à foulards",
+                               "Plateau à colombes",
+                               "Valise d'évasion",
+                               "Cartes géantes",
+                               "Bougie escamotable",
+                               "Œuf en soie",
+                               "Clé tordue",
+                               "Billet déchiré",
                                "Éponges rouges"};
-const char *const Qualities[] = {"en laiton", "pliant", "de scène", "de poche", "ancien", "à ressort", "lumineux",
-                                 "truqué", "en bois d'érable", "émaillé", "de salon", "miniature"};
-const char *const Books[] = {"Traité de l'escamotage", "Leçons de cartomagie", "Mémoires d'un prestidigitateur",
-                             "La magie des pièces", "Routines pour la scène", "Secrets du close-up",
-                             "L'art de la méprise", "Cahiers de mentalisme", "Effets pour enfants",
+const char *const Qualities[] = {"en laiton", "pliant", "de scène",         "de poche", "ancien",   "à ressort",
+                                 "lumineux",  "truqué", "en bois d'érable", "émaillé",  "de salon", "miniature"};
+const char *const Books[] = {"Traité de l'escamotage", "Leçons de cartomagie",   "Mémoires d'un prestidigitateur",
+                             "La magie des pièces",    "Routines pour la scène", "Secrets du close-up",
+                             "L'art de la méprise",    "Cahiers de mentalisme",  "Effets pour enfants",
                              "Manipulations élégantes"};
-const char *const Routines[] = {"Les trois gobelets", "La carte ambitieuse", "Le foulard qui s'envole",
-                                "La prédiction scellée", "Les anneaux liés", "La pièce voyageuse",
-                                "Le billet restauré", "L'œuf du néant", "La corde magique", "Le verre qui disparaît"};
-const char *const FirstNames[] = {"Émile", "Hélène", "François", "Léa", "Jérôme", "Cécile", "Noël", "Zoé",
-                                  "Gaëtan", "Inès", "Benoît", "Maëlle"};
-const char *const LastNames[] = {"Lefèvre", "Moreau", "Bérard", "Fauré", "Dupré", "Château", "Girard",
-                                 "Rivière", "Lemaître", "Mercier"};
+const char *const Routines[] = {"Les trois gobelets",    "La carte ambitieuse", "Le foulard qui s'envole",
+                                "La prédiction scellée", "Les anneaux liés",    "La pièce voyageuse",
+                                "Le billet restauré",    "L'œuf du néant",      "La corde magique",
+                                "Le verre qui disparaît"};
+const char *const FirstNames[] = {"Émile", "Hélène", "François", "Léa",  "Jérôme", "Cécile",
+                                  "Noël",  "Zoé",    "Gaëtan",   "Inès", "Benoît", "Maëlle"};
+const char *const LastNames[] = {"Lefèvre", "Moreau", "Bérard",  "Fauré",    "Dupré",
+                                 "Château", "Girard", "Rivière", "Lemaître", "Mercier"};
 const char *const Places[] = {"Armoire", "Malle de tournée", "Étagère", "Tiroir", "Caisse", "Valise", "Carton"};
 const char *const Cities[] = {"Paris", "Lyon", "Besançon", "Nîmes", "Orléans", "Sète", "Genève", "Liège"};
 // Purchase values as users type them, good and bad.
@@ -143,7 +159,8 @@ struct Writer {
         QSqlQuery q(db);
         for (int i = 1; i <= places; ++i)
             if (!run(q, QStringLiteral("INSERT INTO rangement ( nom , description ) VALUES ( :nom , :description )"),
-                     {QStringLiteral("%1 n°%2").arg(PICK(r, Places)).arg(i), QStringLiteral("Pièce du fond, côté gauche")}))
+                     {QStringLiteral("%1 n°%2").arg(PICK(r, Places)).arg(i),
+                      QStringLiteral("Pièce du fond, côté gauche")}))
                 return false;
         for (int i = 1; i <= tags; ++i)
             if (!run(q, QStringLiteral("INSERT INTO categorie ( nom ) VALUES ( :nom )"),
@@ -188,23 +205,24 @@ struct Writer {
         }
         for (int i = 1; i <= n; ++i) {
             const QString consumable = flag(r, 15);
-            if (!run(q,
-                     QStringLiteral("INSERT INTO materiels "
-                                    "(id,nom,designation,isAcommander,isHS,isMaintenance,isConsommable,quantite,date_"
-                                    "achat,valeur_achat,id_fournisseur,id_rangement,description,id_pret,url,visuel, "
-                                    "isImport) VALUES "
-                                    "(:id,:nom,:designation,:isacommander,:ishs,:ismaintenance,:isconsommable,:"
-                                    "quantite,:date_achat,:valeur_achat,:id_fournisseur,:id_rangement,:description,:"
-                                    "id_pret,:url,:visuel,:isImport)"),
-                     {i, QStringLiteral("%1 %2 %3").arg(PICK(r, Objects), PICK(r, Qualities)).arg(i),
-                      QStringLiteral("Modèle %1").arg(PICK(r, Qualities)), flag(r, 10), flag(r, 5), flag(r, 5),
-                      consumable, consumable == QLatin1String("1") ? QString::number(r.bounded(40)) : QString(),
-                      QStringLiteral("%1/%2/20%3").arg(1 + r.bounded(28)).arg(1 + r.bounded(12)).arg(10 + r.bounded(16)),
-                      PICK(r, Amounts), maybe(suppliers, 70), maybe(places, 85),
-                      QStringLiteral("Acheté pour la tournée ; se range à plat.\nVérifier le mécanisme avant chaque "
-                                     "spectacle."),
-                      maybe(contacts, 3), QStringLiteral("https://exemple.fr/materiel?id=%1").arg(i), visuel(),
-                      r.bounded(100) < 4 ? 1 : 0}))
+            if (!run(
+                    q,
+                    QStringLiteral("INSERT INTO materiels "
+                                   "(id,nom,designation,isAcommander,isHS,isMaintenance,isConsommable,quantite,date_"
+                                   "achat,valeur_achat,id_fournisseur,id_rangement,description,id_pret,url,visuel, "
+                                   "isImport) VALUES "
+                                   "(:id,:nom,:designation,:isacommander,:ishs,:ismaintenance,:isconsommable,:"
+                                   "quantite,:date_achat,:valeur_achat,:id_fournisseur,:id_rangement,:description,:"
+                                   "id_pret,:url,:visuel,:isImport)"),
+                    {i, QStringLiteral("%1 %2 %3").arg(PICK(r, Objects), PICK(r, Qualities)).arg(i),
+                     QStringLiteral("Modèle %1").arg(PICK(r, Qualities)), flag(r, 10), flag(r, 5), flag(r, 5),
+                     consumable, consumable == QLatin1String("1") ? QString::number(r.bounded(40)) : QString(),
+                     QStringLiteral("%1/%2/20%3").arg(1 + r.bounded(28)).arg(1 + r.bounded(12)).arg(10 + r.bounded(16)),
+                     PICK(r, Amounts), maybe(suppliers, 70), maybe(places, 85),
+                     QStringLiteral("Acheté pour la tournée ; se range à plat.\nVérifier le mécanisme avant chaque "
+                                    "spectacle."),
+                     maybe(contacts, 3), QStringLiteral("https://exemple.fr/materiel?id=%1").arg(i), visuel(),
+                     r.bounded(100) < 4 ? 1 : 0}))
                 return false;
             ++counts.equipment;
         }
@@ -221,13 +239,31 @@ struct Writer {
                                     ":isVideo,:isNotice,:nom_fichier,:url,:date_achat,:valeur_achat,:annee_"
                                     "publication,:id_fournisseur,:id_rangement,:id_auteur,:contenu,:id_pret,:visuel,"
                                     ":isFichier,:isNotes,:iSimport)"),
-                     {i, QStringLiteral("%1, tome %2").arg(PICK(r, Books)).arg(i), QStringLiteral("Édition reliée"),
-                      QStringLiteral("À relire"), is(0), is(1), is(2), is(3), is(4), is(5), is(6),
+                     {i,
+                      QStringLiteral("%1, tome %2").arg(PICK(r, Books)).arg(i),
+                      QStringLiteral("Édition reliée"),
+                      QStringLiteral("À relire"),
+                      is(0),
+                      is(1),
+                      is(2),
+                      is(3),
+                      is(4),
+                      is(5),
+                      is(6),
                       kind == 7 ? QStringLiteral("%%DATABASE_PATH%%\\docs\\livre%1.pdf").arg(i) : QString(),
-                      QString(), QStringLiteral("2019"), PICK(r, Amounts), QString::number(1950 + r.bounded(75)),
-                      maybe(suppliers, 50), maybe(places, 80), maybe(authors, 90),
-                      QStringLiteral("Chapitre 1 : les bases. Chapitre 2 : la présentation."), maybe(contacts, 2),
-                      visuel(), is(7), is(8), r.bounded(100) < 4 ? 1 : 0}))
+                      QString(),
+                      QStringLiteral("2019"),
+                      PICK(r, Amounts),
+                      QString::number(1950 + r.bounded(75)),
+                      maybe(suppliers, 50),
+                      maybe(places, 80),
+                      maybe(authors, 90),
+                      QStringLiteral("Chapitre 1 : les bases. Chapitre 2 : la présentation."),
+                      maybe(contacts, 2),
+                      visuel(),
+                      is(7),
+                      is(8),
+                      r.bounded(100) < 4 ? 1 : 0}))
                 return false;
             ++counts.documentation;
         }
@@ -243,12 +279,31 @@ struct Writer {
                                     "description,:preparation,:modus,:remarques,:fiche_technique,:bande_son,:nom_"
                                     "fichier,:url,:duree,:evaluation,:difficulte,:isImport,:fiche_technique_interne,:"
                                     "demo)"),
-                     {i, QStringLiteral("%1 n°%2").arg(PICK(r, Routines)).arg(i), maybe(authors, 70), visuel(),
-                      st(0), st(1), st(2), st(3), st(4), QStringLiteral("Effet : le spectateur est bluffé."),
-                      QStringLiteral("Préparer le jeu en ordre."), QStringLiteral("Fausse donne puis révélation."),
-                      QStringLiteral("Soigner l'entrée."), QString(), QString(), QString(), QString(),
-                      QStringLiteral("00:%1:%2").arg(r.bounded(20), 2, 10, QLatin1Char('0')).arg(r.bounded(60), 2, 10, QLatin1Char('0')),
-                      1 + r.bounded(5), 1 + r.bounded(5), r.bounded(100) < 4 ? 1 : 0, 0, QString()}))
+                     {i,
+                      QStringLiteral("%1 n°%2").arg(PICK(r, Routines)).arg(i),
+                      maybe(authors, 70),
+                      visuel(),
+                      st(0),
+                      st(1),
+                      st(2),
+                      st(3),
+                      st(4),
+                      QStringLiteral("Effet : le spectateur est bluffé."),
+                      QStringLiteral("Préparer le jeu en ordre."),
+                      QStringLiteral("Fausse donne puis révélation."),
+                      QStringLiteral("Soigner l'entrée."),
+                      QString(),
+                      QString(),
+                      QString(),
+                      QString(),
+                      QStringLiteral("00:%1:%2")
+                          .arg(r.bounded(20), 2, 10, QLatin1Char('0'))
+                          .arg(r.bounded(60), 2, 10, QLatin1Char('0')),
+                      1 + r.bounded(5),
+                      1 + r.bounded(5),
+                      r.bounded(100) < 4 ? 1 : 0,
+                      0,
+                      QString()}))
                 return false;
             ++counts.routines;
         }
@@ -257,14 +312,20 @@ struct Writer {
         for (int dest = 1; dest <= 3; ++dest)
             for (int i = 1; i <= n; ++i)
                 for (int k = r.bounded(4); k > 0; --k)
-                    if (!run(q, QStringLiteral("INSERT INTO lnk_categories (id_categorie,dest,id_dest) VALUES (:idcat,:dest,:iddest)"),
-                             {some(tags), dest, i}))
+                    if (!run(
+                            q,
+                            QStringLiteral(
+                                "INSERT INTO lnk_categories (id_categorie,dest,id_dest) VALUES (:idcat,:dest,:iddest)"),
+                            {some(tags), dest, i}))
                         return false;
         for (int dest = 2; dest <= 3; ++dest)
             for (int i = 1; i <= n; ++i)
                 for (int k = r.bounded(3); k > 0; --k)
-                    if (!run(q, QStringLiteral("INSERT INTO lnk_techniques (id_technique,dest,id_dest) VALUES (:idcat,:dest,:iddest)"),
-                             {some(techniques), dest, i}))
+                    if (!run(
+                            q,
+                            QStringLiteral(
+                                "INSERT INTO lnk_techniques (id_technique,dest,id_dest) VALUES (:idcat,:dest,:iddest)"),
+                            {some(techniques), dest, i}))
                         return false;
         for (int i = 1; i <= n; ++i) {
             for (int k = r.bounded(4); k > 0; --k)
@@ -276,23 +337,31 @@ struct Writer {
                          {some(n), i}))
                     return false;
             for (int k = r.bounded(3); k > 0; --k)
-                if (!run(q, QStringLiteral("INSERT INTO lnk_spectateurs (id_spectateur,id_dest) VALUES (:idcat,:iddest)"),
+                if (!run(q,
+                         QStringLiteral("INSERT INTO lnk_spectateurs (id_spectateur,id_dest) VALUES (:idcat,:iddest)"),
                          {some(contacts), i}))
                     return false;
         }
         const int sequences = qMax(3, n / 100);
         for (int s = 1; s <= sequences; ++s) {
-            if (!run(q, QStringLiteral("INSERT INTO enchainements (id,nom,description,fiche_technique_interne) VALUES (:id,:nom,:description,:fiche_technique_interne)"),
+            if (!run(q,
+                     QStringLiteral("INSERT INTO enchainements (id,nom,description,fiche_technique_interne) VALUES "
+                                    "(:id,:nom,:description,:fiche_technique_interne)"),
                      {s, QStringLiteral("Spectacle d'été n°%1").arg(s), QStringLiteral("Salle des fêtes"), 0}))
                 return false;
             for (int pos = 1, k = 3 + r.bounded(8); pos <= k; ++pos)
-                if (!run(q, QStringLiteral("INSERT INTO lnk_enchainements (id_routine,id_enchainement,position) VALUES (:id_routine,:id_enchainement,:position)"),
+                if (!run(q,
+                         QStringLiteral("INSERT INTO lnk_enchainements (id_routine,id_enchainement,position) VALUES "
+                                        "(:id_routine,:id_enchainement,:position)"),
                          {some(n), s, pos}))
                     return false;
         }
         for (int i = 1; i <= qMax(10, n / 10); ++i)
-            if (!run(q, QStringLiteral("INSERT INTO bookmarks (id,nom,url,description) VALUES (:id,:nom,:url,:description)"),
-                     {i, QStringLiteral("Forum de magie %1").arg(i), QStringLiteral("https://forum.exemple.fr/fil?id=%1").arg(i),
+            if (!run(q,
+                     QStringLiteral(
+                         "INSERT INTO bookmarks (id,nom,url,description) VALUES (:id,:nom,:url,:description)"),
+                     {i, QStringLiteral("Forum de magie %1").arg(i),
+                      QStringLiteral("https://forum.exemple.fr/fil?id=%1").arg(i),
                       QStringLiteral("Discussions sur les effets de scène")}))
                 return false;
         return true;
@@ -309,7 +378,8 @@ bool copyInto(const QString &source, const QString &target, QString *error)
         db.setDatabaseName(target);
         ok = db.open();
         QSqlQuery q(db);
-        ok = ok && q.exec(QStringLiteral("ATTACH DATABASE '%1' AS src").arg(QString(source).replace(QLatin1Char('\''), QStringLiteral("''"))));
+        ok = ok && q.exec(QStringLiteral("ATTACH DATABASE '%1' AS src")
+                              .arg(QString(source).replace(QLatin1Char('\''), QStringLiteral("''"))));
         ok = ok && db.transaction();
         const QStringList tables = db.tables();
         for (const QString &t : tables) {
@@ -328,8 +398,8 @@ bool copyInto(const QString &source, const QString &target, QString *error)
             if (shared.isEmpty())
                 continue;
             const QString list = shared.join(QLatin1Char(','));
-            ok = q.exec(QStringLiteral("DELETE FROM main.%1").arg(t))
-                && q.exec(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM src.%1").arg(t, list));
+            ok = q.exec(QStringLiteral("DELETE FROM main.%1").arg(t)) &&
+                 q.exec(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM src.%1").arg(t, list));
         }
         ok = ok && db.commit();
         if (!ok && error)

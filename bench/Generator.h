@@ -8,10 +8,10 @@
 namespace Generator {
 
 struct Options {
-    int records = 1000;          // rows per main table (equipment, documentation, routines)
-    double pictureShare = 0.05;  // share of records carrying a picture of their own
+    int records = 1000;         // rows per main table (equipment, documentation, routines)
+    double pictureShare = 0.05; // share of records carrying a picture of their own
     quint32 seed = 1;
-    int version = 8;             // 1..7 writes the file as that version stored it
+    int version = 8; // 1..7 writes the file as that version stored it
 };
 
 struct Counts {

@@ -8,7 +8,9 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Bare"));
-    window.menuBar()->addMenu(QStringLiteral("Fichier"))->addAction(QStringLiteral("Quitter"), &app, &QApplication::quit);
+    window.menuBar()
+        ->addMenu(QStringLiteral("Fichier"))
+        ->addAction(QStringLiteral("Quitter"), &app, &QApplication::quit);
     window.showMaximized();
     return app.exec();
 }

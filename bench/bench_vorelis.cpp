@@ -4,25 +4,23 @@
 #include "Generator.h"
 
 #include "app/Application.h"
-#include "common/Dialogs.h"
-#include "common/FileDialogs.h"
 #include "app/TForm1.h"
 #include "app/TOptimizedatabase.h"
 #include "app/UpdateChecker.h"
 #include "app/Windows.h"
+#include "common/Dialogs.h"
+#include "common/FileDialogs.h"
+#include "common/RecordGrid.h"
+#include "common/ReportWindow.h"
 #include "common/SelectionDialog.h"
 #include "common/Trecherchesql.h"
-#include "common/RecordGrid.h"
-#include "equipment/TInventairemateriel.h"
 #include "documentation/TInventairecomptabledocs.h"
 #include "documentation/TInventairemedias.h"
 #include "documentation/TVisualisationdocspartype.h"
 #include "documentation/TVisualisationdocspretes.h"
 #include "documentation/TVisualisationglobaledocs.h"
-#include "routines/TGestionroutines.h"
-#include "routines/TVisualisationroutinespartype.h"
-#include "common/ReportWindow.h"
 #include "equipment/TInventairecomptable.h"
+#include "equipment/TInventairemateriel.h"
 #include "equipment/TVisualisationAcommander.h"
 #include "equipment/TVisualisationMateriel.h"
 #include "equipment/TVisualisationconsommables.h"
@@ -30,22 +28,24 @@
 #include "equipment/TVisualisationmaterielmaintenance.h"
 #include "equipment/TVisualisationmaterielsansroutine.h"
 #include "equipment/TVisualisationmaterielspretes.h"
-#include <QSaveFile>
+#include "routines/TGestionroutines.h"
+#include "routines/TVisualisationroutinespartype.h"
 #include "store/Collection.h"
 #include "store/CollectionStore.h"
 #include "store/Schema.h"
+#include <QSaveFile>
 
+#include <QAbstractTableModel>
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QAbstractTableModel>
-#include <QAction>
-#include <QProcess>
 #include <QTableView>
 #include <QTextStream>
 #include <QTimer>
@@ -155,41 +155,42 @@ void openFigures(const QString &folder, int records)
 {
     const QString v1 = dataFile(folder, records, 1);
     const QString work = QDir(folder).filePath(QStringLiteral("work.vrl"));
-    figure(QStringLiteral("open %1: validate + upgrade version 1").arg(records), [&] { replaceWith(v1, work); },
-           [&] {
-               Collection c(QStringLiteral("bench-open"));
-               c.open(work);
-               const CollectionStore::Identity id = CollectionStore::inspect(c.database());
-               if (!CollectionStore::upgrade(c.database(), id))
-                   qFatal("upgrade failed");
-               c.close();
-           },
-           QStringLiteral("upgrade statements alone"), [&] { replaceWith(v1, work); },
-           [&] {
-               const QString name = QStringLiteral("bench-raw");
-               {
-                   QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-                   db.setDatabaseName(work);
-                   db.open();
-                   db.transaction();
-                   QSqlQuery q(db);
-                   for (const QString &s : Schema::upgradeStatements(1))
-                       q.exec(s);
-                   db.commit();
-                   db.close();
-               }
-               QSqlDatabase::removeDatabase(name);
-           });
+    figure(
+        QStringLiteral("open %1: validate + upgrade version 1").arg(records), [&] { replaceWith(v1, work); },
+        [&] {
+            Collection c(QStringLiteral("bench-open"));
+            c.open(work);
+            const CollectionStore::Identity id = CollectionStore::inspect(c.database());
+            if (!CollectionStore::upgrade(c.database(), id))
+                qFatal("upgrade failed");
+            c.close();
+        },
+        QStringLiteral("upgrade statements alone"), [&] { replaceWith(v1, work); },
+        [&] {
+            const QString name = QStringLiteral("bench-raw");
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+                db.setDatabaseName(work);
+                db.open();
+                db.transaction();
+                QSqlQuery q(db);
+                for (const QString &s : Schema::upgradeStatements(1))
+                    q.exec(s);
+                db.commit();
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(name);
+        });
     const QString current = dataFile(folder, records, 8);
     replaceWith(current, work);
     const QString copy = QDir(folder).filePath(QStringLiteral("copy.vrl"));
-    figure(QStringLiteral("open %1: compaction (VACUUM)").arg(records), nullptr,
-           [&] {
-               if (!CollectionStore::compact(work))
-                   qFatal("compact failed");
-           },
-           QStringLiteral("sqlite3 tool's VACUUM of a copy"), [&] { replaceWith(work, copy); },
-           [&] { toolVacuum(copy); });
+    figure(
+        QStringLiteral("open %1: compaction (VACUUM)").arg(records), nullptr,
+        [&] {
+            if (!CollectionStore::compact(work))
+                qFatal("compact failed");
+        },
+        QStringLiteral("sqlite3 tool's VACUUM of a copy"), [&] { replaceWith(work, copy); }, [&] { toolVacuum(copy); });
     QFile::remove(copy);
     QFile::remove(work);
 }
@@ -228,8 +229,8 @@ void lifecycleFigures(const QString &folder, int records)
         if (!Form1->isCollectionOpen())
             qFatal("cannot open %s", qPrintable(work));
     };
-    for (const auto &kind : {std::make_pair(QStringLiteral("compact"), compact),
-                             std::make_pair(QStringLiteral("uncompacted"), loose)}) {
+    for (const auto &kind :
+         {std::make_pair(QStringLiteral("compact"), compact), std::make_pair(QStringLiteral("uncompacted"), loose)}) {
         Timings a, b;
         for (int i = 0; i < runs; ++i) {
             replaceWith(kind.second, work);
@@ -283,9 +284,10 @@ void selectionFigures(const QString &folder, int records)
                     Recherchesql->grid()->repaint();
                 });
                 b << once([&] {
-                    const auto st = SelectionListing::statementFor(QStringLiteral("select id,nom from materiels"),
-                                                                   QStringLiteral("select id,nom from materiels WHERE nom LIKE :recherche"),
-                                                                   QStringLiteral("nom"), typed.left(i));
+                    const auto st = SelectionListing::statementFor(
+                        QStringLiteral("select id,nom from materiels"),
+                        QStringLiteral("select id,nom from materiels WHERE nom LIKE :recherche"), QStringLiteral("nom"),
+                        typed.left(i));
                     QSqlQuery q(Form1->database());
                     q.prepare(st.sql);
                     if (st.bindsSearch)
@@ -390,8 +392,8 @@ void openForViewing(const QString &file)
 
 // A window's figure warm (cache filled by the run before) and cold (the file evicted from the
 // system's cache and the connection reopened, so that SQLite's cache is empty too).
-void menuFigures(const QString &name, const QString &file, const QString &action, QDialog *window,
-                 QWidget *painted, const QString &floorName, const std::function<void(QSqlDatabase)> &floor)
+void menuFigures(const QString &name, const QString &file, const QString &action, QDialog *window, QWidget *painted,
+                 const QString &floorName, const std::function<void(QSqlDatabase)> &floor)
 {
     for (const bool cold : {false, true}) {
         Timings a, b;
@@ -407,7 +409,8 @@ void menuFigures(const QString &name, const QString &file, const QString &action
                 evict(file);
             b << once([&] { onFreshConnection(file, floor); });
         }
-        line(QStringLiteral("%1, menu to first paint, %2 cache").arg(name, cold ? QStringLiteral("cold") : QStringLiteral("warm")),
+        line(QStringLiteral("%1, menu to first paint, %2 cache")
+                 .arg(name, cold ? QStringLiteral("cold") : QStringLiteral("warm")),
              a, floorName, b);
     }
 }
@@ -448,10 +451,11 @@ void windowFigures(const QString &folder, int records)
                                         "medias.id_auteur=auteurs.id ORDER By nom LIMIT 7000")));
     // The creators are looked up for every listed routine; the floor lists the routines alone.
     Gestionroutines->resize(899, 529);
-    menuFigures(QStringLiteral("routine list of %1 routines with their creators (10,000 listed)").arg(records), work,
-                QStringLiteral("actRoutines"), Gestionroutines, Gestionroutines->grid()->viewport(),
-                QStringLiteral("bare grid, routines without creators"),
-                bareGrid(QStringLiteral("SELECT id,nom,id_createur,isImport,demo from routines ORDER By nom LIMIT 10000")));
+    menuFigures(
+        QStringLiteral("routine list of %1 routines with their creators (10,000 listed)").arg(records), work,
+        QStringLiteral("actRoutines"), Gestionroutines, Gestionroutines->grid()->viewport(),
+        QStringLiteral("bare grid, routines without creators"),
+        bareGrid(QStringLiteral("SELECT id,nom,id_createur,isImport,demo from routines ORDER By nom LIMIT 10000")));
 
     const QList<QPair<QString, ReportWindow *>> reports{
         {QStringLiteral("actVisuRangement"), VisualisationMateriel},
@@ -481,20 +485,20 @@ void windowFigures(const QString &folder, int records)
     const QString csv = QDir(folder).filePath(QStringLiteral("export.csv"));
     const QString plain = QDir(folder).filePath(QStringLiteral("plain.csv"));
     QByteArray bytes;
-    figure(QStringLiteral("CSV export of %1 rows").arg(all->grid()->rowCount()), [&] { FileDialogs::Testing::push(csv); },
-           [&] { all->Export(); },
-           QStringLiteral("writing the same bytes"),
-           [&] {
-               QFile f(csv);
-               f.open(QIODevice::ReadOnly);
-               bytes = f.readAll();
-           },
-           [&] {
-               QSaveFile f(plain);
-               f.open(QIODevice::WriteOnly);
-               f.write(bytes);
-               f.commit();
-           });
+    figure(
+        QStringLiteral("CSV export of %1 rows").arg(all->grid()->rowCount()), [&] { FileDialogs::Testing::push(csv); },
+        [&] { all->Export(); }, QStringLiteral("writing the same bytes"),
+        [&] {
+            QFile f(csv);
+            f.open(QIODevice::ReadOnly);
+            bytes = f.readAll();
+        },
+        [&] {
+            QSaveFile f(plain);
+            f.open(QIODevice::WriteOnly);
+            f.write(bytes);
+            f.commit();
+        });
     all->hide();
     QFile::remove(csv);
     QFile::remove(plain);

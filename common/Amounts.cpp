@@ -75,8 +75,8 @@ QString NormaliseAmountOrZero(const QString &stored, QChar separator)
 
 bool acceptsCharacter(QChar c, QChar separator)
 {
-    return (c.unicode() >= '0' && c.unicode() <= '9') || c == QLatin1Char(',') || c == QLatin1Char('.')
-        || c == separator;
+    return (c.unicode() >= '0' && c.unicode() <= '9') || c == QLatin1Char(',') || c == QLatin1Char('.') ||
+           c == separator;
 }
 
 QString formatTotal(long double total, QChar separator)

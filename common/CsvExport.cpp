@@ -7,8 +7,7 @@ namespace CsvExport {
 
 const QString Filter = QStringLiteral("Fichier CSV|*.CSV");
 const QString DoneText = QStringLiteral("Export CSV effectué");
-const QString FailureText =
-    QStringLiteral("Erreur d'écriture du fichier. Le fichier est peut-être déjà ouvert.");
+const QString FailureText = QStringLiteral("Erreur d'écriture du fichier. Le fichier est peut-être déjà ouvert.");
 
 QString cleanCell(const QString &cell)
 {

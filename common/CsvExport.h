@@ -8,9 +8,9 @@
 // feed after each line, every cell followed by ";", no quoting.
 namespace CsvExport {
 
-extern const QString Filter;       // "Fichier CSV|*.CSV"
-extern const QString DoneText;     // "Export CSV effectué"
-extern const QString FailureText;  // "Erreur d'écriture du fichier. Le fichier est peut-être déjà ouvert."
+extern const QString Filter;      // "Fichier CSV|*.CSV"
+extern const QString DoneText;    // "Export CSV effectué"
+extern const QString FailureText; // "Erreur d'écriture du fichier. Le fichier est peut-être déjà ouvert."
 
 // A cell as exported: every ";" becomes ",".
 QString cleanCell(const QString &cell);

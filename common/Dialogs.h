@@ -19,8 +19,8 @@ struct Button {
 
 // What a dialog asks; also what tests see of it.
 struct Request {
-    QString kind;        // "error", "warning", "information", "storage", "question", "search", "input", ...
-    QString caption;     // empty means "Vorelis"
+    QString kind;    // "error", "warning", "information", "storage", "question", "search", "input", ...
+    QString caption; // empty means "Vorelis"
     QString message;
     Icon icon = Icon::None;
     QVector<Button> buttons;

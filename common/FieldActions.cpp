@@ -2,11 +2,11 @@
 
 #include <QLineEdit>
 
-#include "common/Dialogs.h"
-#include "common/FileDialogs.h"
 #include "common/CsvExport.h"
 #include "common/Desktop.h"
+#include "common/Dialogs.h"
 #include "common/FieldRules.h"
+#include "common/FileDialogs.h"
 
 namespace FieldActions {
 

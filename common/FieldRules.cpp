@@ -16,8 +16,7 @@ namespace FieldRules {
 
 const QString PictureFilter = QStringLiteral("Fichiers images|*.PNG; *.JPG; *.JPEG");
 const QString PictureTooLargeText = QStringLiteral("Le fichier image est trop volumineux (taille maxi : 1Mo)");
-const QString PictureWrongTypeText =
-    QStringLiteral("Le fichier n'est pas une image correspondant à son extension");
+const QString PictureWrongTypeText = QStringLiteral("Le fichier n'est pas une image correspondant à son extension");
 const QString FileNotFoundText = QStringLiteral("Fichier introuvable");
 const QString RelativePathPrefix = QStringLiteral("%%DATABASE_PATH%%\\");
 const QString RelativePathHint = QStringLiteral("Ceci est un chemin relatif vers le fichier");
@@ -32,8 +31,8 @@ QString EncodeUrl(const QString &text)
     out.reserve(bytes.size() * 3);
     for (const char c : bytes) {
         const uchar b = uchar(c);
-        const bool keep = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '-'
-                          || b == '.' || b == '/' || b == ':' || b == '_' || b == '~';
+        const bool keep = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '-' ||
+                          b == '.' || b == '/' || b == ':' || b == '_' || b == '~';
         if (keep) {
             out += QLatin1Char(char(b));
         } else {
@@ -243,9 +242,8 @@ StoredPath toStoredPath(const QString &chosenFullPath, const QString &databasePa
     StoredPath result;
     const QString folder = folderOf(databasePath);
     // Compare clean paths so that "folder/../elsewhere" is not taken as inside the folder.
-    const QString full = QDir::isAbsolutePath(chosenFullPath)
-                             ? QDir::toNativeSeparators(QDir::cleanPath(chosenFullPath))
-                             : QString();
+    const QString full =
+        QDir::isAbsolutePath(chosenFullPath) ? QDir::toNativeSeparators(QDir::cleanPath(chosenFullPath)) : QString();
     if (!folder.isEmpty() && full.size() > folder.size() && full.startsWith(folder, pathCase())) {
         const QString rest = full.mid(folder.size());
         result.stored = RelativePathPrefix + rest;

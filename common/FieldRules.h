@@ -27,10 +27,10 @@ QString typedLink(const QString &typed);
 // Files of this size or more are refused as pictures.
 constexpr qint64 MaxPictureSize = 1100000;
 
-extern const QString PictureFilter;         // "Fichiers images|*.PNG; *.JPG; *.JPEG"
-extern const QString PictureTooLargeText;   // "Le fichier image est trop volumineux (taille maxi : 1Mo)"
-extern const QString PictureWrongTypeText;  // "Le fichier n'est pas une image correspondant à son extension"
-extern const QString FileNotFoundText;      // "Fichier introuvable"
+extern const QString PictureFilter;        // "Fichiers images|*.PNG; *.JPG; *.JPEG"
+extern const QString PictureTooLargeText;  // "Le fichier image est trop volumineux (taille maxi : 1Mo)"
+extern const QString PictureWrongTypeText; // "Le fichier n'est pas une image correspondant à son extension"
+extern const QString FileNotFoundText;     // "Fichier introuvable"
 
 // Whether the file's first bytes match its extension (.jpg/.jpeg: FF D8, .png: "PNG" at byte 2).
 // False for a missing file and for any other extension.
@@ -73,9 +73,9 @@ extern const QString RelativePathPrefix; // "%%DATABASE_PATH%%\"
 extern const QString RelativePathHint;   // "Ceci est un chemin relatif vers le fichier"
 
 struct StoredPath {
-    QString stored;   // what goes into the column
-    QString shown;    // what the field shows
-    QString hint;     // the field's tool tip
+    QString stored; // what goes into the column
+    QString shown;  // what the field shows
+    QString hint;   // the field's tool tip
     bool relative = false;
 };
 
@@ -95,8 +95,8 @@ ExpandedPath fromStoredPath(const QString &stored, const QString &databasePath);
 
 struct FieldTarget {
     enum Kind { Link, File, MissingFile } kind = MissingFile;
-    QUrl url;      // Link: the encoded address; File: the local file
-    QString path;  // File and MissingFile: the expanded path
+    QUrl url;     // Link: the encoded address; File: the local file
+    QString path; // File and MissingFile: the expanded path
 };
 
 // Decides how a field's text is opened: as a link (encoded), as an existing file (after

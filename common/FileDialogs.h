@@ -14,8 +14,8 @@ struct Options {
     QString defaultSuffix; // without the dot; added to a name typed without extension
     QString directory;
     bool save = false;
-    bool mustExist = false;        // open: the file must exist
-    bool confirmOverwrite = true;  // save: ask before replacing
+    bool mustExist = false;       // open: the file must exist
+    bool confirmOverwrite = true; // save: ask before replacing
     bool directoryMustExist = true;
 };
 

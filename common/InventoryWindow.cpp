@@ -1,8 +1,8 @@
 #include "common/InventoryWindow.h"
 
 #include "common/Dialogs.h"
-#include "store/Session.h"
 #include "common/StoreMessages.h"
+#include "store/Session.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

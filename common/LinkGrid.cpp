@@ -1,7 +1,7 @@
 #include "common/LinkGrid.h"
 
-#include "store/Session.h"
 #include "common/Trecherchesql.h"
+#include "store/Session.h"
 
 namespace {
 const QString IdField = QStringLiteral("id");

@@ -1,7 +1,7 @@
 #include "common/ListWindow.h"
 
-#include "store/Session.h"
 #include "resources/Resources.h"
+#include "store/Session.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

@@ -1,8 +1,8 @@
 #include "common/LookupField.h"
 
-#include "store/Session.h"
 #include "common/RecordLinks.h"
 #include "common/Trecherchesql.h"
+#include "store/Session.h"
 
 #include <QMouseEvent>
 

@@ -18,12 +18,11 @@ namespace {
 
 const QString Videos = QStringLiteral("*.AVI;*.MKV;*.MOV;*.MP4;*.3GP;*.RMVB;*.WMV;*.M2TS;*.OGV;*.AV;*.DIVX;*.MPG;"
                                       "*.F4V;*.FLV;*.WM;*.SWF;*.XVID");
-const QString Documents =
-    QStringLiteral("*.DOC;*.DOCX;*.XLS;*.XLSX;*.TXT;*.PDF;*.EPUB;*.MOBI;*.RTF;*.AZW;*.ODT;*.ODS");
+const QString Documents = QStringLiteral("*.DOC;*.DOCX;*.XLS;*.XLSX;*.TXT;*.PDF;*.EPUB;*.MOBI;*.RTF;*.AZW;*.ODT;*.ODS");
 const QString Images = QStringLiteral("*.JPG;*.JPEG;*.BMP;*.PNG;*.TIFF;*.GIF;*.PSD;*.XCF");
 const QString AllFiles = QStringLiteral("|Tous les fichiers|*.*");
-const QString AttachedFileFilter = QStringLiteral("Videos|") + Videos + QStringLiteral("|Documents|") + Documents
-                                   + QStringLiteral("|Images|") + Images + AllFiles;
+const QString AttachedFileFilter = QStringLiteral("Videos|") + Videos + QStringLiteral("|Documents|") + Documents +
+                                   QStringLiteral("|Images|") + Images + AllFiles;
 
 QString collectionFolder()
 {
@@ -92,14 +91,15 @@ PathField::PathField(const PathFieldSpec &spec, QWidget *parent) : QWidget(paren
     m_open = addButton(QStringLiteral("pathOpen"), spec.openHint, spec.openIcon, QStyle::SP_FileDialogContentsView);
     connect(m_open, &QToolButton::clicked, this, &PathField::open);
     if (spec.acceptsLinks) {
-        m_enterLink = addButton(QStringLiteral("pathEnterLink"), spec.enterLinkHint, spec.enterLinkIcon,
-                                QStyle::SP_DriveNetIcon);
+        m_enterLink =
+            addButton(QStringLiteral("pathEnterLink"), spec.enterLinkHint, spec.enterLinkIcon, QStyle::SP_DriveNetIcon);
         connect(m_enterLink, &QToolButton::clicked, this, &PathField::enterLink);
     }
     m_choose = addButton(QStringLiteral("pathChoose"), spec.chooseHint, spec.chooseIcon, QStyle::SP_DialogOpenButton);
     connect(m_choose, &QToolButton::clicked, this, &PathField::choose);
     if (!spec.clearHint.isEmpty()) {
-        m_clear = addButton(QStringLiteral("pathClear"), spec.clearHint, spec.clearIcon, QStyle::SP_DialogDiscardButton);
+        m_clear =
+            addButton(QStringLiteral("pathClear"), spec.clearHint, spec.clearIcon, QStyle::SP_DialogDiscardButton);
         connect(m_clear, &QToolButton::clicked, this, &PathField::clear);
     }
 }

@@ -1,8 +1,8 @@
 #include "common/PictureArea.h"
 
 #include "common/Dialogs.h"
-#include "common/FileDialogs.h"
 #include "common/FieldRules.h"
+#include "common/FileDialogs.h"
 
 #include <QMouseEvent>
 #include <QPixmap>

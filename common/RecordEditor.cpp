@@ -1,19 +1,19 @@
 #include "common/RecordEditor.h"
 
+#include "common/AmountField.h"
 #include "common/Dialogs.h"
-#include "store/Session.h"
+#include "common/FieldActions.h"
 #include "common/FieldRules.h"
 #include "common/LinkGrid.h"
 #include "common/LookupField.h"
 #include "common/PathField.h"
-#include "common/RecordLinks.h"
 #include "common/PictureArea.h"
+#include "common/RecordLinks.h"
 #include "common/StoreMessages.h"
-#include "common/AmountField.h"
-#include "common/FieldActions.h"
-#include "store/WriteUnit.h"
 #include "common/WebSearchMenu.h"
 #include "resources/Resources.h"
+#include "store/Session.h"
+#include "store/WriteUnit.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -29,8 +29,8 @@
 
 Qt::WindowFlags fixedDialogFlags()
 {
-    return Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-           | Qt::CustomizeWindowHint;
+    return Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+           Qt::CustomizeWindowHint;
 }
 
 RecordEditor::RecordEditor(const RecordEditorSpec &spec, QWidget *parent)
@@ -56,8 +56,7 @@ RecordEditor::RecordEditor(const RecordEditorSpec &spec, QWidget *parent)
     if (spec.stepButtons) {
         m_previous = iconButton(this, QStringLiteral("previous"), QString(), QStringLiteral("btn-previous"),
                                 QStyle::SP_ArrowLeft);
-        m_next = iconButton(this, QStringLiteral("next"), QString(), QStringLiteral("btn-next"),
-                            QStyle::SP_ArrowRight);
+        m_next = iconButton(this, QStringLiteral("next"), QString(), QStringLiteral("btn-next"), QStyle::SP_ArrowRight);
         // The row keeps its height when both step buttons are hidden.
         for (QToolButton *b : {m_previous, m_next}) {
             QSizePolicy policy = b->sizePolicy();
@@ -171,8 +170,8 @@ namespace {
 // A line edit typed into, not a look-up field (which shows a name) nor an amount.
 bool isTextField(QWidget *control)
 {
-    return qobject_cast<QLineEdit *>(control) && !qobject_cast<LookupField *>(control)
-           && !qobject_cast<AmountField *>(control);
+    return qobject_cast<QLineEdit *>(control) && !qobject_cast<LookupField *>(control) &&
+           !qobject_cast<AmountField *>(control);
 }
 } // namespace
 

@@ -33,15 +33,15 @@ struct RecordEditorSpec {
     QString newCaption;
     QString editCaption;
     QString viewCaption;
-    QString duplicateMessage; // error shown when the name is taken
+    QString duplicateMessage;               // error shown when the name is taken
     const RecordKind::Kind *kind = nullptr; // the columns the registered controls show and write
 
     // How the window is drawn.
     Qt::WindowFlags windowFlags = {};
-    bool fixedSize = true;                    // else `size` is only the first size
+    bool fixedSize = true;                      // else `size` is only the first size
     QMargins margins = QMargins(10, 10, 10, 8); // all -1: the style's
-    int spacing = -1;                         // between the content and the buttons; -1: the style's
-    int buttonWidth = 100;                    // of "Annuler" and "Valider"
+    int spacing = -1;                           // between the content and the buttons; -1: the style's
+    int buttonWidth = 100;                      // of "Annuler" and "Valider"
     bool validateIsDefault = false;
     bool stepButtons = true; // the icon step buttons at the left of the bottom row
 };
@@ -91,8 +91,7 @@ public:
     void hideForNextShowing(QWidget *control);
 
     // A small icon button beside a field: 16 px pictures on a 28 px button.
-    static QToolButton *iconButton(QWidget *parent, const QString &objectName, const QString &hint,
-                                   const QIcon &icon);
+    static QToolButton *iconButton(QWidget *parent, const QString &objectName, const QString &hint, const QIcon &icon);
     // ...showing the named picture, or the style's `fallback` when it is missing.
     static QToolButton *iconButton(QWidget *parent, const QString &objectName, const QString &hint,
                                    const QString &iconName, QStyle::StandardPixmap fallback);

@@ -10,7 +10,7 @@ struct GridColumn {
     QString field;       // column of the query that fills it
     bool hidden = false; // e.g. the id column
     bool stretch = false;
-    int width = 0;       // 0: default
+    int width = 0; // 0: default
 };
 
 // The grid of every list: header row, whole-row selection, read-only, sorting by a click on a

@@ -26,8 +26,8 @@ QString readStatement(const Kind &kind)
 QString duplicateStatement(const Kind &kind, bool isNew)
 {
     // NOCASE belongs to the name comparison, not to the id.
-    const QString sql = QStringLiteral("SELECT COUNT(*) as nb from %1 WHERE %2=:nom COLLATE NOCASE")
-                            .arg(kind.table, kind.nameColumn);
+    const QString sql =
+        QStringLiteral("SELECT COUNT(*) as nb from %1 WHERE %2=:nom COLLATE NOCASE").arg(kind.table, kind.nameColumn);
     return isNew ? sql : sql + QStringLiteral(" AND id<>:id");
 }
 

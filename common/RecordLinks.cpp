@@ -64,15 +64,16 @@ QString loadStatement(const LinkSpec &s)
 QString deleteStatement(const LinkSpec &s)
 {
     return QStringLiteral("DELETE FROM ") + s.linkTable +
-           (s.dest != NoKind ? QStringLiteral(" WHERE dest=:dest AND id_dest=:id") : QStringLiteral(" WHERE id_dest=:id"));
+           (s.dest != NoKind ? QStringLiteral(" WHERE dest=:dest AND id_dest=:id")
+                             : QStringLiteral(" WHERE id_dest=:id"));
 }
 
 QString insertStatement(const LinkSpec &s)
 {
-    return s.dest != NoKind ? QStringLiteral("INSERT INTO %1 (%2,dest,id_dest) VALUES (:idcat,:dest,:iddest)")
-                                  .arg(s.linkTable, s.linkColumn)
-                            : QStringLiteral("INSERT INTO %1 (%2,id_dest) VALUES (:idcat,:iddest)")
-                                  .arg(s.linkTable, s.linkColumn);
+    return s.dest != NoKind
+               ? QStringLiteral("INSERT INTO %1 (%2,dest,id_dest) VALUES (:idcat,:dest,:iddest)")
+                     .arg(s.linkTable, s.linkColumn)
+               : QStringLiteral("INSERT INTO %1 (%2,id_dest) VALUES (:idcat,:iddest)").arg(s.linkTable, s.linkColumn);
 }
 
 // Runs a statement about the links of one record (:id, and :dest when the table has it).

@@ -13,10 +13,10 @@ namespace RecordLinks {
 enum Kind { NoKind = 0, Equipment = 1, Documentation = 2, Routine = 3 };
 
 struct LinkSpec {
-    QString target;      // linked table ("categorie")
-    QString linkTable;   // "lnk_categories"
-    QString linkColumn;  // column of linkTable holding the target's id ("id_categorie")
-    int dest = NoKind;   // NoKind: the link table has no dest column (lnk_materiels, ...)
+    QString target;     // linked table ("categorie")
+    QString linkTable;  // "lnk_categories"
+    QString linkColumn; // column of linkTable holding the target's id ("id_categorie")
+    int dest = NoKind;  // NoKind: the link table has no dest column (lnk_materiels, ...)
 };
 
 // The link tables.

@@ -36,8 +36,8 @@ struct Definition {
     int totalColumn = -1;    // the amounts summed; -1: no total
     QString totalPrefix;
     QString totalSuffix;
-    QStringList csvHeader;   // column names of the header line
-    QVector<int> exported;   // columns written to the CSV file, in order
+    QStringList csvHeader; // column names of the header line
+    QVector<int> exported; // columns written to the CSV file, in order
 };
 
 struct Rows {

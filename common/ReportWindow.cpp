@@ -1,9 +1,9 @@
 #include "common/ReportWindow.h"
 
 #include "common/Dialogs.h"
-#include "store/Session.h"
 #include "common/FieldActions.h"
 #include "common/RecordGrid.h"
+#include "store/Session.h"
 
 #include <QComboBox>
 #include <QGuiApplication>

@@ -69,7 +69,7 @@ public:
 
     const ReportWindowSpec &spec() const { return m_spec; }
     RecordGrid *grid() const { return m_grid; }
-    QLabel *totalLabel() const { return m_total; } // null without a total
+    QLabel *totalLabel() const { return m_total; }    // null without a total
     QComboBox *choiceBox() const { return m_choice; } // null without choices
     // The report listed: the chosen one, or the only one.
     const Report::Definition &report() const;

@@ -1,10 +1,10 @@
 #include "common/SelectionDialog.h"
 
 #include "common/Dialogs.h"
-#include "store/Session.h"
 #include "common/RecordGrid.h"
 #include "common/SqlText.h"
 #include "resources/Resources.h"
+#include "store/Session.h"
 
 #include <QHBoxLayout>
 #include <QHash>
@@ -19,7 +19,8 @@
 namespace SelectionListing {
 
 Statement statementFor(const QString &base, const QString &filtered, const QString &orderColumn,
-                       const QString &searchText) {
+                       const QString &searchText)
+{
     Statement s;
     s.bindsSearch = searchText.length() >= MinimumSearchLength;
     s.sql = (s.bindsSearch ? filtered : base) + QStringLiteral("  ORDER BY  ") + orderColumn +
@@ -27,7 +28,8 @@ Statement statementFor(const QString &base, const QString &filtered, const QStri
     return s;
 }
 
-QString searchValue(const QString &searchText) {
+QString searchValue(const QString &searchText)
+{
     return SqlText::likeContains(searchText);
 }
 
@@ -35,7 +37,8 @@ QString searchValue(const QString &searchText) {
 
 namespace {
 
-QHash<int, std::function<void()>> &creators() {
+QHash<int, std::function<void()>> &creators()
+{
     static QHash<int, std::function<void()>> table;
     return table;
 }
@@ -44,24 +47,28 @@ const QString IdField = QStringLiteral("id");
 const QString NameField = QStringLiteral("nom");
 const QString AuthorField = QStringLiteral("auteur");
 
-bool isCreationKind(int kind) {
+bool isCreationKind(int kind)
+{
     return kind >= SelectionDialog::StoragePlace && kind <= SelectionDialog::Technique;
 }
 
 } // namespace
 
-void SelectionDialog::setCreator(int kind, std::function<void()> open) {
+void SelectionDialog::setCreator(int kind, std::function<void()> open)
+{
     if (open)
         creators().insert(kind, std::move(open));
     else
         creators().remove(kind);
 }
 
-bool SelectionDialog::hasCreator(int kind) {
+bool SelectionDialog::hasCreator(int kind)
+{
     return creators().contains(kind);
 }
 
-SelectionDialog::SelectionDialog(const Style &style, QWidget *parent) : QDialog(parent), m_style(style) {
+SelectionDialog::SelectionDialog(const Style &style, QWidget *parent) : QDialog(parent), m_style(style)
+{
     setObjectName(style.objectName);
     setWindowTitle(style.caption);
     setModal(true);
@@ -128,7 +135,8 @@ SelectionDialog::SelectionDialog(const Style &style, QWidget *parent) : QDialog(
     setCreationKind(NoCreation);
 }
 
-void SelectionDialog::setAuthorColumn(bool on) {
+void SelectionDialog::setAuthorColumn(bool on)
+{
     m_authorColumn = on && m_style.hasAuthorColumn;
     QVector<GridColumn> columns;
     GridColumn id{QStringLiteral("ID"), IdField};
@@ -146,7 +154,8 @@ void SelectionDialog::setAuthorColumn(bool on) {
     m_grid->setColumns(columns);
 }
 
-void SelectionDialog::setCreationKind(int kind) {
+void SelectionDialog::setCreationKind(int kind)
+{
     m_kind = isCreationKind(kind) ? kind : NoCreation;
     const bool button = m_kind != NoCreation;
     m_add->setVisible(button);
@@ -155,7 +164,8 @@ void SelectionDialog::setCreationKind(int kind) {
 }
 
 int SelectionDialog::select(const QString &baseStatement, const QString &filteredStatement, const QString &orderColumn,
-                            int creationKind, bool authorColumn) {
+                            int creationKind, bool authorColumn)
+{
     setAuthorColumn(authorColumn);
     setCreationKind(creationKind);
     m_base = baseStatement;
@@ -182,7 +192,8 @@ int SelectionDialog::select(const QString &baseStatement, const QString &filtere
     return m_result;
 }
 
-void SelectionDialog::listCandidates() {
+void SelectionDialog::listCandidates()
+{
     const QString text = m_search->text();
     const SelectionListing::Statement statement = SelectionListing::statementFor(m_base, m_filtered, m_order, text);
     m_query.finish();
@@ -203,7 +214,8 @@ void SelectionDialog::listCandidates() {
     m_grid->selectRowAt(0);
 }
 
-void SelectionDialog::create() {
+void SelectionDialog::create()
+{
     if (m_kind == NoCreation)
         return;
     const auto open = creators().value(m_kind);
@@ -212,7 +224,8 @@ void SelectionDialog::create() {
     listCandidates();
 }
 
-void SelectionDialog::accept() {
+void SelectionDialog::accept()
+{
     const int row = m_grid->selectedRow();
     bool ok = false;
     const int id = row < 0 ? 0 : m_grid->cell(row, IdField).toInt(&ok);
@@ -223,7 +236,8 @@ void SelectionDialog::accept() {
     QDialog::accept();
 }
 
-void SelectionDialog::reject() {
+void SelectionDialog::reject()
+{
     m_result = Cancelled;
     Session::current().query().finish();
     QDialog::reject();

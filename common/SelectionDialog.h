@@ -37,7 +37,8 @@ QString searchValue(const QString &searchText);
 // narrows the candidates as the user types, an optional button creating a missing record,
 // a grid of candidates. Returns the chosen id, 0 ("Sélectionner" with nothing selected) or
 // -1 (cancelled).
-class SelectionDialog : public QDialog {
+class SelectionDialog : public QDialog
+{
     Q_OBJECT
 public:
     // Which creation window the add button opens.

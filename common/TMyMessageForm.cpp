@@ -80,8 +80,8 @@ TMyMessageForm::TMyMessageForm(const Dialogs::Request &request, QWidget *embedde
     m_message->setText(request.message);
     QSize textSize(0, 0);
     if (!request.message.isEmpty()) {
-        const QRect r = m_message->fontMetrics().boundingRect(QRect(0, 0, WrapWidth, 100000),
-                                                              Qt::TextWordWrap, request.message);
+        const QRect r =
+            m_message->fontMetrics().boundingRect(QRect(0, 0, WrapWidth, 100000), Qt::TextWordWrap, request.message);
         textSize = QSize(r.width() + 2, r.height());
     }
     m_message->setGeometry(textLeft, MessageTop, textSize.width(), textSize.height());

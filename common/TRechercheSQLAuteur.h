@@ -4,7 +4,8 @@
 
 // The selection dialog through which the technique editor chooses an author: no creator
 // column, no sorting by column title.
-class TRechercheSQLAuteur : public SelectionDialog {
+class TRechercheSQLAuteur : public SelectionDialog
+{
     Q_OBJECT
 public:
     explicit TRechercheSQLAuteur(QWidget *parent = nullptr);

@@ -3,7 +3,8 @@
 #include "common/SelectionDialog.h"
 
 // The selection dialog of every editor and search window; can show the creator of each candidate.
-class Trecherchesql : public SelectionDialog {
+class Trecherchesql : public SelectionDialog
+{
     Q_OBJECT
 public:
     explicit Trecherchesql(QWidget *parent = nullptr);

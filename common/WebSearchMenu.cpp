@@ -1,8 +1,8 @@
 #include "common/WebSearchMenu.h"
 
-#include "store/Session.h"
 #include "common/Desktop.h"
 #include "common/WebSearch.h"
+#include "store/Session.h"
 
 #include <QUrl>
 

@@ -82,7 +82,9 @@ const Report::Definition &accounting()
     static const Report::Definition d = [] {
         Report::Definition r = report(
             QStringLiteral("SELECT id,nom,id_rangement,id_auteur,valeur_achat from medias  ORDER By nom"),
-            {title(), author(), storage(),
+            {title(),
+             author(),
+             storage(),
              {QStringLiteral("Valeur d'achat"), Column::Amount, QStringLiteral("valeur_achat"), {}, {}, {}, 160}},
             -1,
             {QStringLiteral("Titre"), QStringLiteral("Auteur"), QStringLiteral("Rangement"),

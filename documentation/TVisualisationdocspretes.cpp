@@ -3,7 +3,10 @@
 #include "documentation/DocumentationReports.h"
 
 TVisualisationdocspretes::TVisualisationdocspretes(QWidget *parent)
-    : ReportWindow(ReportWindowSpec(QStringLiteral("Visualisationdocspretes"), QStringLiteral("Liste des documentations prêtées"),
-                                    DocumentationReports::lent(), ReportWindowSpec::Documentation)
+    : ReportWindow(ReportWindowSpec(QStringLiteral("Visualisationdocspretes"),
+                                    QStringLiteral("Liste des documentations prêtées"), DocumentationReports::lent(),
+                                    ReportWindowSpec::Documentation)
                        .sized(QSize(1170, 530)),
-                   parent) {}
+                   parent)
+{
+}

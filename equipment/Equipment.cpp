@@ -1,6 +1,5 @@
 #include "equipment/Equipment.h"
 
-
 namespace Equipment {
 
 const Inventory::Listing &listing()
@@ -18,7 +17,8 @@ const Inventory::Listing &listing()
 
 const Inventory::CountTexts &countTexts()
 {
-    static const Inventory::CountTexts t{QStringLiteral(" matériel(s)  "), QStringLiteral(" matériel(s) enregistré(s)  ")};
+    static const Inventory::CountTexts t{QStringLiteral(" matériel(s)  "),
+                                         QStringLiteral(" matériel(s) enregistré(s)  ")};
     return t;
 }
 

@@ -34,7 +34,7 @@ Column amount(const QString &caption)
 Column quantity(Column::Source source = Column::Field)
 {
     return {QStringLiteral("Quantité restante"), source, QStringLiteral("quantite"), {}, {},
-            QStringLiteral("isConsommable"), 160};
+            QStringLiteral("isConsommable"),     160};
 }
 
 // Every report exports all its columns but the consumables' price.
@@ -79,8 +79,8 @@ const Report::Definition &byStorage()
 
 const Report::Definition &outOfService()
 {
-    static const Report::Definition d =
-        storageReport(QStringLiteral("SELECT id,nom,designation,id_rangement FROM materiels WHERE isHS='1' ORDER By nom"));
+    static const Report::Definition d = storageReport(
+        QStringLiteral("SELECT id,nom,designation,id_rangement FROM materiels WHERE isHS='1' ORDER By nom"));
     return d;
 }
 
@@ -115,7 +115,8 @@ const Report::Definition &toOrder()
     static const Report::Definition d = report(
         QStringLiteral("SELECT id,nom,designation,isConsommable,quantite from materiels WHERE IsACommander='1' ORDER "
                        "By nom"),
-        {name(), designation(400),
+        {name(),
+         designation(400),
          {QStringLiteral("Est un consommable"), Column::OuiNon, QStringLiteral("isConsommable"), {}, {}, {}, 160},
          quantity(Column::FieldIfFlag)},
         2,
@@ -126,20 +127,20 @@ const Report::Definition &toOrder()
 
 const Report::Definition &lent()
 {
-    static const Report::Definition d =
-        report(QStringLiteral("SELECT id,nom,designation,id_pret from materiels WHERE id_pret>0  ORDER By nom"),
-               {name(), designation(), lookup(QStringLiteral("Preté à :"), QStringLiteral("id_pret"), Report::ContactName)},
-               2, {QStringLiteral("Materiel"), QStringLiteral("Designation"), QStringLiteral("Prete a")});
+    static const Report::Definition d = report(
+        QStringLiteral("SELECT id,nom,designation,id_pret from materiels WHERE id_pret>0  ORDER By nom"),
+        {name(), designation(), lookup(QStringLiteral("Preté à :"), QStringLiteral("id_pret"), Report::ContactName)}, 2,
+        {QStringLiteral("Materiel"), QStringLiteral("Designation"), QStringLiteral("Prete a")});
     return d;
 }
 
 const Report::Definition &accounting()
 {
-    static const Report::Definition d = withTotal(
-        report(QStringLiteral("SELECT id,nom,designation,valeur_achat from materiels ORDER By nom"),
-               {name(), designation(), amount(QStringLiteral("Valeur d'achat"))}, -1,
-               {QStringLiteral("Materiel"), QStringLiteral("Designation"), QStringLiteral("Valeur d achat")}),
-        2, QStringLiteral("Valeur totale du matériel : "));
+    static const Report::Definition d =
+        withTotal(report(QStringLiteral("SELECT id,nom,designation,valeur_achat from materiels ORDER By nom"),
+                         {name(), designation(), amount(QStringLiteral("Valeur d'achat"))}, -1,
+                         {QStringLiteral("Materiel"), QStringLiteral("Designation"), QStringLiteral("Valeur d achat")}),
+                  2, QStringLiteral("Valeur totale du matériel : "));
     return d;
 }
 

@@ -1,7 +1,7 @@
 #include "equipment/TEditionmateriel.h"
 
-#include "common/Dialogs.h"
 #include "common/AmountField.h"
+#include "common/Dialogs.h"
 #include "common/FieldActions.h"
 #include "common/LinkGrid.h"
 #include "common/LookupField.h"
@@ -27,9 +27,12 @@
 namespace {
 RecordEditorSpec spec()
 {
-    return {QStringLiteral("Editionmateriel"),      QSize(1002, 710),
-            QStringLiteral("Nouveau matériel"),      QStringLiteral("Edition d'un matériel"),
-            QStringLiteral("Edition d'un matériel"), QStringLiteral("Ce matériel existe déjà !"),
+    return {QStringLiteral("Editionmateriel"),
+            QSize(1002, 710),
+            QStringLiteral("Nouveau matériel"),
+            QStringLiteral("Edition d'un matériel"),
+            QStringLiteral("Edition d'un matériel"),
+            QStringLiteral("Ce matériel existe déjà !"),
             &Equipment::kind()};
 }
 } // namespace
@@ -66,7 +69,8 @@ void TEditionmateriel::buildLayout()
     m_lender->setObjectName(QStringLiteral("lender"));
     m_link = textField(c, QStringLiteral("link"));
     m_description = longText(c, QStringLiteral("description"));
-    m_tags = new LinkGrid(RecordLinks::tags(RecordLinks::Equipment), QStringLiteral("Balises"), SelectionDialog::Tag, c);
+    m_tags =
+        new LinkGrid(RecordLinks::tags(RecordLinks::Equipment), QStringLiteral("Balises"), SelectionDialog::Tag, c);
     m_tags->setObjectName(QStringLiteral("tags"));
 
     const QString webHint = QStringLiteral("Visualiser sur The Conjuring Archive");
@@ -77,10 +81,10 @@ void TEditionmateriel::buildLayout()
                                  clearFallback = QStyle::SP_DialogDiscardButton;
     QToolButton *webName = iconButton(c, QStringLiteral("webSearchName"), webHint, web, webFallback);
     QToolButton *webDesignation = iconButton(c, QStringLiteral("webSearchDesignation"), webHint, web, webFallback);
-    QToolButton *supplierCard = iconButton(c, QStringLiteral("supplierCard"), QStringLiteral("Voir la fiche fournisseur"),
-                                           card, cardFallback);
-    QToolButton *supplierClear =
-        iconButton(c, QStringLiteral("supplierClear"), QStringLiteral("Supprimer le fournisseur"), clear, clearFallback);
+    QToolButton *supplierCard =
+        iconButton(c, QStringLiteral("supplierCard"), QStringLiteral("Voir la fiche fournisseur"), card, cardFallback);
+    QToolButton *supplierClear = iconButton(c, QStringLiteral("supplierClear"),
+                                            QStringLiteral("Supprimer le fournisseur"), clear, clearFallback);
     QToolButton *storageInfo = iconButton(c, QStringLiteral("storageInfo"), QStringLiteral("Infos sur le rangement"),
                                           QStringLiteral("btn-info"), QStyle::SP_MessageBoxInformation);
     QToolButton *storageClear =

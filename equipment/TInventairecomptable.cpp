@@ -6,4 +6,6 @@ TInventairecomptable::TInventairecomptable(QWidget *parent)
     : ReportWindow(ReportWindowSpec(QStringLiteral("Inventairecomptable"), QStringLiteral("Inventaire comptable"),
                                     EquipmentReports::accounting())
                        .withoutMinimumSize(),
-                   parent) {}
+                   parent)
+{
+}

@@ -7,4 +7,6 @@ TVisualisationAcommander::TVisualisationAcommander(QWidget *parent)
                                     QStringLiteral("Visualisation des matériels à commander"),
                                     EquipmentReports::toOrder())
                        .after(ReportWindowSpec::KeepList),
-                   parent) {}
+                   parent)
+{
+}

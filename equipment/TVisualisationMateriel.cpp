@@ -5,4 +5,6 @@
 TVisualisationMateriel::TVisualisationMateriel(QWidget *parent)
     : ReportWindow(ReportWindowSpec(QStringLiteral("VisualisationMateriel"),
                                     QStringLiteral("Visualisation par rangement"), EquipmentReports::byStorage()),
-                   parent) {}
+                   parent)
+{
+}

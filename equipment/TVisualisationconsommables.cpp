@@ -7,4 +7,6 @@ TVisualisationconsommables::TVisualisationconsommables(QWidget *parent)
                                     QStringLiteral("Visualisation des consommables"), EquipmentReports::consumables())
                        .after(ReportWindowSpec::Reload)
                        .onScreenCentre(),
-                   parent) {}
+                   parent)
+{
+}

@@ -6,4 +6,6 @@ TVisualisationmaterielhs::TVisualisationmaterielhs(QWidget *parent)
     : ReportWindow(ReportWindowSpec(QStringLiteral("Visualisationmaterielhs"),
                                     QStringLiteral("Liste des matériels hors-service"),
                                     EquipmentReports::outOfService()),
-                   parent) {}
+                   parent)
+{
+}

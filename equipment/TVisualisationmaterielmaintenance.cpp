@@ -6,4 +6,6 @@ TVisualisationmaterielmaintenance::TVisualisationmaterielmaintenance(QWidget *pa
     : ReportWindow(ReportWindowSpec(QStringLiteral("Visualisationmaterielmaintenance"),
                                     QStringLiteral("Visualisation des matériels en maintenance"),
                                     EquipmentReports::maintenance()),
-                   parent) {}
+                   parent)
+{
+}

@@ -6,4 +6,6 @@ TVisualisationmaterielsansroutine::TVisualisationmaterielsansroutine(QWidget *pa
     : ReportWindow(ReportWindowSpec(QStringLiteral("Visualisationmaterielsansroutine"),
                                     QStringLiteral("Visualisation des matériels non affectés à une routine"),
                                     EquipmentReports::withoutRoutine()),
-                   parent) {}
+                   parent)
+{
+}

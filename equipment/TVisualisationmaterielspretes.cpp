@@ -5,4 +5,6 @@
 TVisualisationmaterielspretes::TVisualisationmaterielspretes(QWidget *parent)
     : ReportWindow(ReportWindowSpec(QStringLiteral("Visualisationmaterielspretes"),
                                     QStringLiteral("Liste des matériels prêtés"), EquipmentReports::lent()),
-                   parent) {}
+                   parent)
+{
+}

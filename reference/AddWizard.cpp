@@ -1,9 +1,9 @@
 #include "reference/AddWizard.h"
 
-#include "common/Dialogs.h"
-#include "store/Session.h"
 #include "common/DialogButtons.h"
+#include "common/Dialogs.h"
 #include "resources/Resources.h"
+#include "store/Session.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -13,8 +13,8 @@
 #include <QVBoxLayout>
 
 AddWizard::AddWizard(const AddWizardSpec &spec, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::CustomizeWindowHint),
       m_spec(spec)
 {
     setObjectName(spec.objectName);
@@ -34,8 +34,8 @@ AddWizard::AddWizard(const AddWizardSpec &spec, QWidget *parent)
     row->setContentsMargins(16, 16, 20, 16);
     row->setSpacing(18);
     auto *picture = new QLabel(panel);
-    picture->setPixmap(Resources::pixmap(QStringLiteral("vorelis"))
-                           .scaled(96, 96, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    picture->setPixmap(
+        Resources::pixmap(QStringLiteral("vorelis")).scaled(96, 96, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     picture->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
     row->addWidget(picture);
 

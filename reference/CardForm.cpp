@@ -23,8 +23,8 @@ constexpr int ShortField = 20;
 namespace {
 RecordEditorSpec editorSpec(const CardFormSpec &spec)
 {
-    RecordEditorSpec s{spec.objectName,        spec.size,        spec.newCaption, spec.editCaption,
-                       spec.viewCaption,       spec.duplicateMessage, &spec.record->kind};
+    RecordEditorSpec s{spec.objectName,       spec.size,         spec.newCaption, spec.editCaption, spec.viewCaption,
+                       spec.duplicateMessage, &spec.record->kind};
     s.windowFlags = fixedDialogFlags();
     s.margins = QMargins(-1, -1, -1, -1);
     s.buttonWidth = 90;

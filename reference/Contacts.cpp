@@ -1,8 +1,8 @@
 #include "reference/Contacts.h"
 
 #include "common/SqlText.h"
-#include "store/WriteUnit.h"
 #include "reference/NamedLists.h"
+#include "store/WriteUnit.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -223,9 +223,9 @@ QString exportStatement(int choice)
 
 QStringList exportColumns()
 {
-    return {QStringLiteral("id"),         QStringLiteral("nom"),    QStringLiteral("email"),
+    return {QStringLiteral("id"),         QStringLiteral("nom"),     QStringLiteral("email"),
             QStringLiteral("tel"),        QStringLiteral("adresse"), QStringLiteral("adresse_suite"),
-            QStringLiteral("codepostal"), QStringLiteral("ville"),  QStringLiteral("pays")};
+            QStringLiteral("codepostal"), QStringLiteral("ville"),   QStringLiteral("pays")};
 }
 
 } // namespace Contacts

@@ -39,7 +39,7 @@ struct Spec {
 const Spec &suppliers();
 const Spec &contacts();
 
-extern const QString LentText;       // a contact who still has lent items
+extern const QString LentText; // a contact who still has lent items
 
 // Runs the list statement, or the filtered one when `filter` is not empty.
 bool list(QSqlQuery &query, const Spec &spec, const QString &filter);

@@ -1,7 +1,7 @@
 #include "reference/NamedListWindow.h"
 
-#include "store/Session.h"
 #include "reference/AddWizard.h"
+#include "store/Session.h"
 
 NamedListWindow::NamedListWindow(const NamedListWindowSpec &spec, QWidget *parent)
     : ListWindow(spec.window, parent), m_named(spec)

@@ -74,8 +74,7 @@ qint64 count(QSqlQuery &q)
     return n;
 }
 
-AddResult add(QSqlDatabase db, const Spec &spec, const QString &name, const QString &description,
-              QString *trimmedName)
+AddResult add(QSqlDatabase db, const Spec &spec, const QString &name, const QString &description, QString *trimmedName)
 {
     const QString trimmed = Text::trimBlanksAndControls(name);
     if (trimmedName)

@@ -20,9 +20,9 @@ struct Spec {
     QString duplicateTest;     // binds :nom
     QString insertStatement;   // binds :nom (and :description)
     bool hasDescription = false;
-    QString idStatement;       // binds :nom
+    QString idStatement; // binds :nom
     QVector<Reference> references;
-    QString deleteStatement;   // binds :nom
+    QString deleteStatement; // binds :nom
 };
 
 const Spec &storagePlaces();

@@ -1,11 +1,11 @@
 #include "reference/TExportationcontacts.h"
 
-#include "store/Session.h"
 #include "common/FieldActions.h"
 #include "common/RecordGrid.h"
 #include "reference/CardForm.h"
 #include "reference/Contacts.h"
 #include "reference/Teditioncontact.h"
+#include "store/Session.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -40,11 +40,10 @@ TExportationcontacts::TExportationcontacts(QWidget *parent) : QDialog(parent)
     m_grid = new RecordGrid(this);
     m_grid->setObjectName(QStringLiteral("grid"));
     const QStringList fields = Contacts::exportColumns();
-    const QStringList captions{QStringLiteral("ID"),         QStringLiteral("Nom"),
-                               QStringLiteral("Email"),      QStringLiteral("Téléphone"),
-                               QStringLiteral("Adresse"),    QStringLiteral("Adresse (complement)"),
-                               QStringLiteral("Code Postal"), QStringLiteral("Ville"),
-                               QStringLiteral("Pays")};
+    const QStringList captions{
+        QStringLiteral("ID"),          QStringLiteral("Nom"),     QStringLiteral("Email"),
+        QStringLiteral("Téléphone"),   QStringLiteral("Adresse"), QStringLiteral("Adresse (complement)"),
+        QStringLiteral("Code Postal"), QStringLiteral("Ville"),   QStringLiteral("Pays")};
     QVector<GridColumn> columns;
     for (int i = 0; i < fields.size(); ++i)
         columns.append({captions.at(i), fields.at(i), i == 0 || i > 3, i == 3, i == 1 || i == 2 ? 420 : 0});

@@ -1,8 +1,8 @@
 #include "reference/TGestionauteurs.h"
 
 #include "common/Dialogs.h"
-#include "store/Session.h"
 #include "reference/TAssistantauteur.h"
+#include "store/Session.h"
 
 namespace {
 NamedListWindowSpec spec()

@@ -1,10 +1,10 @@
 #include "reference/TGestioncontacts.h"
 
-#include "common/StoreMessages.h"
 #include "common/Dialogs.h"
-#include "store/Session.h"
+#include "common/StoreMessages.h"
 #include "reference/CardForm.h"
 #include "reference/Teditioncontact.h"
+#include "store/Session.h"
 
 namespace {
 bool removeContact(qint64 id, const QString &name)

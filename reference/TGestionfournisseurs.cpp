@@ -1,9 +1,9 @@
 #include "reference/TGestionfournisseurs.h"
 
 #include "common/Dialogs.h"
-#include "store/Session.h"
 #include "reference/CardForm.h"
 #include "reference/Teditfournisseur.h"
+#include "store/Session.h"
 
 namespace {
 bool removeSupplier(qint64 id, const QString &name)

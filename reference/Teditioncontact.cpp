@@ -1,8 +1,8 @@
 #include "reference/Teditioncontact.h"
 
-#include "store/Session.h"
 #include "common/RecordGrid.h"
 #include "reference/TGestioncontacts.h"
+#include "store/Session.h"
 
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -43,9 +43,9 @@ Teditioncontact::Teditioncontact(QWidget *parent) : CardForm(spec(), parent)
                         {QStringLiteral("Emprunts en cours"), Name, false, true},
                         {QStringLiteral("Type"), Type, false, false, 140}},
                        &loans);
-    m_routines = listGrid(QStringLiteral("routines"),
-                          {{QStringLiteral("ID"), Id, true}, {QStringLiteral("Routines vues"), Name, false, true}},
-                          &routines);
+    m_routines =
+        listGrid(QStringLiteral("routines"),
+                 {{QStringLiteral("ID"), Id, true}, {QStringLiteral("Routines vues"), Name, false, true}}, &routines);
     addPage(fieldsPanel(), QStringLiteral("Contact"));
     addPage(loans, QStringLiteral("Emprunts"), true);
     addPage(routines, QStringLiteral("Routines vues"), true)->setObjectName(QStringLiteral("tabs"));

@@ -9,8 +9,8 @@
 namespace {
 RecordEditorSpec editorSpec(const WebRecordEditorSpec &spec)
 {
-    RecordEditorSpec s{spec.objectName,  spec.size,        spec.captionNew,          spec.captionEdit,
-                       spec.captionView, spec.duplicateMessage, &spec.records->kind};
+    RecordEditorSpec s{spec.objectName,       spec.size,          spec.captionNew, spec.captionEdit, spec.captionView,
+                       spec.duplicateMessage, &spec.records->kind};
     s.windowFlags = fixedDialogFlags();
     s.margins = QMargins(16, 16, 16, 12);
     s.spacing = 12;

@@ -9,7 +9,6 @@
 
 namespace WebRecords {
 
-
 const Spec &links()
 {
     static const Spec s{

@@ -1,12 +1,12 @@
 #include "search/TEditiontechnique.h"
 
-#include "store/Session.h"
 #include "common/RecordGrid.h"
 #include "common/SelectionDialog.h"
 #include "common/TRechercheSQLAuteur.h"
 #include "resources/Resources.h"
 #include "search/TGestiontechniques.h"
 #include "search/Techniques.h"
+#include "store/Session.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -26,9 +26,12 @@ const QString CreatorColumn = QStringLiteral("id_auteur");
 
 RecordEditorSpec spec()
 {
-    RecordEditorSpec s{QStringLiteral("Editiontechnique"),        QSize(563, 689),
-                       QStringLiteral("Nouvelle technique"),      QStringLiteral("Edition d'une technique"),
-                       QStringLiteral("Edition d'une technique"), Techniques::DuplicateText,
+    RecordEditorSpec s{QStringLiteral("Editiontechnique"),
+                       QSize(563, 689),
+                       QStringLiteral("Nouvelle technique"),
+                       QStringLiteral("Edition d'une technique"),
+                       QStringLiteral("Edition d'une technique"),
+                       Techniques::DuplicateText,
                        &Techniques::kind()};
     s.fixedSize = false;
     s.margins = QMargins(-1, -1, -1, -1);
@@ -83,7 +86,8 @@ TEditiontechnique::TEditiontechnique(QWidget *parent) : RecordEditor(spec(), par
     m_clearCreator = new QToolButton;
     m_clearCreator->setObjectName(QStringLiteral("clearCreator"));
     m_clearCreator->setToolTip(QStringLiteral("Supprimer le créateur"));
-    m_clearCreator->setIcon(Resources::icon(QStringLiteral("btn-clear"), style()->standardIcon(QStyle::SP_DialogResetButton)));
+    m_clearCreator->setIcon(
+        Resources::icon(QStringLiteral("btn-clear"), style()->standardIcon(QStyle::SP_DialogResetButton)));
     m_clearCreator->setFixedSize(m_creator->sizeHint().height() + 4, m_creator->sizeHint().height() + 4);
     auto *creatorRow = new QHBoxLayout;
     creatorRow->addWidget(m_creator, 1);
@@ -119,8 +123,8 @@ TEditiontechnique::TEditiontechnique(QWidget *parent) : RecordEditor(spec(), par
 
 bool TEditiontechnique::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_creator && event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+    if (watched == m_creator && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         ChooseCreator();
         return true;
     }
@@ -183,9 +187,10 @@ void TEditiontechnique::showCreator()
 
 void TEditiontechnique::ChooseCreator()
 {
-    const int id = RechercheSQLAuteur->SelectRecord(QStringLiteral("select id,nom from auteurs"),
-                                                    QStringLiteral("select id,nom from auteurs WHERE nom LIKE :recherche"),
-                                                    QStringLiteral("nom"), SelectionDialog::Author);
+    const int id =
+        RechercheSQLAuteur->SelectRecord(QStringLiteral("select id,nom from auteurs"),
+                                         QStringLiteral("select id,nom from auteurs WHERE nom LIKE :recherche"),
+                                         QStringLiteral("nom"), SelectionDialog::Author);
     if (id > 0)
         m_creatorId = id;
     showCreator();

@@ -1,9 +1,9 @@
 #include "search/TGestiontechniques.h"
 
 #include "common/Dialogs.h"
-#include "store/Session.h"
 #include "search/TEditiontechnique.h"
 #include "search/Techniques.h"
+#include "store/Session.h"
 
 namespace {
 const QString IdField = QStringLiteral("id");

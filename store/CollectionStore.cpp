@@ -7,8 +7,8 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QVariant>
 #include <QUuid>
+#include <QVariant>
 
 #include <cstdio>
 
@@ -114,7 +114,8 @@ bool createFile(const QString &path, const QString &name, QString *error)
     }
     if (ok) {
         // rename(2) replaces the old file in one step.
-        ok = std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) == 0;
+        ok = std::rename(QFile::encodeName(temp).constData(),
+                         QFile::encodeName(target.absoluteFilePath()).constData()) == 0;
         if (!ok && error)
             *error = QStringLiteral("cannot replace the file");
     }
@@ -263,7 +264,8 @@ bool backup(const QString &file, const QString &target, QString *error)
 bool isWritable(const QString &file)
 {
     const QFileInfo fi(file);
-    const QFileDevice::Permissions anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    const QFileDevice::Permissions anyWrite =
+        QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
     // The permission bits count too, so a file marked read-only is respected even by root.
     if (!fi.isWritable() || !(fi.permissions() & anyWrite))
         return false;

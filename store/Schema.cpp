@@ -3,7 +3,8 @@
 namespace Schema {
 
 const char *const IdentityRead = "SELECT id, nomdb , databaseversion from vorelis_info";
-const char *const IdentityWrite = "INSERT INTO vorelis_info ( nomdb , databaseversion ) VALUES ( :nom, :databaseversion)";
+const char *const IdentityWrite =
+    "INSERT INTO vorelis_info ( nomdb , databaseversion ) VALUES ( :nom, :databaseversion)";
 const char *const VersionUpdate = "UPDATE vorelis_info SET databaseversion=:databaseversion WHERE id=:iddb";
 
 namespace {
@@ -22,70 +23,80 @@ IndexList idx(const QString &table, const QStringList &columns)
 QVector<Table> buildTables()
 {
     QVector<Table> t;
-    t.append({QStringLiteral("vorelis_info"),
-              QStringLiteral("CREATE TABLE vorelis_info ( id INTEGER PRIMARY KEY , nomdb TEXT , databaseversion INTEGER )"),
-              {}});
-    t.append({QStringLiteral("rangement"),
-              QStringLiteral("CREATE TABLE rangement( id  Integer NOT NULL PRIMARY KEY AUTOINCREMENT, nom varchar(255) NOT "
-                             "NULL, description  varchar(255),CONSTRAINT unique_id UNIQUE ( id ) )"),
-              idx(QStringLiteral("rangement"), {QStringLiteral("nom"), QStringLiteral("id")})});
-    t.append({QStringLiteral("categorie"),
-              QStringLiteral("CREATE TABLE categorie( id  Integer NOT NULL PRIMARY KEY AUTOINCREMENT, nom varchar(255) NOT "
-                             "NULL,CONSTRAINT unique_id UNIQUE ( id ) )"),
-              idx(QStringLiteral("categorie"), {QStringLiteral("nom"), QStringLiteral("id")})});
-    t.append({QStringLiteral("techniques"),
-              QStringLiteral("CREATE TABLE techniques( id  Integer NOT NULL PRIMARY KEY AUTOINCREMENT, nom varchar(255) NOT "
-                             "NULL, id_auteur Integer,description TEXT,   CONSTRAINT unique_id UNIQUE ( id ) )"),
-              idx(QStringLiteral("techniques"), {QStringLiteral("id"), QStringLiteral("id_auteur"), QStringLiteral("nom")})});
-    t.append({QStringLiteral("auteurs"),
-              QStringLiteral("CREATE TABLE auteurs( id  Integer NOT NULL PRIMARY KEY AUTOINCREMENT, nom varchar(255) NOT "
-                             "NULL,CONSTRAINT unique_id UNIQUE ( id ) )"),
-              idx(QStringLiteral("auteurs"), {QStringLiteral("nom"), QStringLiteral("id")})});
-    t.append({QStringLiteral("fournisseurs"),
-              QStringLiteral("CREATE TABLE fournisseurs( id  Integer NOT NULL PRIMARY KEY AUTOINCREMENT, nom varchar(255) "
-                             "NOT NULL, nom_contact varchar(255), adresse varchar(255), adresse_suite varchar(255), "
-                             "codepostal varchar(255), ville  varchar(255), pays varchar(255), tel varchar(255), email "
-                             "varchar(255),site varchar(255),CONSTRAINT unique_id UNIQUE ( id ) )"),
-              idx(QStringLiteral("fournisseurs"), {QStringLiteral("id"), QStringLiteral("nom")})});
-    t.append({QStringLiteral("contacts"),
-              QStringLiteral("CREATE TABLE contacts( id  Integer NOT NULL PRIMARY KEY AUTOINCREMENT, nom varchar(255) NOT "
-                             "NULL, adresse varchar(255), adresse_suite varchar(255), codepostal varchar(255), ville  "
-                             "varchar(255), pays varchar(255), tel varchar(255), fax varchar(255), email "
-                             "varchar(255),site varchar(255),commentaire varchar(255),isArtiste "
-                             "varchar(1),isProspection varchar(1),isClient varchar(1),isAdministration varchar(1), siret "
-                             "varchar(20), CONSTRAINT unique_id UNIQUE ( id ) )"),
-              idx(QStringLiteral("contacts"),
-                  {QStringLiteral("id"), QStringLiteral("nom"), QStringLiteral("isArtiste"),
-                   QStringLiteral("isProspection"), QStringLiteral("isClient"), QStringLiteral("isAdministration")})});
-    t.append({QStringLiteral("materiels"),
-              QStringLiteral("CREATE TABLE materiels ( id  Integer NOT NULL PRIMARY KEY AUTOINCREMENT, nom varchar(255) "
-                             "NOT NULL, visuel BLOB, designation varchar(255), isAcommander varchar (1), isHS varchar "
-                             "(1), isMaintenance varchar (1),isConsommable varchar (1), quantite varchar(100), url "
-                             "varchar(255), date_achat varchar(11), valeur_achat  varchar(255), id_fournisseur integer, "
-                             "id_rangement integer, description TEXT, id_pret integer,iSimport integer, CONSTRAINT "
-                             "unique_id UNIQUE ( id ) )"),
-              idx(QStringLiteral("materiels"),
-                  {QStringLiteral("id"), QStringLiteral("nom"), QStringLiteral("designation"),
-                   QStringLiteral("isAcommander"), QStringLiteral("isHS"), QStringLiteral("isMaintenance"),
-                   QStringLiteral("isConsommable"), QStringLiteral("id_fournisseur"), QStringLiteral("id_pret"),
-                   QStringLiteral("id_rangement"), QStringLiteral("description"), QStringLiteral("isImport")})});
-    t.append({QStringLiteral("medias"),
-              QStringLiteral("CREATE TABLE medias ( id  Integer NOT NULL PRIMARY KEY AUTOINCREMENT, nom varchar(255) NOT "
-                             "NULL, visuel BLOB, description TEXT, commentaire TEXT, isLivre varchar (1), isEbook "
-                             "varchar (1), isDVD varchar (1), isStreaming varchar (1), isK7 varchar (1),isFichier varchar "
-                             "(1),isNotes varchar (1),  isVideo varchar (1),  isNotice varchar (1), nom_fichier "
-                             "varchar(255), url varchar(255),  date_achat varchar(11), valeur_achat  varchar(255), "
-                             "annee_publication varchar(4), id_fournisseur integer, id_rangement integer,id_auteur "
-                             "integer, contenu TEXT, id_pret integer,iSimport integer, CONSTRAINT unique_id UNIQUE ( id "
-                             ") )"),
-              idx(QStringLiteral("medias"),
-                  {QStringLiteral("id"), QStringLiteral("nom"), QStringLiteral("nom_fichier"),
-                   QStringLiteral("contenu"), QStringLiteral("isLivre"), QStringLiteral("isEbook"),
-                   QStringLiteral("isDVD"), QStringLiteral("isStreaming"), QStringLiteral("isK7"),
-                   QStringLiteral("isFichier"), QStringLiteral("isNotes"), QStringLiteral("isVideo"),
-                   QStringLiteral("isImport"), QStringLiteral("isNotice"), QStringLiteral("id_fournisseur"),
-                   QStringLiteral("id_pret"), QStringLiteral("id_rangement"), QStringLiteral("id_auteur"),
-                   QStringLiteral("description"), QStringLiteral("commentaire")})});
+    t.append(
+        {QStringLiteral("vorelis_info"),
+         QStringLiteral("CREATE TABLE vorelis_info ( id INTEGER PRIMARY KEY , nomdb TEXT , databaseversion INTEGER )"),
+         {}});
+    t.append(
+        {QStringLiteral("rangement"),
+         QStringLiteral("CREATE TABLE rangement( id  Integer NOT NULL PRIMARY KEY AUTOINCREMENT, nom varchar(255) NOT "
+                        "NULL, description  varchar(255),CONSTRAINT unique_id UNIQUE ( id ) )"),
+         idx(QStringLiteral("rangement"), {QStringLiteral("nom"), QStringLiteral("id")})});
+    t.append(
+        {QStringLiteral("categorie"),
+         QStringLiteral("CREATE TABLE categorie( id  Integer NOT NULL PRIMARY KEY AUTOINCREMENT, nom varchar(255) NOT "
+                        "NULL,CONSTRAINT unique_id UNIQUE ( id ) )"),
+         idx(QStringLiteral("categorie"), {QStringLiteral("nom"), QStringLiteral("id")})});
+    t.append(
+        {QStringLiteral("techniques"),
+         QStringLiteral("CREATE TABLE techniques( id  Integer NOT NULL PRIMARY KEY AUTOINCREMENT, nom varchar(255) NOT "
+                        "NULL, id_auteur Integer,description TEXT,   CONSTRAINT unique_id UNIQUE ( id ) )"),
+         idx(QStringLiteral("techniques"),
+             {QStringLiteral("id"), QStringLiteral("id_auteur"), QStringLiteral("nom")})});
+    t.append(
+        {QStringLiteral("auteurs"),
+         QStringLiteral("CREATE TABLE auteurs( id  Integer NOT NULL PRIMARY KEY AUTOINCREMENT, nom varchar(255) NOT "
+                        "NULL,CONSTRAINT unique_id UNIQUE ( id ) )"),
+         idx(QStringLiteral("auteurs"), {QStringLiteral("nom"), QStringLiteral("id")})});
+    t.append(
+        {QStringLiteral("fournisseurs"),
+         QStringLiteral("CREATE TABLE fournisseurs( id  Integer NOT NULL PRIMARY KEY AUTOINCREMENT, nom varchar(255) "
+                        "NOT NULL, nom_contact varchar(255), adresse varchar(255), adresse_suite varchar(255), "
+                        "codepostal varchar(255), ville  varchar(255), pays varchar(255), tel varchar(255), email "
+                        "varchar(255),site varchar(255),CONSTRAINT unique_id UNIQUE ( id ) )"),
+         idx(QStringLiteral("fournisseurs"), {QStringLiteral("id"), QStringLiteral("nom")})});
+    t.append(
+        {QStringLiteral("contacts"),
+         QStringLiteral("CREATE TABLE contacts( id  Integer NOT NULL PRIMARY KEY AUTOINCREMENT, nom varchar(255) NOT "
+                        "NULL, adresse varchar(255), adresse_suite varchar(255), codepostal varchar(255), ville  "
+                        "varchar(255), pays varchar(255), tel varchar(255), fax varchar(255), email "
+                        "varchar(255),site varchar(255),commentaire varchar(255),isArtiste "
+                        "varchar(1),isProspection varchar(1),isClient varchar(1),isAdministration varchar(1), siret "
+                        "varchar(20), CONSTRAINT unique_id UNIQUE ( id ) )"),
+         idx(QStringLiteral("contacts"),
+             {QStringLiteral("id"), QStringLiteral("nom"), QStringLiteral("isArtiste"), QStringLiteral("isProspection"),
+              QStringLiteral("isClient"), QStringLiteral("isAdministration")})});
+    t.append(
+        {QStringLiteral("materiels"),
+         QStringLiteral("CREATE TABLE materiels ( id  Integer NOT NULL PRIMARY KEY AUTOINCREMENT, nom varchar(255) "
+                        "NOT NULL, visuel BLOB, designation varchar(255), isAcommander varchar (1), isHS varchar "
+                        "(1), isMaintenance varchar (1),isConsommable varchar (1), quantite varchar(100), url "
+                        "varchar(255), date_achat varchar(11), valeur_achat  varchar(255), id_fournisseur integer, "
+                        "id_rangement integer, description TEXT, id_pret integer,iSimport integer, CONSTRAINT "
+                        "unique_id UNIQUE ( id ) )"),
+         idx(QStringLiteral("materiels"),
+             {QStringLiteral("id"), QStringLiteral("nom"), QStringLiteral("designation"),
+              QStringLiteral("isAcommander"), QStringLiteral("isHS"), QStringLiteral("isMaintenance"),
+              QStringLiteral("isConsommable"), QStringLiteral("id_fournisseur"), QStringLiteral("id_pret"),
+              QStringLiteral("id_rangement"), QStringLiteral("description"), QStringLiteral("isImport")})});
+    t.append(
+        {QStringLiteral("medias"),
+         QStringLiteral("CREATE TABLE medias ( id  Integer NOT NULL PRIMARY KEY AUTOINCREMENT, nom varchar(255) NOT "
+                        "NULL, visuel BLOB, description TEXT, commentaire TEXT, isLivre varchar (1), isEbook "
+                        "varchar (1), isDVD varchar (1), isStreaming varchar (1), isK7 varchar (1),isFichier varchar "
+                        "(1),isNotes varchar (1),  isVideo varchar (1),  isNotice varchar (1), nom_fichier "
+                        "varchar(255), url varchar(255),  date_achat varchar(11), valeur_achat  varchar(255), "
+                        "annee_publication varchar(4), id_fournisseur integer, id_rangement integer,id_auteur "
+                        "integer, contenu TEXT, id_pret integer,iSimport integer, CONSTRAINT unique_id UNIQUE ( id "
+                        ") )"),
+         idx(QStringLiteral("medias"),
+             {QStringLiteral("id"),          QStringLiteral("nom"),          QStringLiteral("nom_fichier"),
+              QStringLiteral("contenu"),     QStringLiteral("isLivre"),      QStringLiteral("isEbook"),
+              QStringLiteral("isDVD"),       QStringLiteral("isStreaming"),  QStringLiteral("isK7"),
+              QStringLiteral("isFichier"),   QStringLiteral("isNotes"),      QStringLiteral("isVideo"),
+              QStringLiteral("isImport"),    QStringLiteral("isNotice"),     QStringLiteral("id_fournisseur"),
+              QStringLiteral("id_pret"),     QStringLiteral("id_rangement"), QStringLiteral("id_auteur"),
+              QStringLiteral("description"), QStringLiteral("commentaire")})});
     t.append({QStringLiteral("routines"),
               QStringLiteral("CREATE TABLE routines ( id  Integer NOT NULL PRIMARY KEY AUTOINCREMENT, nom varchar(255) "
                              "NOT NULL, id_createur integer, visuel BLOB, isMaitrise varchar (1),isAtravailler varchar "
@@ -100,29 +111,32 @@ QVector<Table> buildTables()
                    QStringLiteral("isCulture"), QStringLiteral("preparation"), QStringLiteral("modus"),
                    QStringLiteral("remarques"), QStringLiteral("evaluation"), QStringLiteral("difficulte"),
                    QStringLiteral("isImport"), QStringLiteral("id")})});
-    t.append({QStringLiteral("lnk_categories"),
-              QStringLiteral("CREATE TABLE lnk_categories ( id  Integer NOT NULL PRIMARY KEY AUTOINCREMENT,  "
-                             "id_categorie integer,  dest integer, id_dest integer, CONSTRAINT unique_id UNIQUE ( id ) )"),
-              idx(QStringLiteral("lnk_categories"), {QStringLiteral("id"), QStringLiteral("id_categorie"),
-                                                     QStringLiteral("dest"), QStringLiteral("id_dest")})});
+    t.append(
+        {QStringLiteral("lnk_categories"),
+         QStringLiteral("CREATE TABLE lnk_categories ( id  Integer NOT NULL PRIMARY KEY AUTOINCREMENT,  "
+                        "id_categorie integer,  dest integer, id_dest integer, CONSTRAINT unique_id UNIQUE ( id ) )"),
+         idx(QStringLiteral("lnk_categories"), {QStringLiteral("id"), QStringLiteral("id_categorie"),
+                                                QStringLiteral("dest"), QStringLiteral("id_dest")})});
     // The technique index keeps its historical name on the id_technique column.
-    t.append({QStringLiteral("lnk_techniques"),
-              QStringLiteral("CREATE TABLE lnk_techniques ( id  Integer NOT NULL PRIMARY KEY AUTOINCREMENT,  "
-                             "id_technique integer,  dest integer, id_dest integer, CONSTRAINT unique_id UNIQUE ( id ) )"),
-              {{QStringLiteral("idx_lnk_techniques_id"), QStringLiteral("id")},
-               {QStringLiteral("idx_lnk_techniques_id_categorie"), QStringLiteral("id_technique")},
-               {QStringLiteral("idx_lnk_techniques_dest"), QStringLiteral("dest")},
-               {QStringLiteral("idx_lnk_techniques_id_dest"), QStringLiteral("id_dest")}}});
+    t.append(
+        {QStringLiteral("lnk_techniques"),
+         QStringLiteral("CREATE TABLE lnk_techniques ( id  Integer NOT NULL PRIMARY KEY AUTOINCREMENT,  "
+                        "id_technique integer,  dest integer, id_dest integer, CONSTRAINT unique_id UNIQUE ( id ) )"),
+         {{QStringLiteral("idx_lnk_techniques_id"), QStringLiteral("id")},
+          {QStringLiteral("idx_lnk_techniques_id_categorie"), QStringLiteral("id_technique")},
+          {QStringLiteral("idx_lnk_techniques_dest"), QStringLiteral("dest")},
+          {QStringLiteral("idx_lnk_techniques_id_dest"), QStringLiteral("id_dest")}}});
     t.append({QStringLiteral("lnk_medias"),
               QStringLiteral("CREATE TABLE lnk_medias ( id  Integer NOT NULL PRIMARY KEY AUTOINCREMENT,  id_media "
                              "integer,  id_dest integer, CONSTRAINT unique_id UNIQUE ( id ) )"),
               idx(QStringLiteral("lnk_medias"),
                   {QStringLiteral("id"), QStringLiteral("id_media"), QStringLiteral("id_dest")})});
-    t.append({QStringLiteral("lnk_materiels"),
-              QStringLiteral("CREATE TABLE lnk_materiels ( id  Integer NOT NULL PRIMARY KEY AUTOINCREMENT,  id_materiel "
-                             "integer,  id_dest integer, CONSTRAINT unique_id UNIQUE ( id ) )"),
-              idx(QStringLiteral("lnk_materiels"),
-                  {QStringLiteral("id"), QStringLiteral("id_materiel"), QStringLiteral("id_dest")})});
+    t.append(
+        {QStringLiteral("lnk_materiels"),
+         QStringLiteral("CREATE TABLE lnk_materiels ( id  Integer NOT NULL PRIMARY KEY AUTOINCREMENT,  id_materiel "
+                        "integer,  id_dest integer, CONSTRAINT unique_id UNIQUE ( id ) )"),
+         idx(QStringLiteral("lnk_materiels"),
+             {QStringLiteral("id"), QStringLiteral("id_materiel"), QStringLiteral("id_dest")})});
     t.append({QStringLiteral("lnk_spectateurs"),
               QStringLiteral("CREATE TABLE lnk_spectateurs ( id  Integer NOT NULL PRIMARY KEY AUTOINCREMENT,  "
                              "id_spectateur integer,  id_dest integer, CONSTRAINT unique_id UNIQUE ( id ) )"),
@@ -140,18 +154,20 @@ QVector<Table> buildTables()
                              "UNIQUE ( id ) )"),
               idx(QStringLiteral("lnk_enchainements"),
                   {QStringLiteral("id"), QStringLiteral("id_routine"), QStringLiteral("id_enchainement")})});
-    t.append({QStringLiteral("fiches_techniques"),
-              QStringLiteral("CREATE TABLE fiches_techniques ( id  Integer NOT NULL PRIMARY KEY AUTOINCREMENT, nom "
-                             "varchar(255) NOT NULL, remarques TEXT, contraintes TEXT, temps_installation TEXT, "
-                             "temps_desinstallation TEXT,duree_numero TEXT, type_numero integer, demarrage varchar(255) "
-                             ", CONSTRAINT unique_id UNIQUE ( id ) )"),
-              idx(QStringLiteral("fiches_techniques"), {QStringLiteral("id"), QStringLiteral("nom")})});
-    t.append({QStringLiteral("cues"),
-              QStringLiteral("CREATE TABLE cues ( id  Integer NOT NULL PRIMARY KEY AUTOINCREMENT, titre varchar(255) NOT "
-                             "NULL, visuel BLOB,  repere TEXT, lumiere TEXT, son TEXT, id_fiche_technique integer, "
-                             "ordre integer,timecode TEXT, CONSTRAINT unique_id UNIQUE ( id ) )"),
-              idx(QStringLiteral("cues"),
-                  {QStringLiteral("id"), QStringLiteral("id_fiche_technique"), QStringLiteral("ordre")})});
+    t.append(
+        {QStringLiteral("fiches_techniques"),
+         QStringLiteral("CREATE TABLE fiches_techniques ( id  Integer NOT NULL PRIMARY KEY AUTOINCREMENT, nom "
+                        "varchar(255) NOT NULL, remarques TEXT, contraintes TEXT, temps_installation TEXT, "
+                        "temps_desinstallation TEXT,duree_numero TEXT, type_numero integer, demarrage varchar(255) "
+                        ", CONSTRAINT unique_id UNIQUE ( id ) )"),
+         idx(QStringLiteral("fiches_techniques"), {QStringLiteral("id"), QStringLiteral("nom")})});
+    t.append(
+        {QStringLiteral("cues"),
+         QStringLiteral("CREATE TABLE cues ( id  Integer NOT NULL PRIMARY KEY AUTOINCREMENT, titre varchar(255) NOT "
+                        "NULL, visuel BLOB,  repere TEXT, lumiere TEXT, son TEXT, id_fiche_technique integer, "
+                        "ordre integer,timecode TEXT, CONSTRAINT unique_id UNIQUE ( id ) )"),
+         idx(QStringLiteral("cues"),
+             {QStringLiteral("id"), QStringLiteral("id_fiche_technique"), QStringLiteral("ordre")})});
     t.append({QStringLiteral("musiques"),
               QStringLiteral("CREATE TABLE musiques ( id  Integer NOT NULL PRIMARY KEY AUTOINCREMENT, artiste "
                              "varchar(255), titre varchar(255), album varchar(255), duree TEXT, id_fiche_technique "
@@ -161,12 +177,13 @@ QVector<Table> buildTables()
     t.append({QStringLiteral("bookmarks"),
               QStringLiteral("CREATE TABLE bookmarks ( id  Integer NOT NULL PRIMARY KEY AUTOINCREMENT,  nom "
                              "varchar(255), url varchar (255), description TEXT, CONSTRAINT unique_id UNIQUE ( id ) )"),
-              idx(QStringLiteral("bookmarks"),
-                  {QStringLiteral("id"), QStringLiteral("nom"), QStringLiteral("url"), QStringLiteral("description")})});
-    t.append({QStringLiteral("moteurs"),
-              QStringLiteral("CREATE TABLE moteurs ( id  Integer NOT NULL PRIMARY KEY AUTOINCREMENT,  nom varchar(255), "
-                             "url varchar (255), actif integer, CONSTRAINT unique_id UNIQUE ( id ) )"),
-              idx(QStringLiteral("moteurs"), {QStringLiteral("id"), QStringLiteral("actif")})});
+              idx(QStringLiteral("bookmarks"), {QStringLiteral("id"), QStringLiteral("nom"), QStringLiteral("url"),
+                                                QStringLiteral("description")})});
+    t.append(
+        {QStringLiteral("moteurs"),
+         QStringLiteral("CREATE TABLE moteurs ( id  Integer NOT NULL PRIMARY KEY AUTOINCREMENT,  nom varchar(255), "
+                        "url varchar (255), actif integer, CONSTRAINT unique_id UNIQUE ( id ) )"),
+         idx(QStringLiteral("moteurs"), {QStringLiteral("id"), QStringLiteral("actif")})});
     return t;
 }
 
@@ -248,8 +265,9 @@ QVector<QStringList> creationGroups()
                              "medias", "routines", "lnk_categories", "lnk_techniques", "lnk_medias", "lnk_materiels",
                              "lnk_spectateurs", "enchainements", "lnk_enchainements"})
         groups.append(tableStatements(table(QString::fromLatin1(name))));
-    QStringList last = statementsOf({QStringLiteral("fiches_techniques"), QStringLiteral("cues"),
-                                     QStringLiteral("musiques"), QStringLiteral("bookmarks"), QStringLiteral("moteurs")});
+    QStringList last =
+        statementsOf({QStringLiteral("fiches_techniques"), QStringLiteral("cues"), QStringLiteral("musiques"),
+                      QStringLiteral("bookmarks"), QStringLiteral("moteurs")});
     last << engineSeedStatements();
     groups.append(last);
     return groups;
@@ -276,7 +294,8 @@ const QVector<UpgradeStep> &upgradeSteps()
         // The upgrade's sheet table differs from the creation text only in blanks around two commas.
         Table sheets = table(QStringLiteral("fiches_techniques"));
         sheets.create = QStringLiteral(
-            "CREATE TABLE fiches_techniques ( id  Integer NOT NULL PRIMARY KEY AUTOINCREMENT, nom varchar(255) NOT NULL, "
+            "CREATE TABLE fiches_techniques ( id  Integer NOT NULL PRIMARY KEY AUTOINCREMENT, nom varchar(255) NOT "
+            "NULL, "
             "remarques TEXT, contraintes TEXT, temps_installation TEXT, temps_desinstallation TEXT, duree_numero TEXT, "
             "type_numero integer, demarrage varchar(255), CONSTRAINT unique_id UNIQUE ( id ) )");
         QStringList v5{indexOf(r, QStringLiteral("idx_routines_id"))};

@@ -15,8 +15,8 @@ extern const char *const VersionUpdate;
 
 struct Table {
     QString name;
-    QString create;                              // exact CREATE TABLE text
-    QVector<QPair<QString, QString>> indexes;    // (index name, column), in creation order
+    QString create;                           // exact CREATE TABLE text
+    QVector<QPair<QString, QString>> indexes; // (index name, column), in creation order
 };
 
 // Every table of a new collection in creation order (identity table first).

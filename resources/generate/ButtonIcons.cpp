@@ -10,7 +10,8 @@ namespace {
 
 // A sheet with a folded corner and a few text lines; `r` is the outline rectangle
 // (half-pixel edges), `fold` the size of the folded corner.
-void drawPage(QPainter &p, const QRectF &r, qreal fold) {
+void drawPage(QPainter &p, const QRectF &r, qreal fold)
+{
     const qreal l = r.left(), t = r.top(), rt = r.right(), b = r.bottom();
 
     QPainterPath sheet;
@@ -53,7 +54,8 @@ void drawPage(QPainter &p, const QRectF &r, qreal fold) {
 }
 
 // Text lines of a page whose outline is `r`; lines are one pixel high on whole pixels.
-void drawPageLines(QPainter &p, const QRectF &r, qreal fold, const QColor &ink = rgba(150, 158, 172)) {
+void drawPageLines(QPainter &p, const QRectF &r, qreal fold, const QColor &ink = rgba(150, 158, 172))
+{
     const int x0 = int(r.left() + 3.5);
     const int x1 = int(r.right() - 2.5); // exclusive
     const int widths[] = {0, -3, -1, -5, -2, 0, -4, -2, -6};
@@ -68,7 +70,8 @@ void drawPageLines(QPainter &p, const QRectF &r, qreal fold, const QColor &ink =
 }
 
 // The written page every list-button icon starts from, its left edge at `left`.
-void drawListPage(QPainter &p, qreal left) {
+void drawListPage(QPainter &p, qreal left)
+{
     const QRectF page(left, 1.5, 19, 25);
     const qreal fold = 6;
     drawPage(p, page, fold);
@@ -77,7 +80,8 @@ void drawListPage(QPainter &p, qreal left) {
 
 } // namespace
 
-QImage iconBtnSearch() {
+QImage iconBtnSearch()
+{
     QImage img = canvas(32, 32);
     QPainter p(&img);
     setupPainter(p);
@@ -88,8 +92,8 @@ QImage iconBtnSearch() {
 
     // Handle towards the bottom right, cylindrical shade.
     drawLensHandle(p, lens, QRectF(outer + 2.0, -2.4, 6.6, 4.8), 2.0,
-                   {{0, rgba(132, 92, 62)}, {0.35, rgba(88, 56, 34)}, {1, rgba(32, 18, 10)}}, QPen(rgba(26, 14, 8), 0.8),
-                   QRectF(outer - 0.8, -1.9, 3.2, 3.8));
+                   {{0, rgba(132, 92, 62)}, {0.35, rgba(88, 56, 34)}, {1, rgba(32, 18, 10)}},
+                   QPen(rgba(26, 14, 8), 0.8), QRectF(outer - 0.8, -1.9, 3.2, 3.8));
 
     // Glass, with the page's lines magnified behind it.
     QPainterPath glassPath;
@@ -123,7 +127,8 @@ QImage iconBtnSearch() {
     return img;
 }
 
-QImage iconBtnAdd() {
+QImage iconBtnAdd()
+{
     QImage img = canvas(32, 32);
     QPainter p(&img);
     setupPainter(p);
@@ -136,7 +141,8 @@ QImage iconBtnAdd() {
     return img;
 }
 
-QImage iconBtnDelete() {
+QImage iconBtnDelete()
+{
     QImage img = canvas(32, 32);
     QPainter p(&img);
     setupPainter(p);
@@ -180,7 +186,8 @@ QImage iconBtnDelete() {
     return img;
 }
 
-QImage iconBtnEdit() {
+QImage iconBtnEdit()
+{
     QImage img = canvas(32, 32);
     QPainter p(&img);
     setupPainter(p);
@@ -261,7 +268,8 @@ QImage iconBtnEdit() {
     return img;
 }
 
-QImage iconBtnAddSmall() {
+QImage iconBtnAddSmall()
+{
     QImage img = canvas(16, 16);
     QPainter p(&img);
     setupPainter(p);

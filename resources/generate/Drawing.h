@@ -107,7 +107,8 @@ void glossCap(QPainter &p, const QRectF &cap, qreal top, qreal bottom, int alpha
 // its handle (`grip`, and the metal `ferrule` joining it to the rim when given, laid in the lens's
 // frame along the diagonal towards the bottom right) and its polished metal ring (`shade` its
 // darkest side, `edge` its outline).
-void drawLensGlass(QPainter &p, QPointF lens, qreal inner, QPointF highlight, qreal spread, const QGradientStops &stops);
+void drawLensGlass(QPainter &p, QPointF lens, qreal inner, QPointF highlight, qreal spread,
+                   const QGradientStops &stops);
 void drawLensHandle(QPainter &p, QPointF lens, const QRectF &grip, qreal radius, const QGradientStops &wood,
                     const QPen &outline, const QRectF &ferrule = QRectF());
 void drawLensRim(QPainter &p, QPointF lens, qreal outer, qreal inner, const QColor &shade, const QPen &edge);

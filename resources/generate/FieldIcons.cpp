@@ -58,7 +58,8 @@ void drawGlobe(QPainter &p, QPointF c, int r)
 void drawSmallLens(QPainter &p, QPointF lens, qreal outer, qreal inner)
 {
     drawLensHandle(p, lens, QRectF(outer - 0.4, -1.5, 4.2, 3.0), 1.2,
-                   {{0, rgba(150, 104, 70)}, {0.4, rgba(92, 58, 34)}, {1, rgba(36, 20, 10)}}, QPen(rgba(26, 14, 8), 0.7));
+                   {{0, rgba(150, 104, 70)}, {0.4, rgba(92, 58, 34)}, {1, rgba(36, 20, 10)}},
+                   QPen(rgba(26, 14, 8), 0.7));
 
     // Clear glass: what lies behind stays visible, lightened.
     drawLensGlass(p, lens, inner, QPointF(-1, -1), 1.5,
@@ -91,7 +92,8 @@ QImage stepArrow(bool left)
     return paintIcon(16, [left](QPainter &p) {
         // Shaft 4 px thick inside its outline, head 13 px high; the tip meets the centre line.
         QPainterPath arrow;
-        arrow.addPolygon(QPolygonF({{1.5, 5.5}, {7.5, 5.5}, {7.5, 1.5}, {14.5, 8}, {7.5, 14.5}, {7.5, 10.5}, {1.5, 10.5}}));
+        arrow.addPolygon(
+            QPolygonF({{1.5, 5.5}, {7.5, 5.5}, {7.5, 1.5}, {14.5, 8}, {7.5, 14.5}, {7.5, 10.5}, {1.5, 10.5}}));
         arrow.closeSubpath();
         // Mirroring about x = 8 keeps the half-pixel edges on half pixels.
         const QTransform mirror = left ? QTransform(-1, 0, 0, 1, 16, 0) : QTransform();
@@ -116,9 +118,7 @@ QImage iconBtnVisit()
 
 QImage iconBtnVisitSmall()
 {
-    return paintIcon(16, [](QPainter &p) {
-        drawGlobe(p, QPointF(7.5, 7.5), 7);
-    });
+    return paintIcon(16, [](QPainter &p) { drawGlobe(p, QPointF(7.5, 7.5), 7); });
 }
 
 QImage iconBtnWebSearch()

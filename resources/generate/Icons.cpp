@@ -66,8 +66,8 @@ QImage iconSearch()
 
     // Handle, drawn along the diagonal with a cylindrical shade, and the ferrule joining it to the rim.
     drawLensHandle(p, lens, QRectF(outer + 2.6, -2.9, 9.6, 5.8), 2.4,
-                   {{0, rgba(120, 84, 58)}, {0.35, rgba(84, 54, 34)}, {1, rgba(30, 18, 10)}}, QPen(rgba(24, 14, 8), 0.8),
-                   QRectF(outer - 0.8, -2.2, 4.0, 4.4));
+                   {{0, rgba(120, 84, 58)}, {0.35, rgba(84, 54, 34)}, {1, rgba(30, 18, 10)}},
+                   QPen(rgba(24, 14, 8), 0.8), QRectF(outer - 0.8, -2.2, 4.0, 4.4));
 
     // Glass.
     drawLensGlass(p, lens, inner, QPointF(-2.5, -2.5), 1.4,

@@ -1,12 +1,12 @@
 #include "../store/SchemaHistory.h"
 #include "support/TestSupport.h"
 
-#include "common/Dialogs.h"
-#include "common/FileDialogs.h"
 #include "app/TForm1.h"
 #include "app/TForm2.h"
 #include "app/TOptimizedatabase.h"
 #include "app/Windows.h"
+#include "common/Dialogs.h"
+#include "common/FileDialogs.h"
 #include "store/Collection.h"
 #include "store/CollectionStore.h"
 
@@ -43,8 +43,10 @@ QString menuState()
     return s.join(QString());
 }
 
-const QString ClosedState = QStringLiteral("1100011" "000001");
-const QString OpenState = QStringLiteral("0011111" "111111");
+const QString ClosedState = QStringLiteral("1100011"
+                                           "000001");
+const QString OpenState = QStringLiteral("0011111"
+                                         "111111");
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -175,20 +177,23 @@ void TestMainWindow::menuCaptionsInOrder()
         for (QAction *a : top->menu()->actions())
             seen << (a->isSeparator() ? QStringLiteral("-") : a->text());
     }
-    const QStringList expected = QStringLiteral(
-        "Fichier|Nouvelle collection|-|Ouvrir collection|Fermer|-|Exporter au format XML...|Importer depuis XML "
-        "...|-|Quitter|Recherche|Recherche par balise|Recherche par mot-clé|Recherche par technique|Recherche par "
-        "auteur ou créateur|Recherche avancée|Environnement|Gestion des rangements|Gestion des balises|Gestion des "
-        "auteurs et créateurs|Gestion des techniques|-|Gestion des fournisseurs|Gestion des contacts|-|Exportation "
-        "des contacts|-|Gestion des moteurs de recherche|Matériel|Inventaire matériel|-|Visualisation par "
-        "rangement|Etat des consommables|Liste des matériels à commander|Liste des matériels hors service|Liste des "
-        "matériels en maintenance|Liste des matériels prêtés|Liste des matériels sans routine|Inventaire "
-        "comptable|-|Import depuis CSV|Documentation|Ressources documentaires|-|Collection de liens internet|-|Liste "
-        "des documentations prêtées|Liste globale des documents|Liste par type de documents|Inventaire "
-        "comptable|-|Import depuis CSV|Import de masse|Routines|Liste des routines|-|Liste par type de "
-        "routines|-|Liste des enchainements|Affecter un public à un enchainement|Tester un enchainement sur un "
-        "public|-|Création de checklist|Création de fiches techniques|?|A propos ...")
-                                   .split(QLatin1Char('|'));
+    const QStringList expected =
+        QStringLiteral(
+            "Fichier|Nouvelle collection|-|Ouvrir collection|Fermer|-|Exporter au format XML...|Importer depuis XML "
+            "...|-|Quitter|Recherche|Recherche par balise|Recherche par mot-clé|Recherche par technique|Recherche par "
+            "auteur ou créateur|Recherche avancée|Environnement|Gestion des rangements|Gestion des balises|Gestion des "
+            "auteurs et créateurs|Gestion des techniques|-|Gestion des fournisseurs|Gestion des contacts|-|Exportation "
+            "des contacts|-|Gestion des moteurs de recherche|Matériel|Inventaire matériel|-|Visualisation par "
+            "rangement|Etat des consommables|Liste des matériels à commander|Liste des matériels hors service|Liste "
+            "des "
+            "matériels en maintenance|Liste des matériels prêtés|Liste des matériels sans routine|Inventaire "
+            "comptable|-|Import depuis CSV|Documentation|Ressources documentaires|-|Collection de liens "
+            "internet|-|Liste "
+            "des documentations prêtées|Liste globale des documents|Liste par type de documents|Inventaire "
+            "comptable|-|Import depuis CSV|Import de masse|Routines|Liste des routines|-|Liste par type de "
+            "routines|-|Liste des enchainements|Affecter un public à un enchainement|Tester un enchainement sur un "
+            "public|-|Création de checklist|Création de fiches techniques|?|A propos ...")
+            .split(QLatin1Char('|'));
     QCOMPARE(seen, expected);
 }
 
@@ -237,11 +242,16 @@ void TestMainWindow::wizardEnablingRule_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("path");
     QTest::addColumn<bool>("enabled");
-    QTest::newRow("both") << "Magie" << "/tmp/a.vrl" << true;
-    QTest::newRow("blank name still counts") << "   " << "/tmp/a.vrl" << true;
-    QTest::newRow("no path") << "Magie" << "" << false;
-    QTest::newRow("no name") << "" << "/tmp/a.vrl" << false;
-    QTest::newRow("neither") << "" << "" << false;
+    QTest::newRow("both") << "Magie"
+                          << "/tmp/a.vrl" << true;
+    QTest::newRow("blank name still counts") << "   "
+                                             << "/tmp/a.vrl" << true;
+    QTest::newRow("no path") << "Magie"
+                             << "" << false;
+    QTest::newRow("no name") << ""
+                             << "/tmp/a.vrl" << false;
+    QTest::newRow("neither") << ""
+                             << "" << false;
 }
 
 void TestMainWindow::wizardEnablingRule()
@@ -289,7 +299,8 @@ void TestMainWindow::wizardCannotWrite()
         Form2->cancelButton()->click();
     });
     Form1->NewCollection();
-    QCOMPARE(last(QStringLiteral("error")).message, QStringLiteral("Impossibilité d'écrire dans le fichier Vorelis choisi !!"));
+    QCOMPARE(last(QStringLiteral("error")).message,
+             QStringLiteral("Impossibilité d'écrire dans le fichier Vorelis choisi !!"));
     QCOMPARE(last(QStringLiteral("error")).caption, QStringLiteral("Erreur !"));
     QCOMPARE(menuState(), ClosedState);
     QCOMPARE(Form1->windowTitle(), QStringLiteral("Vorelis"));
@@ -321,7 +332,8 @@ void TestMainWindow::refusesBadFiles_data()
     QTest::newRow("version 9") << "v9"
                                << "Vous devez mettre à jour votre version de Vorelis pour pouvoir ouvrir ce fichier";
     QTest::newRow("truncated") << "truncated" << invalid;
-    QTest::newRow("read-only") << "readonly" << "Impossibilité d'écrire dans le fichier Vorelis choisi !!";
+    QTest::newRow("read-only") << "readonly"
+                               << "Impossibilité d'écrire dans le fichier Vorelis choisi !!";
 }
 
 void TestMainWindow::refusesBadFiles()
@@ -480,7 +492,8 @@ void TestMainWindow::openCompactsOnlyWhatCanBeReclaimed_data()
     QTest::addColumn<bool>("compacted");
     QTest::newRow("compact file") << QStringList() << false;
     QTest::newRow("free pages") << QStringList{QStringLiteral("DELETE FROM categorie WHERE id > 20")} << true;
-    QTest::newRow("8 KB pages") << QStringList{QStringLiteral("PRAGMA page_size=8192"), QStringLiteral("VACUUM")} << true;
+    QTest::newRow("8 KB pages") << QStringList{QStringLiteral("PRAGMA page_size=8192"), QStringLiteral("VACUUM")}
+                                << true;
 }
 
 void TestMainWindow::openCompactsOnlyWhatCanBeReclaimed()

@@ -62,7 +62,8 @@ void TestMessageForm::layoutRules()
     const int lowest = qMax(f.iconLabel()->geometry().bottom(), f.messageLabel()->geometry().bottom()) + 1;
     QCOMPARE(yes->y(), lowest + 16);
     QCOMPARE(f.height(), yes->y() + 25 + 8);
-    QCOMPARE(f.width(), qMax(f.messageLabel()->geometry().right() + 1 + 10, no->geometry().right() + 1 - yes->x() + 20));
+    QCOMPARE(f.width(),
+             qMax(f.messageLabel()->geometry().right() + 1 + 10, no->geometry().right() + 1 - yes->x() + 20));
     QCOMPARE(f.minimumSize(), f.maximumSize()); // fixed border
 }
 
@@ -124,7 +125,7 @@ void TestMessageForm::keyboardRules()
     });
     f.exec();
     QCOMPARE(focused, f.button(Result::No));
-    QVERIFY(visibleAfterEscape); // no button answers Escape
+    QVERIFY(visibleAfterEscape);      // no button answers Escape
     QCOMPARE(f.answer(), Result::No); // Return presses the focused default
 }
 
@@ -159,10 +160,18 @@ void TestMessageForm::fixedDialogs()
     Dialogs::Testing::clear();
     const QString text = QStringLiteral("Message");
     switch (which) {
-    case 0: Dialogs::error(text); break;
-    case 1: Dialogs::warning(text); break;
-    case 2: Dialogs::information(text); break;
-    default: Dialogs::storagePlace(text); break;
+    case 0:
+        Dialogs::error(text);
+        break;
+    case 1:
+        Dialogs::warning(text);
+        break;
+    case 2:
+        Dialogs::information(text);
+        break;
+    default:
+        Dialogs::storagePlace(text);
+        break;
     }
     const Request r = Dialogs::Testing::last();
     QCOMPARE(r.caption, caption);

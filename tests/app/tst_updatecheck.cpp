@@ -1,7 +1,7 @@
-#include "common/Dialogs.h"
 #include "app/TForm1.h"
 #include "app/UpdateChecker.h"
 #include "app/Windows.h"
+#include "common/Dialogs.h"
 #include "support/TestSupport.h"
 
 #include <QElapsedTimer>

@@ -29,13 +29,20 @@ inline QByteArray encoded(const QImage &image, const char *format)
     return bytes;
 }
 
-inline QByteArray jpeg() { return encoded(drawing(), "JPG"); }
-inline QByteArray png() { return encoded(drawing(), "PNG"); }
+inline QByteArray jpeg()
+{
+    return encoded(drawing(), "JPG");
+}
+inline QByteArray png()
+{
+    return encoded(drawing(), "PNG");
+}
 
 // A valid 1 x 1 GIF.
 inline QByteArray gif()
 {
-    return QByteArray::fromHex("47494638396101000100800000ffffff00000021f90401000000002c00000000010001000002024401003b");
+    return QByteArray::fromHex(
+        "47494638396101000100800000ffffff00000021f90401000000002c00000000010001000002024401003b");
 }
 
 // A complete JPEG padded after its end marker to exactly `size` bytes.

@@ -12,15 +12,33 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("orZero");
-        QTest::newRow("comma") << "12,50" << "12,50" << "12,50";
-        QTest::newRow("point") << "7.5" << "7,5" << "7,5";
-        QTest::newRow("euro sign") << "12,50 €" << "12,50" << "12,50";
-        QTest::newRow("thousands point") << "1.234,5" << "1,234,5" << "0";
-        QTest::newRow("letters") << "abc" << "" << "0";
-        QTest::newRow("empty") << "" << "" << "0";
-        QTest::newRow("separator alone") << "," << "," << "0";
-        QTest::newRow("trailing separator") << "12." << "12," << "12,";
-        QTest::newRow("leading separator") << ".5" << ",5" << ",5";
+        QTest::newRow("comma") << "12,50"
+                               << "12,50"
+                               << "12,50";
+        QTest::newRow("point") << "7.5"
+                               << "7,5"
+                               << "7,5";
+        QTest::newRow("euro sign") << "12,50 €"
+                                   << "12,50"
+                                   << "12,50";
+        QTest::newRow("thousands point") << "1.234,5"
+                                         << "1,234,5"
+                                         << "0";
+        QTest::newRow("letters") << "abc"
+                                 << ""
+                                 << "0";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "0";
+        QTest::newRow("separator alone") << ","
+                                         << ","
+                                         << "0";
+        QTest::newRow("trailing separator") << "12."
+                                            << "12,"
+                                            << "12,";
+        QTest::newRow("leading separator") << ".5"
+                                           << ",5"
+                                           << ",5";
     }
     void normalise()
     {

@@ -1,7 +1,7 @@
-#include "common/Dialogs.h"
-#include "common/FileDialogs.h"
 #include "common/CsvExport.h"
+#include "common/Dialogs.h"
 #include "common/FieldActions.h"
+#include "common/FileDialogs.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -36,8 +36,8 @@ void TestCsvExport::lines_data()
     QTest::addColumn<QStringList>("header");
     QTest::addColumn<QVector<QStringList>>("rows");
     QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("header only") << QStringList{QStringLiteral("Nom"), QStringLiteral("Prix")}
-                                 << QVector<QStringList>() << QByteArray("Nom;Prix;\n");
+    QTest::newRow("header only") << QStringList{QStringLiteral("Nom"), QStringLiteral("Prix")} << QVector<QStringList>()
+                                 << QByteArray("Nom;Prix;\n");
     QTest::newRow("semicolons and accents")
         << QStringList{QStringLiteral("Nom"), QStringLiteral("Prete a")}
         << QVector<QStringList>{{QStringLiteral("As;pique"), QStringLiteral("12,5")},

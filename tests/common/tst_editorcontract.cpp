@@ -96,14 +96,20 @@ void TestEditorContract::stepping_data()
     // showing: 'p' previous, 'n' next, '.' nothing, 'b' both.
     QTest::addColumn<int>("start");
     QTest::addColumn<QString>("answers");
-    QTest::addColumn<QString>("shown");   // ids shown, with HasPrevious/HasNext as "<" and ">"
-    QTest::newRow("no step") << 1 << "." << "<20>";
-    QTest::newRow("next to the end") << 0 << "nn." << "10> <20> <30";
-    QTest::newRow("back and forth") << 2 << "ppn." << "<30 <20> 10> <20>";
+    QTest::addColumn<QString>("shown"); // ids shown, with HasPrevious/HasNext as "<" and ">"
+    QTest::newRow("no step") << 1 << "."
+                             << "<20>";
+    QTest::newRow("next to the end") << 0 << "nn."
+                                     << "10> <20> <30";
+    QTest::newRow("back and forth") << 2 << "ppn."
+                                    << "<30 <20> 10> <20>";
     // An editor asking for a row the list does not have ends the loop.
-    QTest::newRow("next after the last") << 2 << "n" << "<30";
-    QTest::newRow("previous before the first") << 0 << "p" << "10>";
-    QTest::newRow("both: previous wins") << 1 << "b." << "<20> 10>";
+    QTest::newRow("next after the last") << 2 << "n"
+                                         << "<30";
+    QTest::newRow("previous before the first") << 0 << "p"
+                                               << "10>";
+    QTest::newRow("both: previous wins") << 1 << "b."
+                                         << "<20> 10>";
 }
 
 void TestEditorContract::stepping()
@@ -129,8 +135,8 @@ void TestEditorContract::stepping()
         },
         [&] {
             QVERIFY(!editor.GoPrevious && !editor.GoNext);
-            seen << (editor.HasPrevious ? QStringLiteral("<") : QString()) + QString::number(editor.RecordId)
-                        + (editor.HasNext ? QStringLiteral(">") : QString());
+            seen << (editor.HasPrevious ? QStringLiteral("<") : QString()) + QString::number(editor.RecordId) +
+                        (editor.HasNext ? QStringLiteral(">") : QString());
             const QChar answer = showing < answers.size() ? answers.at(showing) : QLatin1Char('.');
             ++showing;
             editor.GoPrevious = answer == QLatin1Char('p') || answer == QLatin1Char('b');

@@ -1,7 +1,7 @@
 #include "TestPictures.h"
 
-#include "common/Dialogs.h"
 #include "common/Desktop.h"
+#include "common/Dialogs.h"
 #include "common/FieldActions.h"
 #include "common/FieldRules.h"
 #include "support/TestSupport.h"
@@ -54,18 +54,27 @@ void TestFieldRules::encodeUrl_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("encoded");
-    QTest::newRow("blank") << "a b/c" << "a%20b/c";
-    QTest::newRow("kept") << "AZaz09-./:_~" << "AZaz09-./:_~";
-    QTest::newRow("question") << "?" << "%3F";
-    QTest::newRow("equals") << "=" << "%3D";
-    QTest::newRow("amp hash plus") << "&#+" << "%26%23%2B";
-    QTest::newRow("percent") << "100%" << "100%25";
+    QTest::newRow("blank") << "a b/c"
+                           << "a%20b/c";
+    QTest::newRow("kept") << "AZaz09-./:_~"
+                          << "AZaz09-./:_~";
+    QTest::newRow("question") << "?"
+                              << "%3F";
+    QTest::newRow("equals") << "="
+                            << "%3D";
+    QTest::newRow("amp hash plus") << "&#+"
+                                   << "%26%23%2B";
+    QTest::newRow("percent") << "100%"
+                             << "100%25";
     QTest::newRow("e acute") << QStringLiteral("é") << "%C3%A9";
     QTest::newRow("upper-case hex") << QStringLiteral("«€»") << "%C2%AB%E2%82%AC%C2%BB";
     QTest::newRow("outside BMP") << QStringLiteral("\U0001F600") << "%F0%9F%98%80";
-    QTest::newRow("controls") << "\t\n" << "%09%0A";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("address") << "http://x.fr/a b?q=é" << "http://x.fr/a%20b%3Fq%3D%C3%A9";
+    QTest::newRow("controls") << "\t\n"
+                              << "%09%0A";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("address") << "http://x.fr/a b?q=é"
+                             << "http://x.fr/a%20b%3Fq%3D%C3%A9";
 }
 
 void TestFieldRules::encodeUrl()
@@ -203,22 +212,43 @@ void TestFieldRules::toStoredPath_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<bool>("relative");
     const QString p = RelativePathPrefix;
-    QTest::newRow("in the folder") << "/a/coll/doc.pdf" << "/a/coll/" << p + "doc.pdf" << "doc.pdf" << true;
-    QTest::newRow("in a subfolder") << "/a/coll/sub/doc.pdf" << "/a/coll/" << p + "sub/doc.pdf" << "sub/doc.pdf"
-                                    << true;
-    QTest::newRow("folder without separator")
-        << "/a/coll/doc.pdf" << "/a/coll" << p + "doc.pdf" << "doc.pdf" << true;
-    QTest::newRow("sibling folder") << "/a/collection2/doc.pdf" << "/a/coll/" << "/a/collection2/doc.pdf"
+    QTest::newRow("in the folder") << "/a/coll/doc.pdf"
+                                   << "/a/coll/" << p + "doc.pdf"
+                                   << "doc.pdf" << true;
+    QTest::newRow("in a subfolder") << "/a/coll/sub/doc.pdf"
+                                    << "/a/coll/" << p + "sub/doc.pdf"
+                                    << "sub/doc.pdf" << true;
+    QTest::newRow("folder without separator") << "/a/coll/doc.pdf"
+                                              << "/a/coll" << p + "doc.pdf"
+                                              << "doc.pdf" << true;
+    QTest::newRow("sibling folder") << "/a/collection2/doc.pdf"
+                                    << "/a/coll/"
+                                    << "/a/collection2/doc.pdf"
                                     << "/a/collection2/doc.pdf" << false;
-    QTest::newRow("sibling, folder without separator")
-        << "/a/collection2/doc.pdf" << "/a/coll" << "/a/collection2/doc.pdf" << "/a/collection2/doc.pdf" << false;
-    QTest::newRow("elsewhere") << "/b/doc.pdf" << "/a/coll/" << "/b/doc.pdf" << "/b/doc.pdf" << false;
-    QTest::newRow("climbing out") << "/a/coll/../other/doc.pdf" << "/a/coll/" << "/a/coll/../other/doc.pdf"
+    QTest::newRow("sibling, folder without separator") << "/a/collection2/doc.pdf"
+                                                       << "/a/coll"
+                                                       << "/a/collection2/doc.pdf"
+                                                       << "/a/collection2/doc.pdf" << false;
+    QTest::newRow("elsewhere") << "/b/doc.pdf"
+                               << "/a/coll/"
+                               << "/b/doc.pdf"
+                               << "/b/doc.pdf" << false;
+    QTest::newRow("climbing out") << "/a/coll/../other/doc.pdf"
+                                  << "/a/coll/"
+                                  << "/a/coll/../other/doc.pdf"
                                   << "/a/coll/../other/doc.pdf" << false;
-    QTest::newRow("other case") << "/A/COLL/doc.pdf" << "/a/coll/" << "/A/COLL/doc.pdf" << "/A/COLL/doc.pdf"
-                                << false;
-    QTest::newRow("no collection") << "/a/coll/doc.pdf" << "" << "/a/coll/doc.pdf" << "/a/coll/doc.pdf" << false;
-    QTest::newRow("the folder itself") << "/a/coll/" << "/a/coll/" << "/a/coll/" << "/a/coll/" << false;
+    QTest::newRow("other case") << "/A/COLL/doc.pdf"
+                                << "/a/coll/"
+                                << "/A/COLL/doc.pdf"
+                                << "/A/COLL/doc.pdf" << false;
+    QTest::newRow("no collection") << "/a/coll/doc.pdf"
+                                   << ""
+                                   << "/a/coll/doc.pdf"
+                                   << "/a/coll/doc.pdf" << false;
+    QTest::newRow("the folder itself") << "/a/coll/"
+                                       << "/a/coll/"
+                                       << "/a/coll/"
+                                       << "/a/coll/" << false;
 }
 
 void TestFieldRules::toStoredPath()
@@ -242,16 +272,38 @@ void TestFieldRules::fromStoredPath_data()
     QTest::addColumn<QString>("fullPath");
     QTest::addColumn<QString>("shown");
     const QString p = RelativePathPrefix;
-    QTest::newRow("backslashes") << p + "sub\\doc.pdf" << "/a/coll/" << "/a/coll/sub/doc.pdf" << "sub/doc.pdf";
-    QTest::newRow("slashes") << p + "sub/doc.pdf" << "/a/coll/" << "/a/coll/sub/doc.pdf" << "sub/doc.pdf";
-    QTest::newRow("folder without separator") << p + "doc.pdf" << "/a/coll" << "/a/coll/doc.pdf" << "doc.pdf";
-    QTest::newRow("absolute kept as is") << "/b/x\\y.pdf" << "/a/coll/" << "/b/x\\y.pdf" << "/b/x\\y.pdf";
-    QTest::newRow("prefix not at the start") << "x" + p + "doc.pdf" << "/a/coll/" << "x" + p + "doc.pdf"
+    QTest::newRow("backslashes") << p + "sub\\doc.pdf"
+                                 << "/a/coll/"
+                                 << "/a/coll/sub/doc.pdf"
+                                 << "sub/doc.pdf";
+    QTest::newRow("slashes") << p + "sub/doc.pdf"
+                             << "/a/coll/"
+                             << "/a/coll/sub/doc.pdf"
+                             << "sub/doc.pdf";
+    QTest::newRow("folder without separator") << p + "doc.pdf"
+                                              << "/a/coll"
+                                              << "/a/coll/doc.pdf"
+                                              << "doc.pdf";
+    QTest::newRow("absolute kept as is") << "/b/x\\y.pdf"
+                                         << "/a/coll/"
+                                         << "/b/x\\y.pdf"
+                                         << "/b/x\\y.pdf";
+    QTest::newRow("prefix not at the start") << "x" + p + "doc.pdf"
+                                             << "/a/coll/"
+                                             << "x" + p + "doc.pdf"
                                              << "x" + p + "doc.pdf";
-    QTest::newRow("prefix in lower case") << "%%database_path%%\\doc.pdf" << "/a/coll/"
-                                          << "%%database_path%%\\doc.pdf" << "%%database_path%%\\doc.pdf";
-    QTest::newRow("no collection") << p + "doc.pdf" << "" << "" << "doc.pdf";
-    QTest::newRow("empty") << "" << "/a/coll/" << "" << "";
+    QTest::newRow("prefix in lower case") << "%%database_path%%\\doc.pdf"
+                                          << "/a/coll/"
+                                          << "%%database_path%%\\doc.pdf"
+                                          << "%%database_path%%\\doc.pdf";
+    QTest::newRow("no collection") << p + "doc.pdf"
+                                   << ""
+                                   << ""
+                                   << "doc.pdf";
+    QTest::newRow("empty") << ""
+                           << "/a/coll/"
+                           << ""
+                           << "";
 }
 
 void TestFieldRules::fromStoredPath()

@@ -1,8 +1,8 @@
 #include "support/TestSupport.h"
 
-#include "common/Dialogs.h"
 #include "app/TForm1.h"
 #include "app/Windows.h"
+#include "common/Dialogs.h"
 #include "common/ListWindow.h"
 #include "common/SelectionDialog.h"
 #include "common/TRechercheSQLAuteur.h"
@@ -29,7 +29,7 @@ using TestSupport::column;
 namespace {
 
 const QStringList Names{QStringLiteral("100% magie"), QStringLiteral("1000 magies"), QStringLiteral("C:\\tours"),
-                        QStringLiteral("a_b"), QStringLiteral("axb"), QStringLiteral("l'as")};
+                        QStringLiteral("a_b"),        QStringLiteral("axb"),         QStringLiteral("l'as")};
 
 // What a list shows for a typed search text.
 using Searcher = std::function<QStringList(const QString &typed)>;
@@ -57,8 +57,8 @@ Searcher throughSelection(const std::function<SelectionDialog *()> &dialog, cons
         if (auto *authors = qobject_cast<TRechercheSQLAuteur *>(d))
             authors->SelectRecord(base, base + QStringLiteral(" WHERE nom LIKE :recherche"), QStringLiteral("nom"), 0);
         else
-            Recherchesql->SelectRecord(base, base + QStringLiteral(" WHERE nom LIKE :recherche"),
-                                       QStringLiteral("nom"), 0, false);
+            Recherchesql->SelectRecord(base, base + QStringLiteral(" WHERE nom LIKE :recherche"), QStringLiteral("nom"),
+                                       0, false);
         return shown;
     };
 }
@@ -71,19 +71,27 @@ struct ListCase {
 QMap<QString, ListCase> lists()
 {
     return {
-        {QStringLiteral("storage places"), {QStringLiteral("rangement"), throughWindow([]() -> ListWindow * { return Form4; })}},
-        {QStringLiteral("tags"), {QStringLiteral("categorie"), throughWindow([]() -> ListWindow * { return Gestioncategories; })}},
-        {QStringLiteral("authors"), {QStringLiteral("auteurs"), throughWindow([]() -> ListWindow * { return Gestionauteurs; })}},
+        {QStringLiteral("storage places"),
+         {QStringLiteral("rangement"), throughWindow([]() -> ListWindow * { return Form4; })}},
+        {QStringLiteral("tags"),
+         {QStringLiteral("categorie"), throughWindow([]() -> ListWindow * { return Gestioncategories; })}},
+        {QStringLiteral("authors"),
+         {QStringLiteral("auteurs"), throughWindow([]() -> ListWindow * { return Gestionauteurs; })}},
         {QStringLiteral("suppliers"),
          {QStringLiteral("fournisseurs"), throughWindow([]() -> ListWindow * { return Gestionfournisseurs; })}},
-        {QStringLiteral("contacts"), {QStringLiteral("contacts"), throughWindow([]() -> ListWindow * { return Gestioncontacts; })}},
-        {QStringLiteral("web links"), {QStringLiteral("bookmarks"), throughWindow([]() -> ListWindow * { return Gestionliens; })}},
+        {QStringLiteral("contacts"),
+         {QStringLiteral("contacts"), throughWindow([]() -> ListWindow * { return Gestioncontacts; })}},
+        {QStringLiteral("web links"),
+         {QStringLiteral("bookmarks"), throughWindow([]() -> ListWindow * { return Gestionliens; })}},
         {QStringLiteral("engines"),
          {QStringLiteral("moteurs"), throughWindow([]() -> ListWindow * { return Gestionmoteursderecherche; })}},
-        {QStringLiteral("techniques"), {QStringLiteral("techniques"), throughWindow([]() -> ListWindow * { return Gestiontechniques; })}},
-        {QStringLiteral("equipment"), {QStringLiteral("materiels"), throughWindow([]() -> ListWindow * { return Inventairemateriel; })}},
+        {QStringLiteral("techniques"),
+         {QStringLiteral("techniques"), throughWindow([]() -> ListWindow * { return Gestiontechniques; })}},
+        {QStringLiteral("equipment"),
+         {QStringLiteral("materiels"), throughWindow([]() -> ListWindow * { return Inventairemateriel; })}},
         {QStringLiteral("selection"),
-         {QStringLiteral("categorie"), throughSelection([]() -> SelectionDialog * { return Recherchesql; }, QStringLiteral("categorie"))}},
+         {QStringLiteral("categorie"),
+          throughSelection([]() -> SelectionDialog * { return Recherchesql; }, QStringLiteral("categorie"))}},
         {QStringLiteral("author selection"),
          {QStringLiteral("auteurs"),
           throughSelection([]() -> SelectionDialog * { return RechercheSQLAuteur; }, QStringLiteral("auteurs"))}},

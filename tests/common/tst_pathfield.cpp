@@ -160,7 +160,8 @@ void TestPathField::storedValue_data()
                                        << "docs/absent.pdf" << true << relativeHint;
     QTest::newRow("absolute, missing") << "/nowhere/absent.pdf"
                                        << "/nowhere/absent.pdf" << true << "/nowhere/absent.pdf";
-    QTest::newRow("empty") << "" << "" << false << "";
+    QTest::newRow("empty") << ""
+                           << "" << false << "";
     // Only the slot that takes addresses treats one as such.
     QTest::newRow("address in a file slot") << "http://example.org/a.mp4"
                                             << "http://example.org/a.mp4" << true << "http://example.org/a.mp4";
@@ -296,7 +297,8 @@ void TestPathField::demonstrationTakesLinks()
     QVERIFY(!drawnRed());
 
     QTest::mouseClick(button("pathOpen"), Qt::LeftButton);
-    QCOMPARE(Desktop::Testing::opened(), QList<QUrl>{FieldRules::linkUrl(QStringLiteral("http://www.example.org/tour ok"))});
+    QCOMPARE(Desktop::Testing::opened(),
+             QList<QUrl>{FieldRules::linkUrl(QStringLiteral("http://www.example.org/tour ok"))});
     QCOMPARE(Desktop::Testing::opened().first().toEncoded(), QByteArray("http://www.example.org/tour%20ok"));
 
     // A typed address that has its scheme keeps it; a cancelled dialog keeps the value.

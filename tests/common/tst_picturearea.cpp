@@ -1,8 +1,8 @@
 #include "TestPictures.h"
 
 #include "common/Dialogs.h"
-#include "common/FileDialogs.h"
 #include "common/FieldRules.h"
+#include "common/FileDialogs.h"
 #include "common/PictureArea.h"
 #include "support/TestSupport.h"
 
@@ -151,7 +151,8 @@ void TestPictureArea::refusedFiles_data()
                          << "Le fichier n'est pas une image correspondant à son extension";
     QTest::newRow("cut jpeg") << "cut.jpg" << jpeg.left(jpeg.size() / 2) << "information"
                               << "Erreur de lecture de l'image";
-    QTest::newRow("missing") << "gone.jpg" << QByteArray() << "warning" << "Fichier introuvable";
+    QTest::newRow("missing") << "gone.jpg" << QByteArray() << "warning"
+                             << "Fichier introuvable";
 }
 
 // A refused file is reported and the picture shown before stays.

@@ -65,7 +65,8 @@ void TestRecordGrid::titleClicks()
     QFETCH(bool, refill);
     QFETCH(QStringList, names);
     RecordGrid grid;
-    grid.setColumns({{QStringLiteral("Nom"), QStringLiteral("nom")}, {QStringLiteral("Texte"), QStringLiteral("texte")}});
+    grid.setColumns(
+        {{QStringLiteral("Nom"), QStringLiteral("nom")}, {QStringLiteral("Texte"), QStringLiteral("texte")}});
     grid.setSortKeptOnFill(true);
     grid.show();
     fill(grid);

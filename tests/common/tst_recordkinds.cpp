@@ -93,7 +93,8 @@ QStringList columns(const QString &line)
 
 } // namespace
 
-class TestRecordKinds : public QObject {
+class TestRecordKinds : public QObject
+{
     Q_OBJECT
 private slots:
     void initTestCase() { TestSupport::initGui(); }
@@ -276,28 +277,30 @@ void TestRecordKinds::documentationRows()
         e->authorField()->setId(author);
         e->pictureArea()->setPictureBytes(picture);
     });
-    compare(row(QStringLiteral("medias"), lastId(QStringLiteral("medias"))),
-            columns(QStringLiteral("id=integer:1 | nom=text:Card College | visuel=blob:") + hex +
-                    QStringLiteral(" | description=text: | commentaire=text: | isLivre=text:1 | isEbook=text:0 | "
-                                   "isDVD=text:0 | isStreaming=text:0 | isK7=text:0 | isFichier=text:0 | "
-                                   "isNotes=text:1 | isVideo=text:0 | isNotice=text:0 | nom_fichier=text: | url=text: | "
-                                   "date_achat=text: | valeur_achat=text: | annee_publication=text:1994 | "
-                                   "id_fournisseur=integer:0 | id_rangement=integer:0 | id_auteur=integer:1 | "
-                                   "contenu=text: | id_pret=integer:0 | iSimport=integer:0")));
+    compare(
+        row(QStringLiteral("medias"), lastId(QStringLiteral("medias"))),
+        columns(QStringLiteral("id=integer:1 | nom=text:Card College | visuel=blob:") + hex +
+                QStringLiteral(" | description=text: | commentaire=text: | isLivre=text:1 | isEbook=text:0 | "
+                               "isDVD=text:0 | isStreaming=text:0 | isK7=text:0 | isFichier=text:0 | "
+                               "isNotes=text:1 | isVideo=text:0 | isNotice=text:0 | nom_fichier=text: | url=text: | "
+                               "date_achat=text: | valeur_achat=text: | annee_publication=text:1994 | "
+                               "id_fournisseur=integer:0 | id_rangement=integer:0 | id_auteur=integer:1 | "
+                               "contenu=text: | id_pret=integer:0 | iSimport=integer:0")));
 
     // An imported record with NULL columns, a long title and a file, saved with one change.
     const qint64 stored = exec(QStringLiteral("INSERT INTO medias (id, nom, isDVD, isFichier, nom_fichier, visuel, "
                                               "iSimport) VALUES (5, ?, '1', '1', '/films/a.mkv', ?, 1)"),
                                {LongText, picture});
     save(e, ModeEdit, stored, [&] { e->contentsText()->setPlainText(QStringLiteral("Chapitres")); });
-    compare(row(QStringLiteral("medias"), stored),
-            columns(QStringLiteral("id=integer:5 | nom=text:") + LongText + QStringLiteral(" | visuel=blob:") + hex +
-                    QStringLiteral(" | description=text: | commentaire=text: | isLivre=text:0 | isEbook=text:0 | "
-                                   "isDVD=text:1 | isStreaming=text:0 | isK7=text:0 | isFichier=text:1 | "
-                                   "isNotes=text:0 | isVideo=text:0 | isNotice=text:0 | nom_fichier=text:/films/a.mkv | "
-                                   "url=text: | date_achat=text: | valeur_achat=text: | annee_publication=text: | "
-                                   "id_fournisseur=integer:0 | id_rangement=integer:0 | id_auteur=integer:0 | "
-                                   "contenu=text:Chapitres | id_pret=integer:0 | iSimport=integer:0")));
+    compare(
+        row(QStringLiteral("medias"), stored),
+        columns(QStringLiteral("id=integer:5 | nom=text:") + LongText + QStringLiteral(" | visuel=blob:") + hex +
+                QStringLiteral(" | description=text: | commentaire=text: | isLivre=text:0 | isEbook=text:0 | "
+                               "isDVD=text:1 | isStreaming=text:0 | isK7=text:0 | isFichier=text:1 | "
+                               "isNotes=text:0 | isVideo=text:0 | isNotice=text:0 | nom_fichier=text:/films/a.mkv | "
+                               "url=text: | date_achat=text: | valeur_achat=text: | annee_publication=text: | "
+                               "id_fournisseur=integer:0 | id_rangement=integer:0 | id_auteur=integer:0 | "
+                               "contenu=text:Chapitres | id_pret=integer:0 | iSimport=integer:0")));
 }
 
 QTEST_MAIN(TestRecordKinds)

@@ -1,8 +1,8 @@
 #include "support/TestSupport.h"
 
-#include "common/Dialogs.h"
 #include "app/TForm1.h"
 #include "app/Windows.h"
+#include "common/Dialogs.h"
 #include "common/RecordGrid.h"
 #include "common/SelectionDialog.h"
 #include "common/TRechercheSQLAuteur.h"
@@ -38,7 +38,8 @@ using TestSupport::clickHeader;
 using TestSupport::exec;
 
 // Inserts names (in the given order) in one transaction; returns their ids.
-QVector<int> insertNames(const QString &table, const QStringList &names) {
+QVector<int> insertNames(const QString &table, const QStringList &names)
+{
     QVector<int> ids;
     Form1->collection().begin();
     QSqlQuery &q = Form1->Query();
@@ -54,13 +55,15 @@ QVector<int> insertNames(const QString &table, const QStringList &names) {
     return ids;
 }
 
-QStringList names(const RecordGrid *grid) {
+QStringList names(const RecordGrid *grid)
+{
     return TestSupport::column(grid, Nom);
 }
 
 // Runs `call` (which shows the dialog modally) and drives the dialog with `body` once it is
 // up. The dialog is always closed afterwards, so a failing check cannot hang the test.
-int drive(const std::function<int()> &call, const std::function<void(SelectionDialog *)> &body, bool *ran) {
+int drive(const std::function<int()> &call, const std::function<void(SelectionDialog *)> &body, bool *ran)
+{
     *ran = false;
     QTimer::singleShot(0, [&] {
         auto *d = qobject_cast<SelectionDialog *>(QApplication::activeModalWidget());
@@ -89,7 +92,8 @@ enum class Close { Cancel, Escape, TitleBar, Select, SelectAfterClick, SelectAft
 
 Q_DECLARE_METATYPE(Close)
 
-class TestSelection : public QObject {
+class TestSelection : public QObject
+{
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -111,7 +115,8 @@ private slots:
     void failureReportsTheDriversText();
 
 private:
-    int selectTags(int kind, const std::function<void(SelectionDialog *)> &body, bool *ran) {
+    int selectTags(int kind, const std::function<void(SelectionDialog *)> &body, bool *ran)
+    {
         return drive([&] { return m_dialog->SelectRecord(TagsBase, TagsFiltered, Nom, kind, false); }, body, ran);
     }
 
@@ -120,7 +125,8 @@ private:
     TRechercheSQLAuteur *m_authors = nullptr;
 };
 
-void TestSelection::initTestCase() {
+void TestSelection::initTestCase()
+{
     TestSupport::initGui();
     TestSupport::createWindows();
     TestSupport::newCollection(m_dir);
@@ -128,19 +134,22 @@ void TestSelection::initTestCase() {
     m_authors = new TRechercheSQLAuteur(Form1);
 }
 
-void TestSelection::cleanupTestCase() {
+void TestSelection::cleanupTestCase()
+{
     delete m_dialog;
     delete m_authors;
     TestSupport::destroyWindows();
 }
 
-void TestSelection::init() {
+void TestSelection::init()
+{
     for (const char *table : {"categorie", "fournisseurs", "routines", "auteurs"})
         exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
     Dialogs::Testing::clear();
 }
 
-void TestSelection::layout_data() {
+void TestSelection::layout_data()
+{
     QTest::addColumn<int>("kind");
     QTest::addColumn<bool>("button");
     QTest::addColumn<int>("fieldWidth");
@@ -150,7 +159,8 @@ void TestSelection::layout_data() {
     QTest::newRow("unknown kind") << 7 << false << 576;
 }
 
-void TestSelection::layout() {
+void TestSelection::layout()
+{
     QFETCH(int, kind);
     QFETCH(bool, button);
     QFETCH(int, fieldWidth);
@@ -195,7 +205,8 @@ void TestSelection::layout() {
     }
 }
 
-void TestSelection::shortTextListsAll() {
+void TestSelection::shortTextListsAll()
+{
     insertNames(QStringLiteral("categorie"), {"Lilian", "Alpha", "Bob"});
     bool ran = false;
     QStringList atOpen, oneChar, twoChars, backToOne;
@@ -233,7 +244,8 @@ void TestSelection::shortTextListsAll() {
     QCOMPARE(atOpen, all);
 }
 
-void TestSelection::limitAndNameOrder() {
+void TestSelection::limitAndNameOrder()
+{
     QStringList all;
     for (int i = 1; i <= 1005; ++i)
         all << QStringLiteral("nom %1").arg(i, 4, 10, QLatin1Char('0'));
@@ -257,7 +269,8 @@ void TestSelection::limitAndNameOrder() {
     QCOMPARE(narrowed, all.mid(999)); // nom 1000 .. nom 1005
 }
 
-void TestSelection::result_data() {
+void TestSelection::result_data()
+{
     QTest::addColumn<Close>("close");
     QTest::addColumn<int>("expected"); // index of the expected name in the list, or the result itself when < 0 / 0
     QTest::addColumn<bool>("isIndex");
@@ -270,7 +283,8 @@ void TestSelection::result_data() {
     QTest::newRow("double-click only selects") << Close::SelectAfterDoubleClick << 1 << true;
 }
 
-void TestSelection::result() {
+void TestSelection::result()
+{
     QFETCH(Close, close);
     QFETCH(int, expected);
     QFETCH(bool, isIndex);
@@ -326,7 +340,8 @@ void TestSelection::result() {
     QVERIFY(Dialogs::Testing::log().isEmpty());
 }
 
-void TestSelection::createdRecordListedNotSelected() {
+void TestSelection::createdRecordListedNotSelected()
+{
     insertNames(QStringLiteral("fournisseurs"), {"Magasin Zèbre", "Boutique"});
     int created = 0;
     SelectionDialog::setCreator(SelectionDialog::Supplier, [&] {
@@ -360,10 +375,11 @@ void TestSelection::createdRecordListedNotSelected() {
     QVERIFY(!SelectionDialog::hasCreator(SelectionDialog::Supplier));
 }
 
-void TestSelection::authorColumn() {
+void TestSelection::authorColumn()
+{
     exec(QStringLiteral("INSERT INTO auteurs (id, nom) VALUES (1, 'Dai Vernon'), (2, 'Tamariz')"));
     exec(QStringLiteral("INSERT INTO routines (id, nom, id_createur) VALUES (11, 'Ambitious card', 1), "
-                       "(12, 'Cups', 0), (13, 'La Baraja', 2)"));
+                        "(12, 'Cups', 0), (13, 'La Baraja', 2)"));
     struct Seen {
         bool shown = false;
         QStringList rows;
@@ -409,7 +425,8 @@ void TestSelection::authorColumn() {
     QCOMPARE(other.narrowed, QStringList{"Ambitious card/"});
 }
 
-void TestSelection::likeSearch_data() {
+void TestSelection::likeSearch_data()
+{
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("percent") << "0%" << QStringList{"100 magies", "100% magie"};
@@ -421,7 +438,8 @@ void TestSelection::likeSearch_data() {
     QTest::newRow("case of plain letters ignored") << "LA" << QStringList{"las"};
 }
 
-void TestSelection::likeSearch() {
+void TestSelection::likeSearch()
+{
     QFETCH(QString, typed);
     QFETCH(QStringList, expected);
     insertNames(QStringLiteral("categorie"), {"100% magie", "100 magies", "l'as", "las", "a_b", "axb", "a\\b"});
@@ -439,10 +457,12 @@ void TestSelection::likeSearch() {
     QVERIFY(Dialogs::Testing::log().isEmpty());
 }
 
-void TestSelection::firstRowWithoutNameIsNoSelection() {
+void TestSelection::firstRowWithoutNameIsNoSelection()
+{
     const QVector<int> ids = insertNames(QStringLiteral("categorie"), {"", "Balles"});
     bool ran = false;
-    const int none = selectTags(0, [](SelectionDialog *d) { d->selectButton()->click(); }, &ran);
+    const int none = selectTags(
+        0, [](SelectionDialog *d) { d->selectButton()->click(); }, &ran);
     QVERIFY(ran);
     QCOMPARE(none, 0);
     const int second = selectTags(
@@ -455,14 +475,16 @@ void TestSelection::firstRowWithoutNameIsNoSelection() {
     QCOMPARE(second, ids[1]);
 }
 
-void TestSelection::failureReportsTheDriversText() {
+void TestSelection::failureReportsTheDriversText()
+{
     insertNames(QStringLiteral("categorie"), {"Balles"});
     bool ran = false;
-    drive([&] {
-        return m_dialog->SelectRecord(TagsBase, QStringLiteral("select id,nom from categorie WHERE absente LIKE :recherche"),
-                                      Nom, 0, false);
-    },
-          [](SelectionDialog *d) { QTest::keyClicks(d->searchField(), QStringLiteral("ba")); }, &ran);
+    drive(
+        [&] {
+            return m_dialog->SelectRecord(
+                TagsBase, QStringLiteral("select id,nom from categorie WHERE absente LIKE :recherche"), Nom, 0, false);
+        },
+        [](SelectionDialog *d) { QTest::keyClicks(d->searchField(), QStringLiteral("ba")); }, &ran);
     QVERIFY(ran);
     const Dialogs::Request r = Dialogs::Testing::last(QStringLiteral("report"));
     QCOMPARE(r.caption, QStringLiteral("Vorelis"));
@@ -470,7 +492,8 @@ void TestSelection::failureReportsTheDriversText() {
     QCOMPARE(r.buttons.size(), 1);
 }
 
-void TestSelection::titleClickSorts() {
+void TestSelection::titleClickSorts()
+{
     insertNames(QStringLiteral("categorie"), {"beta", "Gamma", "alpha", "Delta"});
     bool ran = false;
     QStringList listed, first, second, authorsListed, authorsClicked;

@@ -159,9 +159,15 @@ void TestDocumentation::search()
         {Result::Ok, QStringLiteral("%"), false, {"Cartes", "Cordes", "Mentalisme_1", "Pièces"}, found.arg(4)},
         {Result::Ok, QStringLiteral("e_1"), false, {"Mentalisme_1"}, found.arg(1)},
         {Result::Ok, QStringLiteral("' OR 1=1 --"), true, {}, found.arg(0)},
-        {Result::Ok, QString(), false, {"Cartes", "Cordes", "Mentalisme_1", "Pièces"},
+        {Result::Ok,
+         QString(),
+         false,
+         {"Cartes", "Cordes", "Mentalisme_1", "Pièces"},
          "4 documentation(s) enregistrée(s)  "},
-        {Result::Cancel, QStringLiteral("palmage"), true, {"Cartes", "Cordes", "Mentalisme_1", "Pièces"},
+        {Result::Cancel,
+         QStringLiteral("palmage"),
+         true,
+         {"Cartes", "Cordes", "Mentalisme_1", "Pièces"},
          "4 documentation(s) enregistrée(s)  "},
     };
     whileListed([&] {
@@ -227,9 +233,7 @@ void TestDocumentation::deleteAsksAndCascades()
     QVERIFY2(log[0].message.contains(QStringLiteral("routines")), qPrintable(log[0].message));
     QVERIFY(log[0].message.endsWith(QStringLiteral("Voulez-vous quand même la supprimer ?")));
     QCOMPARE(log[0].buttons.first().caption, QStringLiteral("Supprimer"));
-    auto countOf = [](const char *sql, qint64 id) {
-        return scalar(QString::fromLatin1(sql), {id}).toInt();
-    };
+    auto countOf = [](const char *sql, qint64 id) { return scalar(QString::fromLatin1(sql), {id}).toInt(); };
     QCOMPARE(countOf("SELECT COUNT(*) FROM medias WHERE id=?", used), 0);
     QCOMPARE(countOf("SELECT COUNT(*) FROM lnk_medias WHERE id_media=?", used), 0);
     QCOMPARE(countOf("SELECT COUNT(*) FROM lnk_categories WHERE dest=2 AND id_dest=?", used), 0);
@@ -287,7 +291,7 @@ void TestDocumentation::steppingThroughTheOpener()
         RecordGrid *g = Inventairemedias->grid();
         TestSupport::clickHeader(g, 2); // by author: Boite, Cartes, Anneaux
         g->selectRowAt(0);
-        editor.steps = {1, 1, 1};       // the last step has no row to go to
+        editor.steps = {1, 1, 1}; // the last step has no row to go to
         Inventairemedias->button(QStringLiteral("edit"))->click();
         QCOMPARE(g->selectedRow(), 2);
         editor.steps = {-1, 0};

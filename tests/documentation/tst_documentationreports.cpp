@@ -29,10 +29,14 @@ enum Which { Lent, Global, ByKind, Accounting, Count };
 ReportWindow *window(int which)
 {
     switch (which) {
-    case Lent: return Visualisationdocspretes;
-    case Global: return Visualisationglobaledocs;
-    case ByKind: return Visualisationdocspartype;
-    default: return Inventairecomptabledocs;
+    case Lent:
+        return Visualisationdocspretes;
+    case Global:
+        return Visualisationglobaledocs;
+    case ByKind:
+        return Visualisationdocspartype;
+    default:
+        return Inventairecomptabledocs;
     }
 }
 
@@ -51,7 +55,7 @@ using TestSupport::whileShown;
 qint64 resource(const QString &title, const QStringList &kinds = {}, qint64 place = 0, qint64 author = 0,
                 qint64 borrower = 0, const QString &value = QString())
 {
-    static const QStringList flags{"isLivre", "isNotes", "isNotice", "isEbook", "isDVD",
+    static const QStringList flags{"isLivre", "isNotes", "isNotice",    "isEbook",  "isDVD",
                                    "isK7",    "isVideo", "isStreaming", "isFichier"};
     QVariantList values{title, place, author, borrower, value};
     for (const QString &f : flags)
@@ -153,12 +157,13 @@ void TestDocumentationReports::windowsAsDesigned_data()
     QTest::addColumn<QStringList>("headers");
     QTest::addColumn<QSize>("size");
     const QStringList storage{"Titre", "Auteur", "Rangement", "Description du rangement"};
-    QTest::newRow(tag(Lent)) << int(Lent) << "actDocsPretees" << "Liste des documentations prêtées"
-                             << QStringList{"Titre", "Auteur", "Prêté à :"} << QSize(1170, 530);
-    QTest::newRow(tag(Global)) << int(Global) << "actDocsGlobale" << "Liste globale des documents" << storage
-                               << QSize(1170, 530);
-    QTest::newRow(tag(ByKind)) << int(ByKind) << "actDocsParType" << "Liste par type de documents" << storage
-                               << QSize(1170, 570);
+    QTest::newRow(tag(Lent)) << int(Lent) << "actDocsPretees"
+                             << "Liste des documentations prêtées" << QStringList{"Titre", "Auteur", "Prêté à :"}
+                             << QSize(1170, 530);
+    QTest::newRow(tag(Global)) << int(Global) << "actDocsGlobale"
+                               << "Liste globale des documents" << storage << QSize(1170, 530);
+    QTest::newRow(tag(ByKind)) << int(ByKind) << "actDocsParType"
+                               << "Liste par type de documents" << storage << QSize(1170, 570);
     QTest::newRow(tag(Accounting)) << int(Accounting) << "actInventaireComptableDocs"
                                    << "Inventaire comptable des documents"
                                    << QStringList{"Titre", "Auteur", "Rangement", "Valeur d'achat"} << QSize(1170, 530);

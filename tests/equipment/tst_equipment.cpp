@@ -2,23 +2,23 @@
 
 #include "common/TestPictures.h"
 
-#include "common/Dialogs.h"
-#include "common/FileDialogs.h"
 #include "app/TForm1.h"
 #include "app/Windows.h"
 #include "common/AmountField.h"
 #include "common/Desktop.h"
+#include "common/Dialogs.h"
 #include "common/FieldRules.h"
+#include "common/FileDialogs.h"
 #include "common/LinkGrid.h"
 #include "common/LookupField.h"
 #include "common/PictureArea.h"
+#include "common/TMenuItemExtended.h"
 #include "common/Trecherchesql.h"
+#include "common/WebSearchMenu.h"
 #include "equipment/TEditionmateriel.h"
 #include "equipment/TInventairemateriel.h"
-#include "common/TMenuItemExtended.h"
 #include "reference/Teditfournisseur.h"
 #include "reference/Teditioncontact.h"
-#include "common/WebSearchMenu.h"
 
 #include <QAction>
 #include <QApplication>
@@ -261,12 +261,22 @@ void TestEquipment::search()
     };
     const QList<Case> cases{
         {Result::Ok, QStringLiteral("CUIVRE"), false, {"Gobelets"}, "Résultat de la recherche : 1 matériel(s)  "},
-        {Result::Ok, QStringLiteral("cuivre"), true, {"Foulard", "Gobelets"}, "Résultat de la recherche : 2 matériel(s)  "},
-        {Result::Ok, QStringLiteral("%"), false, {"Cordes", "Foulard", "Gobelets"},
+        {Result::Ok,
+         QStringLiteral("cuivre"),
+         true,
+         {"Foulard", "Gobelets"},
+         "Résultat de la recherche : 2 matériel(s)  "},
+        {Result::Ok,
+         QStringLiteral("%"),
+         false,
+         {"Cordes", "Foulard", "Gobelets"},
          "Résultat de la recherche : 3 matériel(s)  "},
         {Result::Ok, QStringLiteral("zzz"), false, {}, "Résultat de la recherche : 0 matériel(s)  "},
         {Result::Ok, QString(), false, {"Cordes", "Foulard", "Gobelets"}, "3 matériel(s) enregistré(s)  "},
-        {Result::Cancel, QStringLiteral("cuivre"), false, {"Cordes", "Foulard", "Gobelets"},
+        {Result::Cancel,
+         QStringLiteral("cuivre"),
+         false,
+         {"Cordes", "Foulard", "Gobelets"},
          "3 matériel(s) enregistré(s)  "},
     };
     whileListed([&] {
@@ -492,7 +502,8 @@ void TestEquipment::newIds()
     QFETCH(QVariantList, ids);
     QFETCH(qint64, expected);
     for (const QVariant &id : ids)
-        exec(QStringLiteral("INSERT INTO materiels (id, nom) VALUES (?, ?)"), {id, QStringLiteral("n%1").arg(id.toInt())});
+        exec(QStringLiteral("INSERT INTO materiels (id, nom) VALUES (?, ?)"),
+             {id, QStringLiteral("n%1").arg(id.toInt())});
     qint64 shownId = 0;
     showEditor(ModeNew, 0, [&] {
         shownId = Editionmateriel->RecordId;
@@ -613,8 +624,9 @@ void TestEquipment::longStoredTextsKept()
 {
     const QString name = QString(300, QLatin1Char('n')), designation = QString(300, QLatin1Char('d'));
     const QString date = QStringLiteral("12/05/2020x");
-    const qint64 id = exec(QStringLiteral("INSERT INTO materiels (id, nom, designation, date_achat) VALUES (1, ?, ?, ?)"),
-                           {name, designation, date});
+    const qint64 id =
+        exec(QStringLiteral("INSERT INTO materiels (id, nom, designation, date_achat) VALUES (1, ?, ?, ?)"),
+             {name, designation, date});
     showEditor(ModeEdit, id, [] { Editionmateriel->validateButton()->click(); });
     QCOMPARE(scalar(QStringLiteral("SELECT nom FROM materiels WHERE id=1")).toString(), name);
     QCOMPARE(scalar(QStringLiteral("SELECT designation FROM materiels WHERE id=1")).toString(), designation);
@@ -696,7 +708,8 @@ void TestEquipment::duplicateNamesRefused()
     });
     QVERIFY(open);
     QCOMPARE(Dialogs::Testing::last(QStringLiteral("error")).message, QStringLiteral("Ce matériel existe déjà !"));
-    QCOMPARE(scalar(QStringLiteral("SELECT nom FROM materiels WHERE id=?"), {other}).toString(), QStringLiteral("Ecrou"));
+    QCOMPARE(scalar(QStringLiteral("SELECT nom FROM materiels WHERE id=?"), {other}).toString(),
+             QStringLiteral("Ecrou"));
 }
 
 void TestEquipment::viewModeIsReadOnly()
@@ -717,7 +730,8 @@ void TestEquipment::viewModeIsReadOnly()
     TEditionmateriel *e = Editionmateriel;
     bool selectionOpened = false;
     QString caption, validate;
-    bool cancelVisible = true, allReadOnly = false, boxesDisabled = false, flagsShown = false, descriptionReadOnly = false;
+    bool cancelVisible = true, allReadOnly = false, boxesDisabled = false, flagsShown = false,
+         descriptionReadOnly = false;
     showEditor(ModeView, id, [&] {
         caption = e->windowTitle();
         validate = e->validateButton()->text();
@@ -892,11 +906,21 @@ void TestEquipment::purchaseValues_data()
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("afterLeaving");
-    QTest::newRow("euro sign") << "12,50 €" << "12,50" << "12,50";
-    QTest::newRow("point") << "12.5" << "12,5" << "12,5";
-    QTest::newRow("thousands point") << "1.234,5" << "1,234,5" << "0";
-    QTest::newRow("letters") << "abc" << "" << "0";
-    QTest::newRow("empty") << "" << "" << "0";
+    QTest::newRow("euro sign") << "12,50 €"
+                               << "12,50"
+                               << "12,50";
+    QTest::newRow("point") << "12.5"
+                           << "12,5"
+                           << "12,5";
+    QTest::newRow("thousands point") << "1.234,5"
+                                     << "1,234,5"
+                                     << "0";
+    QTest::newRow("letters") << "abc"
+                             << ""
+                             << "0";
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "0";
     const QString longValue = QString(297, QLatin1Char('1')) + QStringLiteral(",50");
     QTest::newRow("longer than the field") << longValue << longValue << longValue;
 }
@@ -1052,8 +1076,8 @@ void TestEquipment::loanOfContactCardOpensItem()
                        mode = int(Editionmateriel->EditorMode);
                        name = Editionmateriel->nameField()->text();
                        buttonVisible = Editionmateriel->button(QStringLiteral("lenderCard"))->isVisible();
-                       stepping = Editionmateriel->previousButton()->isVisible() ||
-                                  Editionmateriel->nextButton()->isVisible();
+                       stepping =
+                           Editionmateriel->previousButton()->isVisible() || Editionmateriel->nextButton()->isVisible();
                        Editionmateriel->validateButton()->click();
                    }});
         emit loans->rowActivated(0);

@@ -1,10 +1,10 @@
 #include "support/TestSupport.h"
 
-#include "common/Dialogs.h"
-#include "common/FileDialogs.h"
 #include "app/TForm1.h"
 #include "app/Windows.h"
 #include "common/CsvExport.h"
+#include "common/Dialogs.h"
+#include "common/FileDialogs.h"
 #include "common/RecordGrid.h"
 #include "common/ReportWindow.h"
 #include "equipment/EquipmentReports.h"
@@ -41,21 +41,29 @@ enum Which { ByStorage, Consumables, ToOrder, OutOfService, Maintenance, Lent, W
 ReportWindow *window(int which)
 {
     switch (which) {
-    case ByStorage: return VisualisationMateriel;
-    case Consumables: return Visualisationconsommables;
-    case ToOrder: return VisualisationAcommander;
-    case OutOfService: return Visualisationmaterielhs;
-    case Maintenance: return Visualisationmaterielmaintenance;
-    case Lent: return Visualisationmaterielspretes;
-    case WithoutRoutine: return Visualisationmaterielsansroutine;
-    default: return Inventairecomptable;
+    case ByStorage:
+        return VisualisationMateriel;
+    case Consumables:
+        return Visualisationconsommables;
+    case ToOrder:
+        return VisualisationAcommander;
+    case OutOfService:
+        return Visualisationmaterielhs;
+    case Maintenance:
+        return Visualisationmaterielmaintenance;
+    case Lent:
+        return Visualisationmaterielspretes;
+    case WithoutRoutine:
+        return Visualisationmaterielsansroutine;
+    default:
+        return Inventairecomptable;
     }
 }
 
 const char *tag(int which)
 {
-    static const char *tags[] = {"by storage", "consumables", "to order",    "out of service",
-                                 "maintenance", "lent",       "no routine", "accounting"};
+    static const char *tags[] = {"by storage",  "consumables", "to order",   "out of service",
+                                 "maintenance", "lent",        "no routine", "accounting"};
     return tags[which];
 }
 
@@ -152,8 +160,8 @@ void TestEquipmentReports::windowsAsDesigned_data()
     QTest::addColumn<QSize>("minimum");
     auto row = [](int which, const char *action, const char *caption, QStringList headers,
                   QSize minimum = QSize(500, 500)) {
-        QTest::newRow(tag(which)) << which << QString::fromLatin1(action) << QString::fromUtf8(caption)
-                                  << headers << minimum;
+        QTest::newRow(tag(which)) << which << QString::fromLatin1(action) << QString::fromUtf8(caption) << headers
+                                  << minimum;
     };
     const QStringList storage{"Materiel", "Désignation", "Rangement"};
     row(ByStorage, "actVisuRangement", "Visualisation par rangement", storage);
@@ -219,8 +227,7 @@ void TestEquipmentReports::emptySelectionExportsHeader_data()
                                 << QString();
     QTest::newRow(tag(OutOfService)) << int(OutOfService) << QByteArray("Materiel;Designation;Rangement;\n")
                                      << QString();
-    QTest::newRow(tag(Maintenance)) << int(Maintenance) << QByteArray("Materiel;Designation;Rangement;\n")
-                                    << QString();
+    QTest::newRow(tag(Maintenance)) << int(Maintenance) << QByteArray("Materiel;Designation;Rangement;\n") << QString();
     QTest::newRow(tag(Lent)) << int(Lent) << QByteArray("Materiel;Designation;Prete a;\n") << QString();
     QTest::newRow(tag(WithoutRoutine)) << int(WithoutRoutine) << QByteArray("Materiel;Designation;Rangement;\n")
                                        << QString();
@@ -317,7 +324,8 @@ void TestEquipmentReports::consumablesSortedByQuantityText()
         exec(QStringLiteral("INSERT INTO materiels (nom, isConsommable, quantite) VALUES (?, '1', ?)"),
              {QStringLiteral("Article %1").arg(QString::fromLatin1(q)), QString::fromLatin1(q)});
     }
-    exec(QStringLiteral("INSERT INTO materiels (nom, isConsommable, quantite) VALUES ('Pas un consommable', '0', '1')"));
+    exec(
+        QStringLiteral("INSERT INTO materiels (nom, isConsommable, quantite) VALUES ('Pas un consommable', '0', '1')"));
     QStringList quantities;
     whileShown(Visualisationconsommables, [&] { quantities = column(Visualisationconsommables, 2); });
     // Text order without regard to case.
@@ -411,8 +419,7 @@ void TestEquipmentReports::exportFollowsShownOrder()
         Inventairecomptable->Export();
     });
     QCOMPARE(loaded, (QStringList{"A", "C", "b"})); // the statement's order
-    QCOMPARE(fileLines(path),
-             (QStringList{"Materiel;Designation;Valeur d achat;", "C;z;3;", "b;x;1;", "A;y;2;"}));
+    QCOMPARE(fileLines(path), (QStringList{"Materiel;Designation;Valeur d achat;", "C;z;3;", "b;x;1;", "A;y;2;"}));
 }
 
 // Bringing a minimised report back is no new opening: the title sort and the row stay.

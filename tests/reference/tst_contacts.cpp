@@ -1,15 +1,15 @@
 #include "support/TestSupport.h"
 
-#include "common/Dialogs.h"
-#include "common/FileDialogs.h"
 #include "app/TForm1.h"
 #include "app/Windows.h"
 #include "common/Desktop.h"
+#include "common/Dialogs.h"
 #include "common/FieldRules.h"
+#include "common/FileDialogs.h"
 #include "common/RecordGrid.h"
+#include "common/Trecherchesql.h"
 #include "reference/CardForm.h"
 #include "reference/Contacts.h"
-#include "common/Trecherchesql.h"
 #include "reference/TExportationcontacts.h"
 #include "reference/TGestioncontacts.h"
 #include "reference/TGestionfournisseurs.h"
@@ -65,7 +65,8 @@ int open(int which, EditorMode mode, qint64 id)
 int whileOpen(int which, EditorMode mode, qint64 id, const std::function<void()> &body)
 {
     int result = -1;
-    TestSupport::inDialog(card(which), [&] { result = open(which, mode, id); }, body);
+    TestSupport::inDialog(
+        card(which), [&] { result = open(which, mode, id); }, body);
     return result;
 }
 
@@ -250,8 +251,7 @@ void TestContacts::newCardSavesEveryField()
     QCOMPARE(result, int(QDialog::Accepted));
     QCOMPARE(count(table(which)), 1);
     for (const Contacts::Field &field : spec.fields) {
-        const QString stored =
-            scalar(QStringLiteral("SELECT %1 FROM %2").arg(field.column, table(which))).toString();
+        const QString stored = scalar(QStringLiteral("SELECT %1 FROM %2").arg(field.column, table(which))).toString();
         QCOMPARE(stored, expected.value(field.column));
     }
     if (which == 1) {
@@ -444,8 +444,8 @@ void TestContacts::contactLists()
     QCOMPARE(loans, (QStringList{"Anneaux", "Gobelets", "Livre"}));
     QCOMPARE(types, (QStringList{"Materiel", "Materiel", "Documentation"}));
     QCOMPARE(routines, (QStringList{"Ambitieuse", "Zombie"}));
-    QCOMPARE(headers, (QStringList{"ID", "Emprunts en cours", "Type", "Routines vues", "Contact", "Emprunts",
-                                   "Routines vues"}));
+    QCOMPARE(headers,
+             (QStringList{"ID", "Emprunts en cours", "Type", "Routines vues", "Contact", "Emprunts", "Routines vues"}));
     QVERIFY(idsHidden);
     // The next contact's card shows only its own.
     whileOpen(1, ModeView, bruno, [&] {
@@ -498,7 +498,7 @@ void TestContacts::listHooks()
     });
     if (called) {
         QCOMPARE(loans, (QList<QPair<QString, qint64>>{{QStringLiteral("Documentation"), book},
-                                                        {QStringLiteral("Materiel"), cups}}));
+                                                       {QStringLiteral("Materiel"), cups}}));
         QCOMPARE(routines, QList<qint64>{routine});
     } else {
         QVERIFY(loans.isEmpty());
@@ -752,9 +752,8 @@ void TestContacts::exportChoices_data()
     QTest::newRow("Client") << 2 << QStringList{"Artiste client"};
     QTest::newRow("Administration") << 3 << QStringList{"Mairie"};
     QTest::newRow("Non catégorisé") << 4 << QStringList{"Aucun"};
-    QTest::newRow("Tous les contacts") << 5
-                                       << QStringList{"Artiste", "Artiste client", "Aucun", "Mairie", "Prospect",
-                                                      "Sans rôles écrits"};
+    QTest::newRow("Tous les contacts") << 5 << QStringList{"Artiste", "Artiste client", "Aucun",
+                                                           "Mairie",  "Prospect",       "Sans rôles écrits"};
 }
 
 void TestContacts::exportChoices()
@@ -785,8 +784,8 @@ void TestContacts::exportChoices()
                 headers << g->horizontalHeaderItem(i)->text();
     });
     QCOMPARE(startEntry, 0);
-    QCOMPARE(entries, (QStringList{"Artiste", "Prospection commerciale", "Client", "Administration",
-                                   "Non catégorisé", "Tous les contacts"}));
+    QCOMPARE(entries, (QStringList{"Artiste", "Prospection commerciale", "Client", "Administration", "Non catégorisé",
+                                   "Tous les contacts"}));
     QCOMPARE(listed, names);
     QCOMPARE(headers, (QStringList{"Nom", "Email", "Téléphone"}));
 }

@@ -1,8 +1,8 @@
 #include "support/TestSupport.h"
 
-#include "common/Dialogs.h"
 #include "app/TForm1.h"
 #include "app/Windows.h"
+#include "common/Dialogs.h"
 #include "common/Trecherchesql.h"
 #include "reference/TAssistantauteur.h"
 #include "reference/TAssistantcategories.h"
@@ -31,18 +31,24 @@ using TestSupport::whileShown;
 NamedListWindow *window(int which)
 {
     switch (which) {
-    case 0: return Form4;
-    case 1: return Gestioncategories;
-    default: return Gestionauteurs;
+    case 0:
+        return Form4;
+    case 1:
+        return Gestioncategories;
+    default:
+        return Gestionauteurs;
     }
 }
 
 AddWizard *wizard(int which)
 {
     switch (which) {
-    case 0: return Form3;
-    case 1: return Assistantcategories;
-    default: return Assistantauteur;
+    case 0:
+        return Form3;
+    case 1:
+        return Assistantcategories;
+    default:
+        return Assistantauteur;
     }
 }
 
@@ -121,9 +127,9 @@ void TestNamedLists::windowsAsDesigned_data()
     QTest::addColumn<QStringList>("hints");
     QTest::newRow("storage") << 0 << "Gestion des rangements" << QSize(766, 532) << QSize(760, 530)
                              << QStringList{"Nom", "Description"}
-                             << QStringList{"Rechercher un rangement", "Ajouter un rangement", "Supprimer le rangement"};
-    QTest::newRow("tags") << 1 << "Gestion des balises" << QSize(591, 533) << QSize(500, 500)
-                          << QStringList{"Balises"}
+                             << QStringList{"Rechercher un rangement", "Ajouter un rangement",
+                                            "Supprimer le rangement"};
+    QTest::newRow("tags") << 1 << "Gestion des balises" << QSize(591, 533) << QSize(500, 500) << QStringList{"Balises"}
                           << QStringList{"Rechercher une balise", "Ajouter une balise", "Supprimer une balise"};
     QTest::newRow("authors") << 2 << "Gestion des auteurs" << QSize(590, 533) << QSize(500, 500)
                              << QStringList{"ID", "Auteur / Créateur"}
@@ -200,7 +206,7 @@ void TestNamedLists::listAndSearch()
 void TestNamedLists::wildcardSearchAndOddNames()
 {
     const QStringList names{QStringLiteral("100% magie"), QStringLiteral("1000 magies"), QStringLiteral("l'as"),
-                            QStringLiteral("a_b"), QStringLiteral("axb"), QStringLiteral("C:\\tours")};
+                            QStringLiteral("a_b"),        QStringLiteral("axb"),         QStringLiteral("C:\\tours")};
     for (const QString &n : names)
         addThroughWizard(Assistantcategories, n), Gestioncategories->Add();
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM categorie")).toInt(), names.size());
@@ -400,7 +406,8 @@ void TestNamedLists::firstRowWithoutNameIsNoSelection()
 void TestNamedLists::reselectionAfterDelete()
 {
     for (char c = 'A'; c <= 'H'; ++c)
-        exec(QStringLiteral("INSERT INTO categorie (nom) VALUES (?)"), {QStringLiteral("Balise %1").arg(QLatin1Char(c))});
+        exec(QStringLiteral("INSERT INTO categorie (nom) VALUES (?)"),
+             {QStringLiteral("Balise %1").arg(QLatin1Char(c))});
     int afterFirst = -1, afterFifth = -1;
     QString fourthName;
     whileShown(Gestioncategories, [&] {
@@ -528,9 +535,9 @@ void TestNamedLists::selectionDialogCreatesThroughWizard()
         listed = column(Recherchesql->grid(), QStringLiteral("nom"));
         Recherchesql->cancelButton()->click();
     });
-    const int result = Recherchesql->SelectRecord(QStringLiteral("select id,nom from categorie"),
-                                                  QStringLiteral("select id,nom from categorie WHERE nom LIKE :recherche"),
-                                                  QStringLiteral("nom"), 2, false);
+    const int result = Recherchesql->SelectRecord(
+        QStringLiteral("select id,nom from categorie"),
+        QStringLiteral("select id,nom from categorie WHERE nom LIKE :recherche"), QStringLiteral("nom"), 2, false);
     QCOMPARE(result, -1);
     QCOMPARE(listed, QStringList{QStringLiteral("Routine de gobelets")});
 }

@@ -1,9 +1,9 @@
 #include "support/TestSupport.h"
 
-#include "common/Dialogs.h"
 #include "app/TForm1.h"
 #include "app/Windows.h"
 #include "common/Desktop.h"
+#include "common/Dialogs.h"
 #include "reference/TEditionlien.h"
 #include "reference/TEditionmoteurderecherche.h"
 #include "reference/TGestionliens.h"
@@ -31,7 +31,8 @@ using TestSupport::whileShown;
 
 void addLink(int id, const QString &name, const QString &url, const QString &description = QString())
 {
-    exec(QStringLiteral("INSERT INTO bookmarks (id,nom,url,description) VALUES (?,?,?,?)"), {id, name, url, description});
+    exec(QStringLiteral("INSERT INTO bookmarks (id,nom,url,description) VALUES (?,?,?,?)"),
+         {id, name, url, description});
 }
 
 // Typed at the cursor (QTest::keyClicks only knows ASCII keys).
@@ -45,11 +46,12 @@ void typeLink(const QString &name, const QString &url, const QString &descriptio
 // Adds a link through the list window's add button and the editor.
 void addThroughEditor(const QString &name, const QString &url, const QString &description = QString())
 {
-    inDialog(Editionlien, [] { Gestionliens->button(QStringLiteral("add"))->click(); },
-             [&] {
-                 typeLink(name, url, description);
-                 Editionlien->validateButton()->click();
-             });
+    inDialog(
+        Editionlien, [] { Gestionliens->button(QStringLiteral("add"))->click(); },
+        [&] {
+            typeLink(name, url, description);
+            Editionlien->validateButton()->click();
+        });
 }
 
 int errors()
@@ -146,20 +148,31 @@ void TestWebLinks::engineRule_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("address");
     QTest::addColumn<bool>("accepted");
-    QTest::newRow("http:// alone") << "G" << "http://" << false;
-    QTest::newRow("one more character") << "G" << "http://x" << true;
-    QTest::newRow("https") << "G" << "https://x.fr/?q=[_SEARCH_]" << true;
-    QTest::newRow("capital scheme") << "G" << "HTTPS://x" << true;
-    QTest::newRow("no name") << "" << "http://x.fr" << false;
-    QTest::newRow("blank name") << " " << "http://x.fr" << true; // refused on "Valider"
-    QTest::newRow("no scheme") << "G" << "www.exemple.fr/?q=[_SEARCH_]" << false;
-    QTest::newRow("other scheme") << "G" << "ftp://exemple.fr" << false;
-    QTest::newRow("one slash") << "G" << "http:/exemple.fr" << false;
-    QTest::newRow("leading blank") << "G" << " http://x.fr" << false;
+    QTest::newRow("http:// alone") << "G"
+                                   << "http://" << false;
+    QTest::newRow("one more character") << "G"
+                                        << "http://x" << true;
+    QTest::newRow("https") << "G"
+                           << "https://x.fr/?q=[_SEARCH_]" << true;
+    QTest::newRow("capital scheme") << "G"
+                                    << "HTTPS://x" << true;
+    QTest::newRow("no name") << ""
+                             << "http://x.fr" << false;
+    QTest::newRow("blank name") << " "
+                                << "http://x.fr" << true; // refused on "Valider"
+    QTest::newRow("no scheme") << "G"
+                               << "www.exemple.fr/?q=[_SEARCH_]" << false;
+    QTest::newRow("other scheme") << "G"
+                                  << "ftp://exemple.fr" << false;
+    QTest::newRow("one slash") << "G"
+                               << "http:/exemple.fr" << false;
+    QTest::newRow("leading blank") << "G"
+                                   << " http://x.fr" << false;
     QTest::newRow("longest") << "G" << QString(QStringLiteral("http://") + QString(248, QLatin1Char('a'))) << true;
     // Judged as typed: each blank stored as three characters makes no difference.
-    QTest::newRow("longer once stored") << "G" << QString(QStringLiteral("http://a") + QString(124, QLatin1Char(' '))
-                                                         + QStringLiteral("b"))
+    QTest::newRow("longer once stored") << "G"
+                                        << QString(QStringLiteral("http://a") + QString(124, QLatin1Char(' ')) +
+                                                   QStringLiteral("b"))
                                         << true;
 }
 
@@ -175,9 +188,12 @@ void TestWebLinks::engineStoredAddress_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("as typed") << "HTTPS://Exemple.fr/?q=[_SEARCH_]" << "HTTPS://Exemple.fr/?q=[_SEARCH_]";
-    QTest::newRow("blanks") << "http://x.fr/a b  c?q=[_SEARCH_]" << "http://x.fr/a%20b%20%20c?q=[_SEARCH_]";
-    QTest::newRow("surrounding") << " \thttp://x.fr/?q=[_SEARCH_] \x01" << "http://x.fr/?q=[_SEARCH_]";
+    QTest::newRow("as typed") << "HTTPS://Exemple.fr/?q=[_SEARCH_]"
+                              << "HTTPS://Exemple.fr/?q=[_SEARCH_]";
+    QTest::newRow("blanks") << "http://x.fr/a b  c?q=[_SEARCH_]"
+                            << "http://x.fr/a%20b%20%20c?q=[_SEARCH_]";
+    QTest::newRow("surrounding") << " \thttp://x.fr/?q=[_SEARCH_] \x01"
+                                 << "http://x.fr/?q=[_SEARCH_]";
 }
 
 void TestWebLinks::engineStoredAddress()
@@ -196,9 +212,14 @@ void TestWebLinks::windowsAsDesigned()
         QStringList headers, hints;
     };
     const QList<Expected> lists{
-        {Gestionliens, QStringLiteral("Collection de liens internet"), QSize(907, 529), {"ID", "Nom", "URL"},
+        {Gestionliens,
+         QStringLiteral("Collection de liens internet"),
+         QSize(907, 529),
+         {"ID", "Nom", "URL"},
          {"Rechercher un lien", "Editer un lien", "Ajouter un lien", "Supprimer un lien", "Visiter un lien"}},
-        {Gestionmoteursderecherche, QStringLiteral("Gestion des moteurs de recherche"), QSize(589, 533),
+        {Gestionmoteursderecherche,
+         QStringLiteral("Gestion des moteurs de recherche"),
+         QSize(589, 533),
          {"ID", "Nom", "Actif"},
          {"Rechercher un moteur de recherche", "Editer un moteur de recherche", "Ajouter un moteur de recherche",
           "Supprimer un moteur de recherche"}},
@@ -268,7 +289,8 @@ void TestWebLinks::statusLineAndSearch()
     });
     QCOMPARE(status, (QStringList{"3 lien(s) enregistré(s)  ", "Résultat de la recherche : 2 lien(s)  ",
                                   "Résultat de la recherche : 3 lien(s)  ", "3 lien(s) enregistré(s)  "}));
-    QCOMPARE(names, (QStringList{"Boutique magie,Forum,Vidéos", "Boutique magie,Vidéos", "Boutique magie,Forum,Vidéos"}));
+    QCOMPARE(names,
+             (QStringList{"Boutique magie,Forum,Vidéos", "Boutique magie,Vidéos", "Boutique magie,Forum,Vidéos"}));
     const Dialogs::Request r = Dialogs::Testing::last(QStringLiteral("search"));
     QCOMPARE(r.message, QStringLiteral("Rechercher un lien internet :"));
     QCOMPARE(r.checkCaption, QStringLiteral("Rechercher également dans la description"));
@@ -355,17 +377,18 @@ void TestWebLinks::editKeepsFilterAndStoresAsTyped()
         Dialogs::Testing::push(Result::Ok, QStringLiteral("alp"));
         Gestionliens->Search();
         Gestionliens->grid()->selectRowAt(0);
-        inDialog(Editionlien, [] { emit Gestionliens->grid()->rowActivated(0); }, // double-click
-                 [&] {
-                     caption = Editionlien->windowTitle();
-                     nameShown = Editionlien->nameEdit()->text();
-                     descriptionShown = Editionlien->descriptionEdit()->toPlainText();
-                     validateEnabled = Editionlien->validateButton()->isEnabled();
-                     Editionlien->nameEdit()->setText(QStringLiteral(" ALPHA  magie\t"));
-                     Editionlien->urlEdit()->setText(QStringLiteral("  http://alpha.fr/a b "));
-                     Editionlien->descriptionEdit()->setPlainText(QStringLiteral("ligne 1\nligne 2"));
-                     Editionlien->validateButton()->click();
-                 });
+        inDialog(
+            Editionlien, [] { emit Gestionliens->grid()->rowActivated(0); }, // double-click
+            [&] {
+                caption = Editionlien->windowTitle();
+                nameShown = Editionlien->nameEdit()->text();
+                descriptionShown = Editionlien->descriptionEdit()->toPlainText();
+                validateEnabled = Editionlien->validateButton()->isEnabled();
+                Editionlien->nameEdit()->setText(QStringLiteral(" ALPHA  magie\t"));
+                Editionlien->urlEdit()->setText(QStringLiteral("  http://alpha.fr/a b "));
+                Editionlien->descriptionEdit()->setPlainText(QStringLiteral("ligne 1\nligne 2"));
+                Editionlien->validateButton()->click();
+            });
         after = column(Gestionliens->grid(), QStringLiteral("nom"));
     });
     QCOMPARE(caption, QStringLiteral("Edition d'un lien internet"));
@@ -388,31 +411,34 @@ void TestWebLinks::duplicateKeepsEditorOpen()
     bool openAfterNew = false, openAfterEdit = false;
     QString nameKept, urlKept, descriptionKept, editNameKept;
     whileShown(Gestionliens, [&] {
-        inDialog(Editionlien, [] { Gestionliens->Add(); },
-                 [&] {
-                     typeLink(QStringLiteral("  MAGIE "), QStringLiteral("http://autre.fr"), QStringLiteral("notes"));
-                     Editionlien->validateButton()->click();
-                     openAfterNew = Editionlien->isVisible();
-                     nameKept = Editionlien->nameEdit()->text();
-                     urlKept = Editionlien->urlEdit()->text();
-                     descriptionKept = Editionlien->descriptionEdit()->toPlainText();
-                 });
+        inDialog(
+            Editionlien, [] { Gestionliens->Add(); },
+            [&] {
+                typeLink(QStringLiteral("  MAGIE "), QStringLiteral("http://autre.fr"), QStringLiteral("notes"));
+                Editionlien->validateButton()->click();
+                openAfterNew = Editionlien->isVisible();
+                nameKept = Editionlien->nameEdit()->text();
+                urlKept = Editionlien->urlEdit()->text();
+                descriptionKept = Editionlien->descriptionEdit()->toPlainText();
+            });
         // Renaming "Cartes" to another link's name in other letter case is refused too.
         Gestionliens->grid()->selectRowAt(0);
-        inDialog(Editionlien, [] { Gestionliens->Edit(); },
-                 [&] {
-                     Editionlien->nameEdit()->setText(QStringLiteral("magie"));
-                     Editionlien->validateButton()->click();
-                     openAfterEdit = Editionlien->isVisible();
-                     editNameKept = Editionlien->nameEdit()->text();
-                 });
+        inDialog(
+            Editionlien, [] { Gestionliens->Edit(); },
+            [&] {
+                Editionlien->nameEdit()->setText(QStringLiteral("magie"));
+                Editionlien->validateButton()->click();
+                openAfterEdit = Editionlien->isVisible();
+                editNameKept = Editionlien->nameEdit()->text();
+            });
         // Its own name in other letter case is accepted.
         Gestionliens->grid()->selectRowAt(0);
-        inDialog(Editionlien, [] { Gestionliens->Edit(); },
-                 [] {
-                     Editionlien->nameEdit()->setText(QStringLiteral("CARTES"));
-                     Editionlien->validateButton()->click();
-                 });
+        inDialog(
+            Editionlien, [] { Gestionliens->Edit(); },
+            [] {
+                Editionlien->nameEdit()->setText(QStringLiteral("CARTES"));
+                Editionlien->validateButton()->click();
+            });
     });
     QVERIFY(openAfterNew);
     QCOMPARE(nameKept, QStringLiteral("MAGIE"));
@@ -421,7 +447,8 @@ void TestWebLinks::duplicateKeepsEditorOpen()
     QVERIFY(openAfterEdit);
     QCOMPARE(editNameKept, QStringLiteral("magie"));
     QCOMPARE(errors(), 2);
-    QCOMPARE(Dialogs::Testing::last(QStringLiteral("error")).message, QStringLiteral("Un lien portant ce nom existe déjà !"));
+    QCOMPARE(Dialogs::Testing::last(QStringLiteral("error")).message,
+             QStringLiteral("Un lien portant ce nom existe déjà !"));
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM bookmarks")).toInt(), 2);
     QCOMPARE(scalar(QStringLiteral("SELECT nom FROM bookmarks WHERE id=1")).toString(), QStringLiteral("Magie"));
     QCOMPARE(scalar(QStringLiteral("SELECT nom FROM bookmarks WHERE id=2")).toString(), QStringLiteral("CARTES"));
@@ -431,18 +458,19 @@ void TestWebLinks::blankNameRefused()
 {
     bool enabledBefore = false, enabledAfter = true, open = false, emptyUrlEnabled = true;
     QString nameAfter;
-    inDialog(Editionlien, [] { Gestionliens->Add(); },
-             [&] {
-                 QTest::keyClicks(Editionlien->nameEdit(), QStringLiteral("Nom"));
-                 emptyUrlEnabled = Editionlien->validateButton()->isEnabled();
-                 Editionlien->nameEdit()->setText(QStringLiteral(" \t "));
-                 QTest::keyClicks(Editionlien->urlEdit(), QStringLiteral("http://x.fr"));
-                 enabledBefore = Editionlien->validateButton()->isEnabled();
-                 Editionlien->validateButton()->click();
-                 enabledAfter = Editionlien->validateButton()->isEnabled();
-                 nameAfter = Editionlien->nameEdit()->text();
-                 open = Editionlien->isVisible();
-             });
+    inDialog(
+        Editionlien, [] { Gestionliens->Add(); },
+        [&] {
+            QTest::keyClicks(Editionlien->nameEdit(), QStringLiteral("Nom"));
+            emptyUrlEnabled = Editionlien->validateButton()->isEnabled();
+            Editionlien->nameEdit()->setText(QStringLiteral(" \t "));
+            QTest::keyClicks(Editionlien->urlEdit(), QStringLiteral("http://x.fr"));
+            enabledBefore = Editionlien->validateButton()->isEnabled();
+            Editionlien->validateButton()->click();
+            enabledAfter = Editionlien->validateButton()->isEnabled();
+            nameAfter = Editionlien->nameEdit()->text();
+            open = Editionlien->isVisible();
+        });
     QVERIFY(!emptyUrlEnabled);
     QVERIFY(enabledBefore);
     QVERIFY(!enabledAfter);
@@ -456,22 +484,24 @@ void TestWebLinks::fieldsRefuseLongTexts()
 {
     const QString longText(300, QLatin1Char('n'));
     int linkName = 0, linkUrl = 0, engineName = 0, engineUrl = 0;
-    inDialog(Editionlien, [] { Gestionliens->Add(); },
-             [&] {
-                 QTest::keyClicks(Editionlien->nameEdit(), longText);
-                 QTest::keyClicks(Editionlien->urlEdit(), QStringLiteral("http://") + longText);
-                 linkName = Editionlien->nameEdit()->text().size();
-                 linkUrl = Editionlien->urlEdit()->text().size();
-                 Editionlien->validateButton()->click();
-             });
-    inDialog(Editionmoteurderecherche, [] { Gestionmoteursderecherche->Add(); },
-             [&] {
-                 QTest::keyClicks(Editionmoteurderecherche->nameEdit(), longText);
-                 QTest::keyClicks(Editionmoteurderecherche->urlEdit(), QStringLiteral("http://") + longText);
-                 engineName = Editionmoteurderecherche->nameEdit()->text().size();
-                 engineUrl = Editionmoteurderecherche->urlEdit()->text().size();
-                 Editionmoteurderecherche->validateButton()->click();
-             });
+    inDialog(
+        Editionlien, [] { Gestionliens->Add(); },
+        [&] {
+            QTest::keyClicks(Editionlien->nameEdit(), longText);
+            QTest::keyClicks(Editionlien->urlEdit(), QStringLiteral("http://") + longText);
+            linkName = Editionlien->nameEdit()->text().size();
+            linkUrl = Editionlien->urlEdit()->text().size();
+            Editionlien->validateButton()->click();
+        });
+    inDialog(
+        Editionmoteurderecherche, [] { Gestionmoteursderecherche->Add(); },
+        [&] {
+            QTest::keyClicks(Editionmoteurderecherche->nameEdit(), longText);
+            QTest::keyClicks(Editionmoteurderecherche->urlEdit(), QStringLiteral("http://") + longText);
+            engineName = Editionmoteurderecherche->nameEdit()->text().size();
+            engineUrl = Editionmoteurderecherche->urlEdit()->text().size();
+            Editionmoteurderecherche->validateButton()->click();
+        });
     QCOMPARE(linkName, 255);
     QCOMPARE(linkUrl, 255);
     QCOMPARE(engineName, 50);
@@ -496,25 +526,27 @@ void TestWebLinks::editorModes()
         Editionlien->HasPrevious = hasPrevious;
         Editionlien->HasNext = hasNext;
         Editionlien->GoNext = true; // left over from an earlier showing
-        inDialog(Editionlien, [] { Editionlien->exec(); },
-                 [&s] {
-                     s.caption = Editionlien->windowTitle();
-                     s.name = Editionlien->nameEdit()->text();
-                     s.validate = Editionlien->validateButton()->text();
-                     s.validateEnabled = Editionlien->validateButton()->isEnabled();
-                     s.readOnly = Editionlien->nameEdit()->isReadOnly() && Editionlien->urlEdit()->isReadOnly()
-                                  && Editionlien->descriptionEdit()->isReadOnly();
-                     s.cancelVisible = Editionlien->cancelButton()->isVisible();
-                     s.previous = Editionlien->previousButton()->isVisible() && Editionlien->previousButton()->isEnabled();
-                     s.next = Editionlien->nextButton()->isVisible() && Editionlien->nextButton()->isEnabled();
-                 });
+        inDialog(
+            Editionlien, [] { Editionlien->exec(); },
+            [&s] {
+                s.caption = Editionlien->windowTitle();
+                s.name = Editionlien->nameEdit()->text();
+                s.validate = Editionlien->validateButton()->text();
+                s.validateEnabled = Editionlien->validateButton()->isEnabled();
+                s.readOnly = Editionlien->nameEdit()->isReadOnly() && Editionlien->urlEdit()->isReadOnly() &&
+                             Editionlien->descriptionEdit()->isReadOnly();
+                s.cancelVisible = Editionlien->cancelButton()->isVisible();
+                s.previous = Editionlien->previousButton()->isVisible() && Editionlien->previousButton()->isEnabled();
+                s.next = Editionlien->nextButton()->isVisible() && Editionlien->nextButton()->isEnabled();
+            });
         return s;
     };
     const Seen created = look(ModeNew, true, true);
     QCOMPARE(created.caption, QStringLiteral("Création d'un nouveau lien internet"));
     QVERIFY(created.name.isEmpty());
     QCOMPARE(created.validate, QStringLiteral("Valider"));
-    QVERIFY(!created.validateEnabled && !created.readOnly && created.cancelVisible && !created.previous && !created.next);
+    QVERIFY(!created.validateEnabled && !created.readOnly && created.cancelVisible && !created.previous &&
+            !created.next);
     QVERIFY(!Editionlien->GoNext);
     QCOMPARE(Editionlien->RecordId, 5);
 
@@ -533,7 +565,8 @@ void TestWebLinks::editorModes()
     // A stored link without a name can still be left with "Retour".
     exec(QStringLiteral("UPDATE bookmarks SET nom='' WHERE id=4"));
     Editionlien->openSingle(ModeView, 4);
-    inDialog(Editionlien, [] { Editionlien->exec(); }, [] { Editionlien->validateButton()->click(); });
+    inDialog(
+        Editionlien, [] { Editionlien->exec(); }, [] { Editionlien->validateButton()->click(); });
     QCOMPARE(Editionlien->result(), int(QDialog::Accepted));
 }
 
@@ -562,17 +595,17 @@ void TestWebLinks::steppingInModeView()
             Editionlien->HasNext = pos < ids.size() - 1;
         },
         [&] {
-            inDialog(Editionlien, [] { Editionlien->exec(); },
-                     [&] {
-                         seen << Editionlien->nameEdit()->text()
-                                     + (Editionlien->previousButton()->isVisible() ? QStringLiteral("<") : QString())
-                                     + (Editionlien->nextButton()->isVisible() ? QStringLiteral(">") : QString());
-                         if (answer < answers.size())
-                             answers[answer++]();
-                     });
+            inDialog(
+                Editionlien, [] { Editionlien->exec(); },
+                [&] {
+                    seen << Editionlien->nameEdit()->text() +
+                                (Editionlien->previousButton()->isVisible() ? QStringLiteral("<") : QString()) +
+                                (Editionlien->nextButton()->isVisible() ? QStringLiteral(">") : QString());
+                    if (answer < answers.size())
+                        answers[answer++]();
+                });
         },
-        [&] { return pos > 0 ? (--pos, true) : false; },
-        [&] { return pos < ids.size() - 1 ? (++pos, true) : false; });
+        [&] { return pos > 0 ? (--pos, true) : false; }, [&] { return pos < ids.size() - 1 ? (++pos, true) : false; });
     QCOMPARE(seen, (QStringList{"Beta<>", "Gamma<", "Beta<>", "Alpha>"}));
     QCOMPARE(answer, 4);
     QVERIFY(!Editionlien->GoPrevious && !Editionlien->GoNext);
@@ -590,12 +623,13 @@ void TestWebLinks::visitOpensEncodedAddress()
         Gestionliens->grid()->selectRowAt(1); // no address: nothing opened
         Gestionliens->Visit();
         Gestionliens->grid()->selectRowAt(0);
-        inDialog(Editionlien, [] { Gestionliens->Edit(); },
-                 [] {
-                     Editionlien->visitButton()->click();
-                     Editionlien->urlEdit()->clear();
-                     Editionlien->visitButton()->click();
-                 });
+        inDialog(
+            Editionlien, [] { Gestionliens->Edit(); },
+            [] {
+                Editionlien->visitButton()->click();
+                Editionlien->urlEdit()->clear();
+                Editionlien->visitButton()->click();
+            });
     });
     const QByteArray expected("http://x.fr/cherche%3Fmot%3Dpi%C3%A8ce%20d");
     QCOMPARE(Desktop::Testing::opened().size(), 2);
@@ -668,7 +702,8 @@ void TestWebLinks::engineEnablingAndStorage_data()
     QTest::newRow("http:// alone") << "http://" << false << "";
     QTest::newRow("one more character") << "http://x" << true << "http://x";
     QTest::newRow("capital scheme") << "HTTPS://x" << true << "HTTPS://x";
-    QTest::newRow("blanks") << "https://x.fr/?q=[_SEARCH_] site:a b" << true << "https://x.fr/?q=[_SEARCH_]%20site:a%20b";
+    QTest::newRow("blanks") << "https://x.fr/?q=[_SEARCH_] site:a b" << true
+                            << "https://x.fr/?q=[_SEARCH_]%20site:a%20b";
     QTest::newRow("no scheme") << "x.fr/?q=[_SEARCH_]" << false << "";
     // Accepted as typed, saved as trimmed: no second test after trimming.
     QTest::newRow("trailing blanks only") << "http://   " << true << "http://";
@@ -684,17 +719,18 @@ void TestWebLinks::engineEnablingAndStorage()
     QFETCH(QString, stored);
     bool enabledSeen = !enabled, open = false, disabledAtStart = false;
     QString caption;
-    inDialog(Editionmoteurderecherche, [] { Gestionmoteursderecherche->Add(); },
-             [&] {
-                 caption = Editionmoteurderecherche->windowTitle();
-                 disabledAtStart = !Editionmoteurderecherche->validateButton()->isEnabled();
-                 QTest::keyClicks(Editionmoteurderecherche->nameEdit(), QStringLiteral("Essai"));
-                 QTest::keyClicks(Editionmoteurderecherche->urlEdit(), typed);
-                 enabledSeen = Editionmoteurderecherche->validateButton()->isEnabled();
-                 Editionmoteurderecherche->activeBox()->setChecked(true);
-                 Editionmoteurderecherche->Validate();
-                 open = Editionmoteurderecherche->isVisible();
-             });
+    inDialog(
+        Editionmoteurderecherche, [] { Gestionmoteursderecherche->Add(); },
+        [&] {
+            caption = Editionmoteurderecherche->windowTitle();
+            disabledAtStart = !Editionmoteurderecherche->validateButton()->isEnabled();
+            QTest::keyClicks(Editionmoteurderecherche->nameEdit(), QStringLiteral("Essai"));
+            QTest::keyClicks(Editionmoteurderecherche->urlEdit(), typed);
+            enabledSeen = Editionmoteurderecherche->validateButton()->isEnabled();
+            Editionmoteurderecherche->activeBox()->setChecked(true);
+            Editionmoteurderecherche->Validate();
+            open = Editionmoteurderecherche->isVisible();
+        });
     QCOMPARE(caption, QStringLiteral("Création d'un nouveau moteur de recherche"));
     QVERIFY(disabledAtStart);
     QCOMPARE(enabledSeen, enabled);
@@ -721,16 +757,17 @@ void TestWebLinks::engineEdit()
     whileShown(Gestionmoteursderecherche, [&] {
         RecordGrid *g = Gestionmoteursderecherche->grid();
         g->selectRowAt(column(g, QStringLiteral("nom")).indexOf(QStringLiteral("Google")));
-        inDialog(Editionmoteurderecherche, [] { Gestionmoteursderecherche->button(QStringLiteral("edit"))->click(); },
-                 [&] {
-                     caption = Editionmoteurderecherche->windowTitle();
-                     urlShown = Editionmoteurderecherche->urlEdit()->text();
-                     checkedShown = Editionmoteurderecherche->activeBox()->isChecked();
-                     enabledShown = Editionmoteurderecherche->validateButton()->isEnabled();
-                     Editionmoteurderecherche->activeBox()->setChecked(false);
-                     Editionmoteurderecherche->nameEdit()->setText(QStringLiteral("GOOGLE"));
-                     Editionmoteurderecherche->validateButton()->click();
-                 });
+        inDialog(
+            Editionmoteurderecherche, [] { Gestionmoteursderecherche->button(QStringLiteral("edit"))->click(); },
+            [&] {
+                caption = Editionmoteurderecherche->windowTitle();
+                urlShown = Editionmoteurderecherche->urlEdit()->text();
+                checkedShown = Editionmoteurderecherche->activeBox()->isChecked();
+                enabledShown = Editionmoteurderecherche->validateButton()->isEnabled();
+                Editionmoteurderecherche->activeBox()->setChecked(false);
+                Editionmoteurderecherche->nameEdit()->setText(QStringLiteral("GOOGLE"));
+                Editionmoteurderecherche->validateButton()->click();
+            });
         flags = column(g, QStringLiteral("actif"));
     });
     QCOMPARE(caption, QStringLiteral("Edition d'un moteur de recherche"));
@@ -738,19 +775,22 @@ void TestWebLinks::engineEdit()
     QVERIFY(checkedShown);
     QVERIFY(enabledShown);
     QCOMPARE(flags.count(QStringLiteral("OUI")), 3);
-    QCOMPARE(scalar(QStringLiteral("SELECT nom FROM moteurs WHERE id=?"), {google}).toString(), QStringLiteral("GOOGLE"));
+    QCOMPARE(scalar(QStringLiteral("SELECT nom FROM moteurs WHERE id=?"), {google}).toString(),
+             QStringLiteral("GOOGLE"));
     QCOMPARE(scalar(QStringLiteral("SELECT typeof(actif) || actif FROM moteurs WHERE id=?"), {google}).toString(),
              QStringLiteral("integer0"));
 
     // "Annuler" writes nothing.
     Editionmoteurderecherche->EditorMode = ModeEdit;
     Editionmoteurderecherche->RecordId = google;
-    inDialog(Editionmoteurderecherche, [] { Editionmoteurderecherche->exec(); },
-             [] {
-                 Editionmoteurderecherche->nameEdit()->setText(QStringLiteral("Autre"));
-                 Editionmoteurderecherche->cancelButton()->click();
-             });
-    QCOMPARE(scalar(QStringLiteral("SELECT nom FROM moteurs WHERE id=?"), {google}).toString(), QStringLiteral("GOOGLE"));
+    inDialog(
+        Editionmoteurderecherche, [] { Editionmoteurderecherche->exec(); },
+        [] {
+            Editionmoteurderecherche->nameEdit()->setText(QStringLiteral("Autre"));
+            Editionmoteurderecherche->cancelButton()->click();
+        });
+    QCOMPARE(scalar(QStringLiteral("SELECT nom FROM moteurs WHERE id=?"), {google}).toString(),
+             QStringLiteral("GOOGLE"));
 
     // Deleting by id.
     whileShown(Gestionmoteursderecherche, [&] {
@@ -770,22 +810,24 @@ void TestWebLinks::engineDuplicateKeepsEditorOpen()
     bool openAfterNew = false, openAfterEdit = false;
     QString urlKept;
     whileShown(Gestionmoteursderecherche, [&] {
-        inDialog(Editionmoteurderecherche, [] { Gestionmoteursderecherche->Add(); },
-                 [&] {
-                     QTest::keyClicks(Editionmoteurderecherche->nameEdit(), QStringLiteral(" youtube "));
-                     QTest::keyClicks(Editionmoteurderecherche->urlEdit(), QStringLiteral("https://autre.fr/?q=[_SEARCH_]"));
-                     Editionmoteurderecherche->validateButton()->click();
-                     openAfterNew = Editionmoteurderecherche->isVisible();
-                     urlKept = Editionmoteurderecherche->urlEdit()->text();
-                 });
+        inDialog(
+            Editionmoteurderecherche, [] { Gestionmoteursderecherche->Add(); },
+            [&] {
+                QTest::keyClicks(Editionmoteurderecherche->nameEdit(), QStringLiteral(" youtube "));
+                QTest::keyClicks(Editionmoteurderecherche->urlEdit(), QStringLiteral("https://autre.fr/?q=[_SEARCH_]"));
+                Editionmoteurderecherche->validateButton()->click();
+                openAfterNew = Editionmoteurderecherche->isVisible();
+                urlKept = Editionmoteurderecherche->urlEdit()->text();
+            });
         RecordGrid *g = Gestionmoteursderecherche->grid();
         g->selectRowAt(column(g, QStringLiteral("nom")).indexOf(QStringLiteral("Google")));
-        inDialog(Editionmoteurderecherche, [] { Gestionmoteursderecherche->Edit(); },
-                 [&] {
-                     Editionmoteurderecherche->nameEdit()->setText(QStringLiteral("VIRTUALMAGIE"));
-                     Editionmoteurderecherche->validateButton()->click();
-                     openAfterEdit = Editionmoteurderecherche->isVisible();
-                 });
+        inDialog(
+            Editionmoteurderecherche, [] { Gestionmoteursderecherche->Edit(); },
+            [&] {
+                Editionmoteurderecherche->nameEdit()->setText(QStringLiteral("VIRTUALMAGIE"));
+                Editionmoteurderecherche->validateButton()->click();
+                openAfterEdit = Editionmoteurderecherche->isVisible();
+            });
     });
     QVERIFY(openAfterNew);
     QCOMPARE(urlKept, QStringLiteral("https://autre.fr/?q=[_SEARCH_]"));
@@ -805,23 +847,26 @@ void TestWebLinks::storedValuesOutsideTheRule()
     addLink(1, QStringLiteral("Sans adresse"), QString(), QStringLiteral("avant"));
     bool viewEnabled = false, editEnabled = false;
     Editionlien->openSingle(ModeView, 1);
-    inDialog(Editionlien, [] { Editionlien->exec(); },
-             [&] {
-                 viewEnabled = Editionlien->validateButton()->isEnabled();
-                 Editionlien->validateButton()->click();
-             });
+    inDialog(
+        Editionlien, [] { Editionlien->exec(); },
+        [&] {
+            viewEnabled = Editionlien->validateButton()->isEnabled();
+            Editionlien->validateButton()->click();
+        });
     QVERIFY(viewEnabled);
     QCOMPARE(Editionlien->result(), int(QDialog::Accepted));
     Editionlien->openSingle(ModeEdit, 1);
-    inDialog(Editionlien, [] { Editionlien->exec(); },
-             [&] {
-                 editEnabled = Editionlien->validateButton()->isEnabled();
-                 Editionlien->descriptionEdit()->setPlainText(QStringLiteral("après"));
-                 Editionlien->validateButton()->click();
-             });
+    inDialog(
+        Editionlien, [] { Editionlien->exec(); },
+        [&] {
+            editEnabled = Editionlien->validateButton()->isEnabled();
+            Editionlien->descriptionEdit()->setPlainText(QStringLiteral("après"));
+            Editionlien->validateButton()->click();
+        });
     QVERIFY(editEnabled);
     QCOMPARE(Editionlien->result(), int(QDialog::Accepted));
-    QCOMPARE(scalar(QStringLiteral("SELECT description FROM bookmarks WHERE id=1")).toString(), QStringLiteral("après"));
+    QCOMPARE(scalar(QStringLiteral("SELECT description FROM bookmarks WHERE id=1")).toString(),
+             QStringLiteral("après"));
     QCOMPARE(scalar(QStringLiteral("SELECT url FROM bookmarks WHERE id=1")).toString(), QString());
 
     const QString noScheme = QStringLiteral("www.exemple.fr/?q=[_SEARCH_]");
@@ -832,14 +877,15 @@ void TestWebLinks::storedValuesOutsideTheRule()
         QString shown;
         Editionmoteurderecherche->EditorMode = ModeEdit;
         Editionmoteurderecherche->RecordId = 50;
-        inDialog(Editionmoteurderecherche, [] { Editionmoteurderecherche->exec(); },
-                 [&] {
-                     enabled = Editionmoteurderecherche->validateButton()->isEnabled();
-                     shown = Editionmoteurderecherche->urlEdit()->text();
-                     Editionmoteurderecherche->activeBox()->setChecked(false);
-                     Editionmoteurderecherche->validateButton()->click();
-                     closed = !Editionmoteurderecherche->isVisible();
-                 });
+        inDialog(
+            Editionmoteurderecherche, [] { Editionmoteurderecherche->exec(); },
+            [&] {
+                enabled = Editionmoteurderecherche->validateButton()->isEnabled();
+                shown = Editionmoteurderecherche->urlEdit()->text();
+                Editionmoteurderecherche->activeBox()->setChecked(false);
+                Editionmoteurderecherche->validateButton()->click();
+                closed = !Editionmoteurderecherche->isVisible();
+            });
         QVERIFY(enabled);
         QCOMPARE(shown, url);
         QVERIFY(closed);
@@ -851,12 +897,13 @@ void TestWebLinks::storedValuesOutsideTheRule()
     // Typing in the address applies the rule.
     bool enabledAfterTyping = true;
     Editionlien->openSingle(ModeEdit, 1);
-    inDialog(Editionlien, [] { Editionlien->exec(); },
-             [&] {
-                 Editionlien->urlEdit()->setText(QStringLiteral("x"));
-                 Editionlien->urlEdit()->clear();
-                 enabledAfterTyping = Editionlien->validateButton()->isEnabled();
-             });
+    inDialog(
+        Editionlien, [] { Editionlien->exec(); },
+        [&] {
+            Editionlien->urlEdit()->setText(QStringLiteral("x"));
+            Editionlien->urlEdit()->clear();
+            enabledAfterTyping = Editionlien->validateButton()->isEnabled();
+        });
     QVERIFY(!enabledAfterTyping);
 }
 

@@ -72,18 +72,30 @@ void TestWebSearch::resultAddress_data()
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("address");
-    QTest::newRow("plain") << "https://s.fr/?q=[_SEARCH_]" << "cartes" << "https://s.fr/?q=cartes";
-    QTest::newRow("lower-case placeholder") << "https://s.fr/?q=[_search_]" << "cartes" << "https://s.fr/?q=cartes";
-    QTest::newRow("mixed case, twice") << "http://s.fr/[_Search_]?k=[_SEARCH_]&x=1" << "as"
+    QTest::newRow("plain") << "https://s.fr/?q=[_SEARCH_]"
+                           << "cartes"
+                           << "https://s.fr/?q=cartes";
+    QTest::newRow("lower-case placeholder") << "https://s.fr/?q=[_search_]"
+                                            << "cartes"
+                                            << "https://s.fr/?q=cartes";
+    QTest::newRow("mixed case, twice") << "http://s.fr/[_Search_]?k=[_SEARCH_]&x=1"
+                                       << "as"
                                        << "http://s.fr/as?k=as&x=1";
-    QTest::newRow("blank and accent") << "https://s.fr/?q=[_SEARCH_]" << "pièce d"
+    QTest::newRow("blank and accent") << "https://s.fr/?q=[_SEARCH_]"
+                                      << "pièce d"
                                       << "https://s.fr/?q=pi%C3%A8ce%20d";
-    QTest::newRow("delimiters in the text") << "https://s.fr/?q=[_SEARCH_]" << "a&b=c+d?%'#"
+    QTest::newRow("delimiters in the text") << "https://s.fr/?q=[_SEARCH_]"
+                                            << "a&b=c+d?%'#"
                                             << "https://s.fr/?q=a%26b%3Dc%2Bd%3F%25%27%23";
-    QTest::newRow("placeholder in the text") << "https://s.fr/?q=[_SEARCH_]" << "[_SEARCH_]"
+    QTest::newRow("placeholder in the text") << "https://s.fr/?q=[_SEARCH_]"
+                                             << "[_SEARCH_]"
                                              << "https://s.fr/?q=%5B_SEARCH_%5D";
-    QTest::newRow("no placeholder") << "https://s.fr/accueil?q=" << "cartes" << "https://s.fr/accueil?q=";
-    QTest::newRow("broken placeholder") << "https://s.fr/?q=[_SEARCH" << "cartes" << "https://s.fr/?q=[_SEARCH";
+    QTest::newRow("no placeholder") << "https://s.fr/accueil?q="
+                                    << "cartes"
+                                    << "https://s.fr/accueil?q=";
+    QTest::newRow("broken placeholder") << "https://s.fr/?q=[_SEARCH"
+                                        << "cartes"
+                                        << "https://s.fr/?q=[_SEARCH";
 }
 
 void TestWebSearch::resultAddress()
@@ -144,14 +156,15 @@ void TestWebSearch::choosingOpensTheResult_data()
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("opened");
-    QTest::newRow("lower-case placeholder") << "https://www.exemple.fr/cherche?mot=[_search_]&p=1" << "gobelets"
-                                            << QByteArray("https://www.exemple.fr/cherche?mot=gobelets&p=1");
-    QTest::newRow("blank and accent") << "https://www.exemple.fr/cherche?mot=[_SEARCH_]" << "Tour é"
-                                      << QByteArray("https://www.exemple.fr/cherche?mot=Tour%20%C3%A9");
-    QTest::newRow("delimiters") << "https://www.exemple.fr/?q=[_SEARCH_]+site%3Aforum.fr" << "a&b=c"
-                                << QByteArray("https://www.exemple.fr/?q=a%26b%3Dc+site%3Aforum.fr");
-    QTest::newRow("no placeholder") << "https://www.exemple.fr/accueil" << "cartes"
-                                    << QByteArray("https://www.exemple.fr/accueil");
+    QTest::newRow("lower-case placeholder")
+        << "https://www.exemple.fr/cherche?mot=[_search_]&p=1"
+        << "gobelets" << QByteArray("https://www.exemple.fr/cherche?mot=gobelets&p=1");
+    QTest::newRow("blank and accent") << "https://www.exemple.fr/cherche?mot=[_SEARCH_]"
+                                      << "Tour é" << QByteArray("https://www.exemple.fr/cherche?mot=Tour%20%C3%A9");
+    QTest::newRow("delimiters") << "https://www.exemple.fr/?q=[_SEARCH_]+site%3Aforum.fr"
+                                << "a&b=c" << QByteArray("https://www.exemple.fr/?q=a%26b%3Dc+site%3Aforum.fr");
+    QTest::newRow("no placeholder") << "https://www.exemple.fr/accueil"
+                                    << "cartes" << QByteArray("https://www.exemple.fr/accueil");
 }
 
 void TestWebSearch::choosingOpensTheResult()

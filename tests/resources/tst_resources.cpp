@@ -122,9 +122,9 @@ private slots:
     {
         // Two names drawn by the same function would give two buttons the same face.
         QHash<QByteArray, QString> seen;
-        for (const char *name : {"btn-search", "btn-add", "btn-delete", "btn-edit", "btn-add-small", "btn-remove-small",
-                                 "btn-visit", "btn-visit-small", "btn-websearch", "btn-card", "btn-clear", "btn-info",
-                                 "btn-previous", "btn-next"}) {
+        for (const char *name :
+             {"btn-search", "btn-add", "btn-delete", "btn-edit", "btn-add-small", "btn-remove-small", "btn-visit",
+              "btn-visit-small", "btn-websearch", "btn-card", "btn-clear", "btn-info", "btn-previous", "btn-next"}) {
             const QByteArray data = Resources::bytes(QLatin1String(name));
             QVERIFY2(!seen.contains(data), qPrintable(QStringLiteral("%1 repeats %2").arg(name, seen.value(data))));
             seen.insert(data, QLatin1String(name));

@@ -1,8 +1,8 @@
 #include "support/TestSupport.h"
 
-#include "common/Dialogs.h"
 #include "app/TForm1.h"
 #include "app/Windows.h"
+#include "common/Dialogs.h"
 #include "common/RecordGrid.h"
 #include "common/SelectionDialog.h"
 #include "common/TRechercheSQLAuteur.h"
@@ -31,7 +31,8 @@ using TestSupport::whileShown;
 
 qint64 technique(const QString &name, qint64 author = 0)
 {
-    return exec(QStringLiteral("INSERT INTO techniques (nom, id_auteur, description) VALUES (?, ?, '')"), {name, author});
+    return exec(QStringLiteral("INSERT INTO techniques (nom, id_auteur, description) VALUES (?, ?, '')"),
+                {name, author});
 }
 
 void link(qint64 techniqueId, int dest, qint64 record)
@@ -152,8 +153,12 @@ void TestTechniques::editorModes()
     } added, edited;
     auto look = [](Seen &s) {
         TEditiontechnique *e = Editiontechnique;
-        s = {e->windowTitle(), e->nameEdit()->text(), e->validateButton()->isEnabled(),
-             e->pages()->isTabVisible(1), e->pages()->isTabVisible(2), e->cancelButton()->isVisible(),
+        s = {e->windowTitle(),
+             e->nameEdit()->text(),
+             e->validateButton()->isEnabled(),
+             e->pages()->isTabVisible(1),
+             e->pages()->isTabVisible(2),
+             e->cancelButton()->isVisible(),
              e->pages()->currentIndex()};
     };
     whileEditing(ModeEdit, id, [&] {
@@ -314,10 +319,14 @@ void TestTechniques::refusedNames_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shownAfter");
     QTest::addColumn<bool>("duplicate");
-    QTest::newRow("blanks") << "   " << "" << false;
-    QTest::newRow("controls") << "\t \x01" << "" << false;
-    QTest::newRow("other case") << "EMPALMAGE" << "EMPALMAGE" << true;
-    QTest::newRow("other case, blanks") << "  empalmage " << "empalmage" << true;
+    QTest::newRow("blanks") << "   "
+                            << "" << false;
+    QTest::newRow("controls") << "\t \x01"
+                              << "" << false;
+    QTest::newRow("other case") << "EMPALMAGE"
+                                << "EMPALMAGE" << true;
+    QTest::newRow("other case, blanks") << "  empalmage "
+                                        << "empalmage" << true;
 }
 
 // Refused names write nothing; the editor stays open for a correction.
@@ -342,7 +351,8 @@ void TestTechniques::refusedNames()
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM techniques")).toInt(), 1);
     QCOMPARE(Dialogs::Testing::log().size(), duplicate ? 1 : 0);
     if (duplicate)
-        QCOMPARE(Dialogs::Testing::last(QStringLiteral("error")).message, QStringLiteral("Cette technique existe déjà !"));
+        QCOMPARE(Dialogs::Testing::last(QStringLiteral("error")).message,
+                 QStringLiteral("Cette technique existe déjà !"));
 }
 
 // A name longer than the field (written by an import) survives an edit of the description; a new

@@ -94,8 +94,8 @@ bool writeFile(const QString &path, int version, bool breakUpgrade)
             statements << addedIn(v);
         if (breakUpgrade)
             statements << QStringLiteral("ALTER TABLE routines ADD COLUMN evaluation INTEGER");
-        statements << QStringLiteral("INSERT INTO vorelis_info (nomdb, databaseversion) VALUES ('Ancienne', %1)")
-                          .arg(version);
+        statements
+            << QStringLiteral("INSERT INTO vorelis_info (nomdb, databaseversion) VALUES ('Ancienne', %1)").arg(version);
         statements << QStringLiteral("INSERT INTO routines (nom, isMaitrise) VALUES ('La corde coupée', '1')");
         statements << QStringLiteral("INSERT INTO materiels (nom) VALUES ('Gobelets')");
         statements << QStringLiteral("INSERT INTO enchainements (nom) VALUES ('Gala')");

@@ -189,7 +189,8 @@ void TestStore::upgradesEveryOlderVersion()
     const QStringList routines = columnsOf(c.database(), QStringLiteral("routines"));
     QCOMPARE(routines.mid(0, routinesBefore.size()), routinesBefore);
     QCOMPARE(routines.last(), QStringLiteral("demo"));
-    for (const char *t : {"routines", "materiels", "enchainements", "fiches_techniques", "cues", "musiques", "moteurs"}) {
+    for (const char *t :
+         {"routines", "materiels", "enchainements", "fiches_techniques", "cues", "musiques", "moteurs"}) {
         const QString table = QString::fromLatin1(t);
         // Compare without regard to case, as SQLite does (iSimport / isImport).
         QStringList have = columnsOf(c.database(), table);
@@ -205,11 +206,11 @@ void TestStore::upgradesEveryOlderVersion()
         mem = QSqlDatabase();
         QSqlDatabase::removeDatabase(QStringLiteral("mem"));
     }
-    for (const char *index : {"idx_routines_evaluation", "idx_routines_difficulte", "idx_materiels_isImport",
-                              "idx_routines_isImport", "idx_routines_id", "idx_fiches_techniques_nom",
-                              "idx_cues_ordre", "idx_musiques_ordre", "idx_moteurs_actif"})
-        QVERIFY2(scalar(c.database(), QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name='%1'")
-                                          .arg(QLatin1String(index)))
+    for (const char *index :
+         {"idx_routines_evaluation", "idx_routines_difficulte", "idx_materiels_isImport", "idx_routines_isImport",
+          "idx_routines_id", "idx_fiches_techniques_nom", "idx_cues_ordre", "idx_musiques_ordre", "idx_moteurs_actif"})
+        QVERIFY2(scalar(c.database(),
+                        QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name='%1'").arg(QLatin1String(index)))
                          .toInt() == 1,
                  index);
 
@@ -304,11 +305,15 @@ void TestStore::backupNeverReplacesAnEarlierCopy_data()
     QTest::addColumn<QStringList>("present"); // names beside the file before the upgrade
     QTest::addColumn<QString>("expected");
     QTest::newRow("none") << QStringList() << QStringLiteral("show.vrl.v5.bak");
-    QTest::newRow("earlier copy") << QStringList{QStringLiteral("show.vrl.v5.bak")} << QStringLiteral("show.vrl.v5-2.bak");
-    QTest::newRow("two earlier copies") << QStringList{QStringLiteral("show.vrl.v5.bak"), QStringLiteral("show.vrl.v5-2.bak")}
+    QTest::newRow("earlier copy") << QStringList{QStringLiteral("show.vrl.v5.bak")}
+                                  << QStringLiteral("show.vrl.v5-2.bak");
+    QTest::newRow("two earlier copies") << QStringList{QStringLiteral("show.vrl.v5.bak"),
+                                                       QStringLiteral("show.vrl.v5-2.bak")}
                                         << QStringLiteral("show.vrl.v5-3.bak");
-    QTest::newRow("other version") << QStringList{QStringLiteral("show.vrl.v4.bak")} << QStringLiteral("show.vrl.v5.bak");
-    QTest::newRow("folder") << QStringList{QStringLiteral("dir:show.vrl.v5.bak")} << QStringLiteral("show.vrl.v5-2.bak");
+    QTest::newRow("other version") << QStringList{QStringLiteral("show.vrl.v4.bak")}
+                                   << QStringLiteral("show.vrl.v5.bak");
+    QTest::newRow("folder") << QStringList{QStringLiteral("dir:show.vrl.v5.bak")}
+                            << QStringLiteral("show.vrl.v5-2.bak");
     QTest::newRow("dangling link") << QStringList{QStringLiteral("link:show.vrl.v5.bak")}
                                    << QStringLiteral("show.vrl.v5-2.bak");
 }
@@ -358,7 +363,8 @@ void TestStore::backupIsReadableAsTheOldVersion()
     Collection b(QStringLiteral("copy"));
     QVERIFY(b.open(copy));
     QCOMPARE(CollectionStore::inspect(b.database()).version, 5);
-    QCOMPARE(scalar(b.database(), QStringLiteral("SELECT nom FROM routines")).toString(), QStringLiteral("La corde coupée"));
+    QCOMPARE(scalar(b.database(), QStringLiteral("SELECT nom FROM routines")).toString(),
+             QStringLiteral("La corde coupée"));
     QCOMPARE(scalar(b.database(), QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
 
     // No copy when the folder is gone; nothing is left behind.

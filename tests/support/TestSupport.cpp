@@ -1,13 +1,13 @@
 #include "support/TestSupport.h"
 
 #include "app/Application.h"
-#include "common/Dialogs.h"
-#include "common/FileDialogs.h"
 #include "app/TForm1.h"
 #include "app/TOptimizedatabase.h"
 #include "app/UpdateChecker.h"
 #include "app/Windows.h"
 #include "common/Desktop.h"
+#include "common/Dialogs.h"
+#include "common/FileDialogs.h"
 #include "common/InventoryWindow.h"
 #include "common/RecordGrid.h"
 #include "store/CollectionStore.h"
@@ -144,7 +144,8 @@ void inDialog(QDialog *dialog, const std::function<void()> &open, const std::fun
 int whileShown(QDialog *dialog, const std::function<void()> &body)
 {
     int result = -1;
-    inDialog(dialog, [dialog, &result] { result = dialog->exec(); }, body);
+    inDialog(
+        dialog, [dialog, &result] { result = dialog->exec(); }, body);
     return result;
 }
 
