@@ -7,6 +7,9 @@
 #include "common/LookupField.h"
 #include "common/PathField.h"
 #include "common/Trecherchesql.h"
+#include "documentation/TEditionmedia.h"
+#include "equipment/TEditionmateriel.h"
+#include "reference/Teditioncontact.h"
 #include "routines/TGestionroutines.h"
 #include "routines/Teditiontour.h"
 #include "store/Session.h"
@@ -93,6 +96,10 @@ private slots:
     void sheetAndCreatorCancelled();
     void fileSlotStoredRelative();
     void viewModeIsReadOnly();
+    void demonstrationAddress();
+    void onlyTechniquesRewritten();
+    void rtfExportedFromTheTexts();
+    void listsOpenTheirRecords();
 
 private:
     QTemporaryDir m_dir;
@@ -340,6 +347,115 @@ void TestRoutineEditor::viewModeIsReadOnly()
     QVERIFY(closed);
     QCOMPARE(stored(QStringLiteral("nom||duree||evaluation"), id), QStringLiteral("Routine00:05:003"));
     QCOMPARE(links(QStringLiteral("lnk_categories"), id), 1);
+}
+
+// Validated with nothing typed, the address is "http://"; cancelled, the slot keeps its value.
+void TestRoutineEditor::demonstrationAddress()
+{
+    const qint64 id = insertRoutine(QStringLiteral("Routine"));
+    Teditiontour *e = Editiontour;
+    QStringList seen;
+    showEditor(ModeEdit, id, [&] {
+        QToolButton *enter = e->demonstrationField()->findChild<QToolButton *>(QStringLiteral("pathEnterLink"));
+        Dialogs::Testing::push(Dialogs::Result::Ok, QStringLiteral("   "));
+        enter->click();
+        seen << e->demonstrationField()->storedValue();
+        Dialogs::Testing::push(Dialogs::Result::Ok, QStringLiteral("vimeo.com/démo"));
+        enter->click();
+        Dialogs::Testing::push(Dialogs::Result::Cancel);
+        enter->click();
+        seen << e->demonstrationField()->storedValue();
+        QVERIFY(!e->demonstrationField()->isMissing());
+        e->validateButton()->click();
+    });
+    QCOMPARE(seen, (QStringList{QStringLiteral("http://"), QStringLiteral("http://vimeo.com/démo")}));
+    QCOMPARE(stored(QStringLiteral("demo"), id), QStringLiteral("http://vimeo.com/démo"));
+}
+
+// With no list changed, the technique links are written again and the other four left alone.
+void TestRoutineEditor::onlyTechniquesRewritten()
+{
+    const qint64 id = insertRoutine(QStringLiteral("Routine"));
+    const qint64 tag = insertNamed(QStringLiteral("categorie"), QStringLiteral("Cartes"));
+    const qint64 technique = insertNamed(QStringLiteral("techniques"), QStringLiteral("Double lift"));
+    const qint64 contact = insertNamed(QStringLiteral("contacts"), QStringLiteral("Alice"));
+    const qint64 tagRow =
+        exec(QStringLiteral("INSERT INTO lnk_categories (id_categorie,dest,id_dest) VALUES (?,3,?)"), {tag, id});
+    const qint64 techniqueRow =
+        exec(QStringLiteral("INSERT INTO lnk_techniques (id_technique,dest,id_dest) VALUES (?,3,?)"), {technique, id});
+    const qint64 audienceRow =
+        exec(QStringLiteral("INSERT INTO lnk_spectateurs (id_spectateur,id_dest) VALUES (?,?)"), {contact, id});
+    showEditor(ModeEdit, id, [&] { Editiontour->validateButton()->click(); });
+    QCOMPARE(scalar(QStringLiteral("SELECT rowid FROM lnk_categories WHERE id_dest=?"), {id}).toLongLong(), tagRow);
+    QCOMPARE(scalar(QStringLiteral("SELECT rowid FROM lnk_spectateurs WHERE id_dest=?"), {id}).toLongLong(),
+             audienceRow);
+    const QVariant rewritten = scalar(QStringLiteral("SELECT rowid FROM lnk_techniques WHERE id_dest=?"), {id});
+    QVERIFY(rewritten.isValid() && rewritten.toLongLong() != techniqueRow);
+    QCOMPARE(links(QStringLiteral("lnk_techniques"), id), 1);
+}
+
+// The document is made from the texts as shown, not as stored.
+void TestRoutineEditor::rtfExportedFromTheTexts()
+{
+    const qint64 author = insertNamed(QStringLiteral("auteurs"), QStringLiteral("Tamariz"));
+    const qint64 id = insertRoutine(QStringLiteral("Routine"));
+    exec(QStringLiteral("UPDATE routines SET id_createur=? WHERE id=?"), {author, id});
+    const QString target = m_dir.filePath(QStringLiteral("routine.rtf"));
+    showEditor(ModeView, id, [&] {
+        Editiontour->executionText()->setPlainText(QStringLiteral("Exécution {secrète}"));
+        FileDialogs::Testing::push(target);
+        Editiontour->rtfButton()->click();
+    });
+    QCOMPARE(FileDialogs::Testing::log().last().filter, QStringLiteral("Document Texte|*.rtf"));
+    QCOMPARE(Dialogs::Testing::last().message, QStringLiteral("Export du fichier effectué"));
+    const QByteArray rtf = TestSupport::readBytes(target);
+    QVERIFY(rtf.startsWith("{\\rtf"));
+    QVERIFY(rtf.contains("Routine"));
+    QVERIFY(rtf.contains("Tamariz"));
+    QVERIFY(rtf.contains("\\{secr"));
+}
+
+// A double-click shows the equipment, resource or contact read-only; from the contact card, the
+// audience list does not open the card again.
+void TestRoutineEditor::listsOpenTheirRecords()
+{
+    const qint64 id = insertRoutine(QStringLiteral("Routine"));
+    const qint64 item = insertNamed(QStringLiteral("materiels"), QStringLiteral("Jeu rouge"));
+    const qint64 media = insertNamed(QStringLiteral("medias"), QStringLiteral("Card College"));
+    const qint64 contact = insertNamed(QStringLiteral("contacts"), QStringLiteral("Alice"));
+    exec(QStringLiteral("INSERT INTO lnk_materiels (id_materiel,id_dest) VALUES (?,?)"), {item, id});
+    exec(QStringLiteral("INSERT INTO lnk_medias (id_media,id_dest) VALUES (?,?)"), {media, id});
+    exec(QStringLiteral("INSERT INTO lnk_spectateurs (id_spectateur,id_dest) VALUES (?,?)"), {contact, id});
+    QVector<QPair<int, qint64>> opened;
+    bool contactOpened = false;
+    showEditor(ModeEdit, id, [&] {
+        TestSupport::onNextShowing(
+            Editionmateriel, [&] { opened << qMakePair(int(Editionmateriel->EditorMode), Editionmateriel->RecordId); });
+        TestSupport::doubleClick(Editiontour->equipmentGrid(), 0);
+        TestSupport::onNextShowing(Editionmedia,
+                                   [&] { opened << qMakePair(int(Editionmedia->EditorMode), Editionmedia->RecordId); });
+        TestSupport::doubleClick(Editiontour->documentationGrid(), 0);
+        TestSupport::onNextShowing(Editioncontact, [&] { contactOpened = true; });
+        TestSupport::doubleClick(Editiontour->audienceGrid(), 0);
+    });
+    QCOMPARE(opened, (QVector<QPair<int, qint64>>{{ModeView, item}, {ModeView, media}}));
+    QVERIFY(contactOpened);
+
+    // Opened from the contact card: read-only, and the card is not shown over itself.
+    Editioncontact->EditorMode = ModeEdit;
+    Editioncontact->RecordId = contact;
+    bool cardAgain = false, readOnly = false;
+    TestSupport::whileShown(Editioncontact, [&] {
+        TestSupport::onNextShowing(Editiontour, [&] {
+            readOnly = Editiontour->EditorMode == ModeView && Editiontour->FromContact;
+            TestSupport::onNextShowing(Editioncontact, [&] { cardAgain = true; });
+            TestSupport::doubleClick(Editiontour->audienceGrid(), 0);
+        });
+        TestSupport::doubleClick(Editioncontact->routinesGrid(), 0);
+    });
+    QVERIFY(readOnly);
+    QVERIFY(!cardAgain);
+    QVERIFY(!Editiontour->FromContact);
 }
 
 QTEST_MAIN(TestRoutineEditor)
