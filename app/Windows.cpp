@@ -119,8 +119,9 @@ void wireOpeners()
         Editiontour->FromContact = true;
         Editiontour->exec();
     };
-    // The resources that teach a technique are edited from its editor.
+    // The resources and routines of a technique are edited from its editor.
     Editiontechnique->OpenDocumentation = editAlone(Editionmedia, ModeEdit);
+    Editiontechnique->OpenRoutine = editAlone(Editiontour, ModeEdit);
     // A double-click in the reports edits the record, without stepping.
     ReportWindow::setRecordOpener(ReportWindowSpec::Equipment, editAlone(Editionmateriel, ModeEdit));
     ReportWindow::setRecordOpener(ReportWindowSpec::Documentation, editAlone(Editionmedia, ModeEdit));

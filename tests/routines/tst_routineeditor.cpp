@@ -12,6 +12,7 @@
 #include "reference/Teditioncontact.h"
 #include "routines/TGestionroutines.h"
 #include "routines/Teditiontour.h"
+#include "search/TEditiontechnique.h"
 #include "store/Session.h"
 
 #include <QCheckBox>
@@ -100,6 +101,7 @@ private slots:
     void onlyTechniquesRewritten();
     void rtfExportedFromTheTexts();
     void listsOpenTheirRecords();
+    void openedFromTheTechniqueEditor();
 
 private:
     QTemporaryDir m_dir;
@@ -456,6 +458,28 @@ void TestRoutineEditor::listsOpenTheirRecords()
     QVERIFY(readOnly);
     QVERIFY(!cardAgain);
     QVERIFY(!Editiontour->FromContact);
+}
+
+void TestRoutineEditor::openedFromTheTechniqueEditor()
+{
+    const qint64 id = insertRoutine(QStringLiteral("Routine"));
+    const qint64 technique = insertNamed(QStringLiteral("techniques"), QStringLiteral("Double lift"));
+    exec(QStringLiteral("INSERT INTO lnk_techniques (id_technique,dest,id_dest) VALUES (?,3,?)"), {technique, id});
+    Editiontechnique->EditorMode = ModeEdit;
+    Editiontechnique->RecordId = technique;
+    QPair<int, qint64> opened{-1, 0};
+    QStringList after;
+    TestSupport::whileShown(Editiontechnique, [&] {
+        TestSupport::onNextShowing(Editiontour, [&] {
+            opened = qMakePair(int(Editiontour->EditorMode), Editiontour->RecordId);
+            Editiontour->nameField()->setText(QStringLiteral("Renommée"));
+            Editiontour->validateButton()->click();
+        });
+        TestSupport::doubleClick(Editiontechnique->routineGrid(), 0);
+        after = column(Editiontechnique->routineGrid(), 1);
+    });
+    QCOMPARE(opened, qMakePair(int(ModeEdit), id));
+    QCOMPARE(after, QStringList{QStringLiteral("Renommée")});
 }
 
 QTEST_MAIN(TestRoutineEditor)
