@@ -186,7 +186,7 @@ QWidget *Teditiontour::generalPage()
     addGridRow(fields, 1, label(c, QStringLiteral("Créateur :"), m_creator), m_creator, {webCreator, creatorClear});
     auto *flags = new QGridLayout;
     for (int i = 0; i < m_flags.size(); ++i)
-        flags->addWidget(m_flags[i], i / 3, i % 3);
+        flags->addWidget(m_flags[i], i / 2, i % 2);
     fields->addLayout(flags, 2, 0, 1, 4);
     fields->setColumnStretch(1, 1);
     auto *head = new QHBoxLayout;
@@ -221,15 +221,15 @@ QWidget *Teditiontour::generalPage()
     lists->setSpacing(6);
     int at = 0;
     for (const LinkList &l : {equipment, documentation, tags, techniques}) {
-        l.grid->setMinimumWidth(200);
+        l.grid->setMinimumWidth(160);
         lists->addLayout(linkGridWithButtons(l.grid, l.add, l.remove), at / 2, at % 2);
         ++at;
     }
 
     auto *layout = new QHBoxLayout(c);
     layout->setSpacing(14);
-    layout->addLayout(left, 1);
-    layout->addLayout(lists, 1);
+    layout->addLayout(left, 5);
+    layout->addLayout(lists, 4);
     return c;
 }
 
@@ -295,9 +295,14 @@ QWidget *Teditiontour::complementsPage()
 
     auto *fields = new QGridLayout;
     fields->setHorizontalSpacing(8);
-    addGridRow(fields, 0, label(c, QStringLiteral("Fichier conduite :"), m_runningOrder), m_runningOrder, {});
-    addGridRow(fields, 1, label(c, QStringLiteral("Bande son :"), m_soundtrack), m_soundtrack, {});
-    addGridRow(fields, 2, label(c, QStringLiteral("Lien vers fichier :"), m_file), m_file, {});
+    // The slots bring their own buttons: they span the button columns.
+    int row = 0;
+    for (const auto &slot : {qMakePair(QStringLiteral("Fichier conduite :"), m_runningOrder),
+                             qMakePair(QStringLiteral("Bande son :"), m_soundtrack),
+                             qMakePair(QStringLiteral("Lien vers fichier :"), m_file)}) {
+        fields->addWidget(label(c, slot.first, slot.second), row, 0);
+        fields->addWidget(slot.second, row++, 1, 1, 3);
+    }
     addGridRow(fields, 3, label(c, QStringLiteral("Lien Internet :"), m_link), m_link, {visit});
     addGridRow(fields, 4, label(c, QStringLiteral("Fiche technique associée :"), m_sheet), m_sheet,
                {sheetPdf, sheetClear});
