@@ -25,7 +25,7 @@
     X(documentation, TEditionmedia, Editionmedia) \
     X(app, TOptimizedatabase, Optimizedatabase) \
     X(routines, TGestionroutines, Gestionroutines) \
-    /* X(routines, Teditiontour, Editiontour) */ \
+    X(routines, Teditiontour, Editiontour) \
     X(equipment, TVisualisationMateriel, VisualisationMateriel) \
     X(equipment, TVisualisationconsommables, Visualisationconsommables) \
     X(equipment, TVisualisationAcommander, VisualisationAcommander) \

@@ -100,10 +100,7 @@ void wireOpeners()
 {
     Inventairemateriel->setEditorOpener([] { return Editionmateriel; }, [] { Editionmateriel->exec(); });
     Inventairemedias->setEditorOpener([] { return Editionmedia; }, [] { Editionmedia->exec(); });
-    // The routine editor plugs in here once it exists (its `show` also sets CreatorId = 0 for a new one):
-    //   Gestionroutines->setEditorOpener([] { return Editiontour; }, [] { Editiontour->exec(); });
-    // the routine report opens it through ReportWindow::setRecordOpener(ReportWindowSpec::Routine, ...),
-    // and wireReloads() reloads Gestionroutines after its saves, as for the equipment.
+    Gestionroutines->setEditorOpener([] { return Editiontour; }, [] { Editiontour->exec(); });
     // A loan of the contact card: the item read-only, without the way back to that card.
     Editioncontact->OpenLoan = [](const QString &type, qint64 id) {
         if (type == QLatin1String("Materiel")) {
@@ -116,11 +113,19 @@ void wireOpeners()
             Editionmedia->exec();
         }
     };
-    // The resources that teach a technique are edited from its editor.
+    // A routine the contact saw: read-only, without the way back to that card.
+    Editioncontact->OpenRoutine = [](qint64 id) {
+        Editiontour->openSingle(ModeView, id);
+        Editiontour->FromContact = true;
+        Editiontour->exec();
+    };
+    // The resources and routines of a technique are edited from its editor.
     Editiontechnique->OpenDocumentation = editAlone(Editionmedia, ModeEdit);
+    Editiontechnique->OpenRoutine = editAlone(Editiontour, ModeEdit);
     // A double-click in the reports edits the record, without stepping.
     ReportWindow::setRecordOpener(ReportWindowSpec::Equipment, editAlone(Editionmateriel, ModeEdit));
     ReportWindow::setRecordOpener(ReportWindowSpec::Documentation, editAlone(Editionmedia, ModeEdit));
+    ReportWindow::setRecordOpener(ReportWindowSpec::Routine, editAlone(Editiontour, ModeEdit));
 }
 
 // After a save, the list of the record's kind is listed again.
@@ -136,6 +141,7 @@ void wireReloads()
     };
     reloadInventory(Editionmateriel, Inventairemateriel);
     reloadInventory(Editionmedia, Inventairemedias);
+    reloadInventory(Editiontour, Gestionroutines);
     QObject::connect(Editionlien, &WebRecordEditor::saved, Gestionliens,
                      [](qint64, bool wasNew) { Gestionliens->reloadAfterSave(wasNew); });
     QObject::connect(Editionmoteurderecherche, &WebRecordEditor::saved, Gestionmoteursderecherche,

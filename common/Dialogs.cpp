@@ -167,7 +167,7 @@ QString search(const SearchSpec &spec, bool *checked)
     return a.result == Result::Ok ? a.text : QString();
 }
 
-QString input(const InputSpec &spec)
+QString input(const InputSpec &spec, bool *accepted)
 {
     Request r;
     r.kind = QStringLiteral("input");
@@ -182,6 +182,8 @@ QString input(const InputSpec &spec)
     r.panelWidth = spec.panelWidth;
     r.panelHeight = spec.panelHeight;
     const Answer a = show(r);
+    if (accepted)
+        *accepted = a.result == Result::Ok;
     return a.result == Result::Ok ? a.text : QString();
 }
 

@@ -71,7 +71,7 @@ struct SearchSpec {
 QString search(const QString &prompt);
 QString search(const SearchSpec &spec, bool *checked = nullptr);
 
-// Input dialog: typed text on the ok button, empty text otherwise.
+// Input dialog: typed text on the ok button, empty text otherwise; `accepted` tells which.
 struct InputSpec {
     QString caption;
     QString prompt;
@@ -83,7 +83,7 @@ struct InputSpec {
     int panelWidth = 500;
     int panelHeight = 60;
 };
-QString input(const InputSpec &spec);
+QString input(const InputSpec &spec, bool *accepted = nullptr);
 
 // The default error report of an unexpected failure: a plain message box with the application
 // title, the error text and one OK button.

@@ -18,6 +18,15 @@ LinkGrid::LinkGrid(const RecordLinks::LinkSpec &spec, const QString &caption, in
     setColumns({id, name});
 }
 
+void LinkGrid::setRecordOpener(std::function<void(qint64)> open)
+{
+    connect(this, &RecordGrid::rowActivated, this, [this, open](int row) {
+        const QString id = cell(row, IdField);
+        if (!id.isEmpty())
+            open(id.toLongLong());
+    });
+}
+
 bool LinkGrid::load(qint64 id)
 {
     clearRows();

@@ -3,6 +3,8 @@
 #include "common/RecordGrid.h"
 #include "common/RecordLinks.h"
 
+#include <functional>
+
 // The list of records linked to an editor's record (its tags, techniques, equipment...): a
 // hidden id column and the names. Records are added through the selection dialog, at most once
 // each, and removed one by one; every such change is reported by linksChanged(). In a read-only
@@ -29,6 +31,9 @@ public:
 
     void add();
     void removeSelected();
+
+    // A double-click on a row shows its record through `open`, in every mode.
+    void setRecordOpener(std::function<void(qint64)> open);
 
 signals:
     void linksChanged();

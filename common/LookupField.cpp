@@ -35,6 +35,8 @@ void LookupField::choose()
                                                   QStringLiteral("nom"), m_kind, false);
     if (chosen > 0)
         setId(chosen);
+    else if (m_clearedOnCancel)
+        setId(0);
     else
         refreshName(); // the record may have been renamed through the dialog's add button
 }

@@ -23,8 +23,10 @@ public:
     void setViewOnly(bool viewOnly) { m_viewOnly = viewOnly; }
     bool isViewOnly() const { return m_viewOnly; }
 
-    // The selection dialog; a chosen id replaces the current one, anything else keeps it.
+    // The selection dialog; a chosen id replaces the current one, anything else keeps it (or
+    // points to none, for a field set to be cleared on cancel).
     void choose();
+    void setClearedOnCancel(bool on) { m_clearedOnCancel = on; }
     void clearChoice();
 
     // Shows the card of the record pointed to, when there is one; works in every mode.
@@ -46,5 +48,6 @@ private:
     qint64 m_id = 0;
     bool m_viewOnly = false;
     bool m_pressed = false;
+    bool m_clearedOnCancel = false;
     std::function<void(qint64)> m_openCard;
 };

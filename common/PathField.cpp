@@ -198,10 +198,11 @@ void PathField::enterLink()
     in.okCaption = QStringLiteral("Valider");
     in.fieldWidth = 280;
     in.panelWidth = 300;
-    // Nothing typed keeps the slot as it was rather than storing a bare "http://".
-    const QString link = FieldRules::typedLink(Dialogs::input(in));
-    if (!link.isEmpty())
-        assign(link);
+    bool accepted = false;
+    const QString link = FieldRules::typedLink(Dialogs::input(in, &accepted));
+    // Validated with nothing typed, the address is the scheme alone, as with any text without one.
+    if (accepted)
+        assign(link.isEmpty() ? QStringLiteral("http://") : link);
 }
 
 void PathField::clear()

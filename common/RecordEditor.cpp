@@ -16,6 +16,7 @@
 #include "store/WriteUnit.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -159,6 +160,28 @@ QLabel *RecordEditor::label(QWidget *parent, const QString &text, QWidget *buddy
     auto *l = new QLabel(text, parent);
     l->setBuddy(buddy);
     return l;
+}
+
+void RecordEditor::addGridRow(QGridLayout *grid, int row, QLabel *label, QWidget *field,
+                              std::initializer_list<QToolButton *> buttons)
+{
+    grid->addWidget(label, row, 0);
+    grid->addWidget(field, row, 1);
+    int column = 2;
+    for (QToolButton *b : buttons)
+        grid->addWidget(b, row, column++);
+}
+
+QHBoxLayout *RecordEditor::linkGridWithButtons(LinkGrid *grid, QToolButton *add, QToolButton *remove)
+{
+    auto *buttons = new QVBoxLayout;
+    buttons->addWidget(add);
+    buttons->addWidget(remove);
+    buttons->addStretch(1);
+    auto *row = new QHBoxLayout;
+    row->addWidget(grid, 1);
+    row->addLayout(buttons);
+    return row;
 }
 
 QSqlDatabase RecordEditor::db()

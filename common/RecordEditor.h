@@ -12,6 +12,7 @@
 #include <QVector>
 
 #include <functional>
+#include <initializer_list>
 
 class LinkGrid;
 class QHBoxLayout;
@@ -19,6 +20,7 @@ class LookupField;
 class PathField;
 class PictureArea;
 class QCheckBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -101,6 +103,11 @@ public:
     static QLineEdit *textField(QWidget *parent, const QString &objectName);
     static QCheckBox *checkBox(QWidget *parent, const QString &objectName, const QString &caption);
     static QLabel *label(QWidget *parent, const QString &text, QWidget *buddy);
+    // A label, a field and its buttons on one row of a grid.
+    static void addGridRow(QGridLayout *grid, int row, QLabel *label, QWidget *field,
+                           std::initializer_list<QToolButton *> buttons);
+    // A link list with its add and remove buttons beside it.
+    static QHBoxLayout *linkGridWithButtons(LinkGrid *grid, QToolButton *add, QToolButton *remove);
 
 signals:
     // A record was written (`wasNew` when it was created): the wiring reloads its list.

@@ -61,28 +61,6 @@ QToolButton *cardButton(QWidget *parent, const QString &objectName, const QStrin
     return RecordEditor::iconButton(parent, objectName, hint, Card, CardFallback);
 }
 
-// A label, a field and its buttons on one row of a grid.
-void addRow(QGridLayout *grid, int row, QLabel *label, QWidget *field, std::initializer_list<QToolButton *> buttons)
-{
-    grid->addWidget(label, row, 0);
-    grid->addWidget(field, row, 1);
-    int column = 2;
-    for (QToolButton *b : buttons)
-        grid->addWidget(b, row, column++);
-}
-
-// A link grid with its add and remove buttons beside it.
-QHBoxLayout *gridWithButtons(LinkGrid *grid, QToolButton *add, QToolButton *remove)
-{
-    auto *buttons = new QVBoxLayout;
-    buttons->addWidget(add);
-    buttons->addWidget(remove);
-    buttons->addStretch(1);
-    auto *row = new QHBoxLayout;
-    row->addWidget(grid, 1);
-    row->addLayout(buttons);
-    return row;
-}
 } // namespace
 
 TEditionmedia::TEditionmedia(QWidget *parent) : RecordEditor(spec(), parent)
@@ -189,8 +167,8 @@ QWidget *TEditionmedia::generalPage()
     // the rest. Right: the tags over the techniques.
     auto *top = new QGridLayout;
     top->setHorizontalSpacing(8);
-    addRow(top, 0, label(c, QStringLiteral("Titre :"), m_title), m_title, {webTitle});
-    addRow(top, 1, label(c, QStringLiteral("Auteur :"), m_author), m_author, {webAuthor, authorClear});
+    addGridRow(top, 0, label(c, QStringLiteral("Titre :"), m_title), m_title, {webTitle});
+    addGridRow(top, 1, label(c, QStringLiteral("Auteur :"), m_author), m_author, {webAuthor, authorClear});
     auto *kinds = new QGridLayout;
     for (int i = 0; i < m_kinds.size(); ++i)
         kinds->addWidget(m_kinds[i], i / 4, i % 4);
@@ -207,7 +185,7 @@ QWidget *TEditionmedia::generalPage()
     fields->setHorizontalSpacing(8);
     fields->addWidget(m_fileBox, 0, 0);
     fields->addWidget(m_file, 0, 1, 1, 3);
-    addRow(fields, 1, label(c, QStringLiteral("Lien Internet :"), m_link), m_link, {visit});
+    addGridRow(fields, 1, label(c, QStringLiteral("Lien Internet :"), m_link), m_link, {visit});
     auto *purchase = new QHBoxLayout;
     m_purchaseDate->setFixedWidth(100);
     m_purchaseValue->setFixedWidth(100);
@@ -222,8 +200,9 @@ QWidget *TEditionmedia::generalPage()
     fields->addLayout(purchase, 2, 1, 1, 3);
     fields->addWidget(label(c, QStringLiteral("Année de parution :"), m_year), 3, 0);
     fields->addWidget(m_year, 3, 1, Qt::AlignLeft);
-    addRow(fields, 4, label(c, QStringLiteral("Fournisseur :"), m_supplier), m_supplier, {supplierCard, supplierClear});
-    addRow(fields, 5, label(c, QStringLiteral("Rangement :"), m_storage), m_storage, {storageInfo, storageClear});
+    addGridRow(fields, 4, label(c, QStringLiteral("Fournisseur :"), m_supplier), m_supplier,
+               {supplierCard, supplierClear});
+    addGridRow(fields, 5, label(c, QStringLiteral("Rangement :"), m_storage), m_storage, {storageInfo, storageClear});
     fields->setColumnStretch(1, 1);
     fields->setColumnMinimumWidth(0, 130);
 
@@ -239,9 +218,9 @@ QWidget *TEditionmedia::generalPage()
     m_tags->setFixedWidth(230);
     m_techniques->setFixedWidth(230);
     auto *right = new QVBoxLayout;
-    right->addLayout(gridWithButtons(m_tags, tagAdd, tagRemove), 1);
+    right->addLayout(linkGridWithButtons(m_tags, tagAdd, tagRemove), 1);
     right->addSpacing(6);
-    right->addLayout(gridWithButtons(m_techniques, techniqueAdd, techniqueRemove), 1);
+    right->addLayout(linkGridWithButtons(m_techniques, techniqueAdd, techniqueRemove), 1);
 
     auto *layout = new QHBoxLayout(c);
     layout->setSpacing(14);
@@ -278,7 +257,7 @@ QWidget *TEditionmedia::remarksPage()
 
     auto *lender = new QGridLayout;
     lender->setHorizontalSpacing(8);
-    addRow(lender, 0, label(c, QStringLiteral("Preté à :"), m_lender), m_lender, {lenderCard, lenderClear});
+    addGridRow(lender, 0, label(c, QStringLiteral("Preté à :"), m_lender), m_lender, {lenderCard, lenderClear});
     lender->setColumnStretch(1, 1);
     auto *layout = new QVBoxLayout(c);
     layout->addWidget(label(c, QStringLiteral("Remarques :"), m_remarks));

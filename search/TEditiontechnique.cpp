@@ -117,7 +117,9 @@ TEditiontechnique::TEditiontechnique(QWidget *parent) : RecordEditor(spec(), par
 
     setNameField(m_name);
     addLongText(m_description, QStringLiteral("description"));
-    connect(m_documentation, &RecordGrid::rowActivated, this, &TEditiontechnique::documentationActivated);
+    connect(m_documentation, &RecordGrid::rowActivated, this,
+            [this] { linkedActivated(m_documentation, OpenDocumentation); });
+    connect(m_routines, &RecordGrid::rowActivated, this, [this] { linkedActivated(m_routines, OpenRoutine); });
     connect(m_clearCreator, &QToolButton::clicked, this, &TEditiontechnique::ClearCreator);
 }
 
@@ -170,13 +172,13 @@ void TEditiontechnique::fillLinked()
     }
 }
 
-void TEditiontechnique::documentationActivated()
+void TEditiontechnique::linkedActivated(RecordGrid *grid, const std::function<void(qint64)> &open)
 {
-    const int row = m_documentation->selectedRow();
-    if (row < 0 || !OpenDocumentation)
+    const int row = grid->selectedRow();
+    if (row < 0 || !open)
         return;
-    OpenDocumentation(m_documentation->cell(row, QStringLiteral("id")).toLongLong());
-    // The resource may have been renamed, or have dropped this technique.
+    open(grid->cell(row, QStringLiteral("id")).toLongLong());
+    // The record may have been renamed, or have dropped this technique.
     fillLinked();
 }
 

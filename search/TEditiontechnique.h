@@ -26,8 +26,10 @@ public:
     RecordGrid *routineGrid() const { return m_routines; }
     qint64 creatorId() const { return m_creatorId; }
 
-    // A double-click in "Documentations liées": shows that resource; the list is read again after.
+    // A double-click in "Documentations liées" / "Routines liées": shows that record; the lists
+    // are read again after.
     std::function<void(qint64 id)> OpenDocumentation;
+    std::function<void(qint64 id)> OpenRoutine;
 
     // A click on the creator: the author selection dialog.
     void ChooseCreator();
@@ -44,7 +46,7 @@ protected:
 private:
     void showCreator();
     void fillLinked();
-    void documentationActivated();
+    void linkedActivated(RecordGrid *grid, const std::function<void(qint64)> &open);
 
     QLineEdit *m_name = nullptr;
     QLineEdit *m_creator = nullptr;

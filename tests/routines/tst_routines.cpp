@@ -6,6 +6,7 @@
 #include "common/ReportWindow.h"
 #include "routines/TGestionroutines.h"
 #include "routines/TVisualisationroutinespartype.h"
+#include "routines/Teditiontour.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -102,14 +103,18 @@ void TestRoutines::listAsDesigned()
     QVERIFY(!w->demoBox()->isChecked());
     QCOMPARE(w->sortByDateBox()->text(), QStringLiteral("Trier par date d'ajout"));
 
-    // An empty table, and no editor plugged in yet: every button does nothing.
+    // An empty table: editing and deleting do nothing; adding opens the routine editor.
     QString count;
+    int shownMode = -1;
     whileListed([&] {
         count = w->countLabel()->text();
-        for (const char *b : {"edit", "add", "delete"})
+        for (const char *b : {"edit", "delete"})
             w->button(QLatin1String(b))->click();
+        TestSupport::onNextShowing(Editiontour, [&] { shownMode = Editiontour->EditorMode; });
+        w->button(QStringLiteral("add"))->click();
     });
     QCOMPARE(count, QStringLiteral("0 routine(s) enregistrée(s)  "));
+    QCOMPARE(shownMode, int(ModeNew));
     QVERIFY(Dialogs::Testing::log().isEmpty());
 }
 

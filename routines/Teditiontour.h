@@ -1,0 +1,105 @@
+#pragma once
+
+#include "common/RecordEditor.h"
+
+#include <QTime>
+
+class LinkGrid;
+class LookupField;
+class PathField;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QSlider;
+class QTimeEdit;
+class QToolButton;
+
+// The routine editor: creates, edits or shows one routine with its creator, picture, status
+// flags, duration, rating and difficulty, long texts, four file slots, associated technical
+// sheet and five linked lists, over three pages. Openers set EditorMode, RecordId, HasPrevious
+// and HasNext, call exec() and read GoPrevious / GoNext.
+class Teditiontour : public RecordEditor
+{
+    Q_OBJECT
+public:
+    explicit Teditiontour(QWidget *parent = nullptr);
+
+    // Set by the contact card for one showing: the audience list does not open that card again.
+    bool FromContact = false;
+
+    qint64 CreatorId() const;
+    qint64 InternalSheetId() const;
+
+    LookupField *creatorField() const { return m_creator; }
+    LookupField *sheetField() const { return m_sheet; }
+    // The flag boxes, by column ("isMaitrise", ...).
+    QCheckBox *flagBox(const QString &column) const;
+    QTimeEdit *durationField() const { return m_duration; }
+    QSlider *ratingSlider() const { return m_rating; }
+    QSlider *difficultySlider() const { return m_difficulty; }
+    QLabel *ratingLabel() const { return m_ratingLabel; }
+    QLabel *difficultyLabel() const { return m_difficultyLabel; }
+    QPlainTextEdit *descriptionText() const { return m_description; }
+    QPlainTextEdit *preparationText() const { return m_preparation; }
+    QPlainTextEdit *executionText() const { return m_execution; }
+    QPlainTextEdit *remarksText() const { return m_remarks; }
+    QLineEdit *linkField() const { return m_link; }
+    PathField *demonstrationField() const { return m_demo; }
+    PathField *runningOrderField() const { return m_runningOrder; }
+    PathField *soundtrackField() const { return m_soundtrack; }
+    PathField *fileField() const { return m_file; }
+    LinkGrid *equipmentGrid() const { return m_equipment; }
+    LinkGrid *documentationGrid() const { return m_documentation; }
+    LinkGrid *tagGrid() const { return m_tags; }
+    LinkGrid *techniqueGrid() const { return m_techniques; }
+    LinkGrid *audienceGrid() const { return m_audiences; }
+    QPushButton *rtfButton() const { return m_rtf; }
+    QToolButton *button(const QString &objectName) const;
+
+protected:
+    void startNew() override;
+    void showValues(const RecordKind::Values &values) override;
+    void addValues(RecordKind::Values &values) const override;
+    void afterShowing() override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    QWidget *generalPage();
+    QWidget *detailsPage();
+    QWidget *complementsPage();
+    void exportRtf();
+
+    QLineEdit *m_title = nullptr;
+    LookupField *m_creator = nullptr;
+    QVector<QCheckBox *> m_flags;
+    QTimeEdit *m_duration = nullptr;
+    QSlider *m_rating = nullptr;
+    QSlider *m_difficulty = nullptr;
+    QLabel *m_ratingLabel = nullptr;
+    QLabel *m_difficultyLabel = nullptr;
+    QPlainTextEdit *m_description = nullptr;
+    QPlainTextEdit *m_preparation = nullptr;
+    QPlainTextEdit *m_execution = nullptr;
+    QPlainTextEdit *m_remarks = nullptr;
+    QLineEdit *m_link = nullptr;
+    PathField *m_demo = nullptr;
+    PathField *m_runningOrder = nullptr;
+    PathField *m_soundtrack = nullptr;
+    PathField *m_file = nullptr;
+    LookupField *m_sheet = nullptr;
+    LinkGrid *m_equipment = nullptr;
+    LinkGrid *m_documentation = nullptr;
+    LinkGrid *m_tags = nullptr;
+    LinkGrid *m_techniques = nullptr;
+    LinkGrid *m_audiences = nullptr;
+    QPushButton *m_rtf = nullptr;
+    // The duration as stored, and the time shown for it: a stored text that is not a time is
+    // written back unchanged unless the user changes the time.
+    QString m_storedDuration;
+    QTime m_shownDuration;
+};
+
+// The one instance, created at start-up.
+extern Teditiontour *Editiontour;
