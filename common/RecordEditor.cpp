@@ -278,6 +278,16 @@ void RecordEditor::addWebSearch(QToolButton *button, const std::function<QString
     connect(button, &QToolButton::clicked, this, [this, button, text] { m_webSearch->PopupUnder(button, text()); });
 }
 
+QToolButton *RecordEditor::button(const QString &objectName) const
+{
+    return m_content->findChild<QToolButton *>(objectName);
+}
+
+void RecordEditor::hideBorrowerCardButtonOnce()
+{
+    hideForNextShowing(button(QStringLiteral("lenderCard")));
+}
+
 void RecordEditor::hideForNextShowing(QWidget *control)
 {
     m_hiddenOnce << control;

@@ -91,6 +91,10 @@ public:
 
     // Hides a control for the next showing only (a caller that is itself that control's target).
     void hideForNextShowing(QWidget *control);
+    // The borrower's card button ("lenderCard") is hidden for the next showing: the caller is that card.
+    void hideBorrowerCardButtonOnce();
+    // A field or list button of the content, by object name.
+    QToolButton *button(const QString &objectName) const;
 
     // A small icon button beside a field: 16 px pictures on a 28 px button.
     static QToolButton *iconButton(QWidget *parent, const QString &objectName, const QString &hint, const QIcon &icon);

@@ -275,11 +275,6 @@ QCheckBox *TEditionmedia::kindBox(const QString &column) const
     return nullptr;
 }
 
-QToolButton *TEditionmedia::button(const QString &objectName) const
-{
-    return content()->findChild<QToolButton *>(objectName);
-}
-
 qint64 TEditionmedia::AuthorId() const
 {
     return m_author->id();
@@ -298,11 +293,6 @@ qint64 TEditionmedia::StorageId() const
 qint64 TEditionmedia::LenderId() const
 {
     return m_lender->id();
-}
-
-void TEditionmedia::hideBorrowerCardButtonOnce()
-{
-    hideForNextShowing(button(QStringLiteral("lenderCard")));
 }
 
 void TEditionmedia::afterShowing()

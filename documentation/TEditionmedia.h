@@ -22,7 +22,6 @@ public:
     explicit TEditionmedia(QWidget *parent = nullptr);
 
     // The contact card, itself showing this editor, hides the way back to it for that showing.
-    void hideBorrowerCardButtonOnce();
 
     LookupField *authorField() const { return m_author; }
     // The kind boxes, by column ("isLivre", ...).
@@ -41,7 +40,6 @@ public:
     QPlainTextEdit *remarksText() const { return m_remarks; }
     LinkGrid *tagGrid() const { return m_tags; }
     LinkGrid *techniqueGrid() const { return m_techniques; }
-    QToolButton *button(const QString &objectName) const;
 
     // The private ids of the look-up fields.
     qint64 AuthorId() const;

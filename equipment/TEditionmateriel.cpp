@@ -205,11 +205,6 @@ void TEditionmateriel::buildLayout()
     layout->addLayout(right, 1);
 }
 
-QToolButton *TEditionmateriel::button(const QString &objectName) const
-{
-    return content()->findChild<QToolButton *>(objectName);
-}
-
 qint64 TEditionmateriel::SupplierId() const
 {
     return m_supplier->id();
@@ -223,11 +218,6 @@ qint64 TEditionmateriel::StorageId() const
 qint64 TEditionmateriel::LenderId() const
 {
     return m_lender->id();
-}
-
-void TEditionmateriel::hideBorrowerCardButtonOnce()
-{
-    hideForNextShowing(button(QStringLiteral("lenderCard")));
 }
 
 void TEditionmateriel::startNew()

@@ -20,7 +20,6 @@ public:
     explicit TEditionmateriel(QWidget *parent = nullptr);
 
     // The contact card, itself showing this editor, hides the way back to it for that showing.
-    void hideBorrowerCardButtonOnce();
 
     QLineEdit *designationField() const { return m_designation; }
     QCheckBox *toOrderBox() const { return m_toOrder; }
@@ -36,7 +35,6 @@ public:
     QLineEdit *linkField() const { return m_link; }
     QPlainTextEdit *descriptionText() const { return m_description; }
     LinkGrid *tagGrid() const { return m_tags; }
-    QToolButton *button(const QString &objectName) const;
 
     // The private ids of the look-up fields.
     qint64 SupplierId() const;

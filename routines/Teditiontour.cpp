@@ -328,11 +328,6 @@ QCheckBox *Teditiontour::flagBox(const QString &column) const
     return nullptr;
 }
 
-QToolButton *Teditiontour::button(const QString &objectName) const
-{
-    return content()->findChild<QToolButton *>(objectName);
-}
-
 qint64 Teditiontour::CreatorId() const
 {
     return m_creator->id();

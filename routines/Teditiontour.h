@@ -56,7 +56,6 @@ public:
     LinkGrid *techniqueGrid() const { return m_techniques; }
     LinkGrid *audienceGrid() const { return m_audiences; }
     QPushButton *rtfButton() const { return m_rtf; }
-    QToolButton *button(const QString &objectName) const;
 
 protected:
     void startNew() override;
