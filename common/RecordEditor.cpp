@@ -260,6 +260,16 @@ void RecordEditor::addLinkGrid(LinkGrid *grid, QToolButton *addButton, QToolButt
     m_editButtons << addButton << removeButton;
 }
 
+PictureArea *RecordEditor::pictureSlot(QWidget *parent, const QString &hint)
+{
+    auto *picture = new PictureArea(parent);
+    picture->setObjectName(QStringLiteral("picture"));
+    picture->setFixedSize(120, 120);
+    picture->setToolTip(hint);
+    picture->setStyleSheet(QStringLiteral("background-color: black;"));
+    return picture;
+}
+
 void RecordEditor::setPictureArea(PictureArea *area, const QString &column)
 {
     m_picture = area;

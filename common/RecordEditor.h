@@ -131,6 +131,8 @@ protected:
     // A list is saved when a list was changed, or at every save when `alwaysSaved`.
     void addLinkGrid(LinkGrid *grid, QToolButton *addButton, QToolButton *removeButton, bool alwaysSaved = false);
     void setPictureArea(PictureArea *area, const QString &column = QString());
+    // The editors' picture: 120 pixels square on black, `hint` as its tooltip.
+    static PictureArea *pictureSlot(QWidget *parent, const QString &hint);
     // A file slot: emptied at each showing, read-only in ModeView (its file still opens).
     void addPathField(PathField *field, const QString &column = QString());
     // A page of tabs over the content; `storedOnly`: hidden for a new record. The first page is

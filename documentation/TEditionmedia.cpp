@@ -79,11 +79,7 @@ QWidget *TEditionmedia::generalPage()
 {
     auto *c = new QWidget;
     c->setObjectName(QStringLiteral("generalPage"));
-    auto *picture = new PictureArea(c);
-    picture->setObjectName(QStringLiteral("picture"));
-    picture->setFixedSize(120, 120);
-    picture->setToolTip(QStringLiteral("Cliquez pour ajouter une image"));
-    picture->setStyleSheet(QStringLiteral("background-color: black;"));
+    auto *picture = pictureSlot(c, QStringLiteral("Cliquez pour ajouter une image"));
 
     m_title = textField(c, QStringLiteral("name"));
     m_author = new LookupField(QStringLiteral("auteurs"), SelectionDialog::Author, c);

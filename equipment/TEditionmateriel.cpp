@@ -45,11 +45,7 @@ TEditionmateriel::TEditionmateriel(QWidget *parent) : RecordEditor(spec(), paren
 void TEditionmateriel::buildLayout()
 {
     QWidget *c = content();
-    auto *picture = new PictureArea(c);
-    picture->setObjectName(QStringLiteral("picture"));
-    picture->setFixedSize(120, 120);
-    picture->setToolTip(QStringLiteral("Cliquez pour ajouter une photo"));
-    picture->setStyleSheet(QStringLiteral("background-color: black;"));
+    auto *picture = pictureSlot(c, QStringLiteral("Cliquez pour ajouter une photo"));
 
     m_nameField = textField(c, QStringLiteral("name"));
     m_designation = textField(c, QStringLiteral("designation"));

@@ -112,11 +112,7 @@ QWidget *Teditiontour::generalPage()
 {
     auto *c = new QWidget;
     c->setObjectName(QStringLiteral("generalPage"));
-    auto *picture = new PictureArea(c);
-    picture->setObjectName(QStringLiteral("picture"));
-    picture->setFixedSize(120, 120);
-    picture->setToolTip(QStringLiteral("Cliquez pour ajouter une image"));
-    picture->setStyleSheet(QStringLiteral("background-color: black;"));
+    auto *picture = pictureSlot(c, QStringLiteral("Cliquez pour ajouter une image"));
 
     m_title = textField(c, QStringLiteral("name"));
     m_creator = new LookupField(QStringLiteral("auteurs"), SelectionDialog::Author, c);
