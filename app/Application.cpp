@@ -14,6 +14,8 @@ void setUp(QApplication &app)
     app.setApplicationName(QStringLiteral("Vorelis"));
     app.setApplicationDisplayName(QString());
     app.setApplicationVersion(QStringLiteral("1.8.2"));
+    // Lets the desktop match the windows to the installed entry and its icon.
+    app.setDesktopFileName(QStringLiteral("org.vorelis.Vorelis"));
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     Resources::init();
     app.setWindowIcon(Resources::appIcon());

@@ -25,6 +25,7 @@
 namespace {
 
 const QString InvalidFile = QStringLiteral("Ce fichier n'est pas un fichier Vorelis valide !");
+const QString MissingFile = QStringLiteral("Le fichier %1 est introuvable.");
 const QString BackupError = QStringLiteral(
     "La copie de sécurité de cette collection n'a pas pu être écrite :\n%1\n\n"
     "La collection n'a donc pas été mise à niveau ni ouverte, et son fichier n'a pas été modifié. "
@@ -343,8 +344,18 @@ void TForm1::OpenCollection()
         Dialogs::warning(QStringLiteral("Ouverture de collection annulée"));
         return;
     }
+    OpenCollectionFile(path);
+}
 
+void TForm1::OpenCollectionFile(const QString &path)
+{
     m_collection.close();
+    // The open dialog offers existing files only; a file named elsewhere may be gone, and
+    // opening a missing file would create an empty one.
+    if (!QFileInfo(path).isFile()) {
+        refuseOpen(MissingFile.arg(QDir::toNativeSeparators(path)));
+        return;
+    }
     DatabaseFile = path;
     DatabasePath = folderOf(QDir::toNativeSeparators(path));
     if (!m_collection.open(path)) {

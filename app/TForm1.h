@@ -54,6 +54,8 @@ public:
     // Menu commands of "Fichier".
     void NewCollection();
     void OpenCollection();
+    // "Ouvrir" on a file named elsewhere (the command line): the same checks and messages.
+    void OpenCollectionFile(const QString &path);
     void CloseCollection();
     void Quit();
 

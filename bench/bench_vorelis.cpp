@@ -30,6 +30,7 @@
 #include "equipment/TVisualisationmaterielspretes.h"
 #include "routines/TGestionroutines.h"
 #include "routines/TVisualisationroutinespartype.h"
+#include "routines/Teditiontour.h"
 #include "store/Collection.h"
 #include "store/CollectionStore.h"
 #include "store/Schema.h"
@@ -352,8 +353,8 @@ void onFreshConnection(const QString &file, const std::function<void(QSqlDatabas
     QSqlDatabase::removeDatabase(name);
 }
 
-// From the menu action to the first paint of the window's grid; the window then closes.
-double menuToFirstPaint(const QString &action, QDialog *window, QWidget *painted)
+// From `trigger` (which shows `window`) to the first paint of `painted`; the window then closes.
+double toFirstPaint(const std::function<void()> &trigger, QDialog *window, QWidget *painted)
 {
     struct FirstPaint : QObject {
         QElapsedTimer clock;
@@ -374,11 +375,17 @@ double menuToFirstPaint(const QString &action, QDialog *window, QWidget *painted
     probe.window = window;
     painted->installEventFilter(&probe);
     probe.clock.start();
-    Form1->action(action)->trigger();
+    trigger();
     painted->removeEventFilter(&probe);
     if (probe.ms < 0)
-        qFatal("%s was never painted", qPrintable(action));
+        qFatal("%s was never painted", qPrintable(window->objectName()));
     return probe.ms;
+}
+
+// From the menu action to the first paint of the window's grid.
+double menuToFirstPaint(const QString &action, QDialog *window, QWidget *painted)
+{
+    return toFirstPaint([&] { Form1->action(action)->trigger(); }, window, painted);
 }
 
 // Opens the collection at `file` for the list and report figures.
@@ -506,6 +513,60 @@ void windowFigures(const QString &folder, int records)
     QFile::remove(work);
 }
 
+// The routine editor opened on a routine with 50 rows in each of its five lists, to its first paint,
+// against the same editor on a routine without links.
+void editorFigures(const QString &folder, int records)
+{
+    const QString work = QDir(folder).filePath(QStringLiteral("editor.vrl"));
+    replaceWith(dataFile(folder, records, 8), work);
+    openForViewing(work);
+    qint64 full = 0, empty = 0;
+    {
+        QSqlQuery q(Form1->database());
+        q.exec(QStringLiteral("INSERT INTO routines (nom) VALUES ('Routine aux listes pleines')"));
+        full = q.lastInsertId().toLongLong();
+        q.exec(QStringLiteral("INSERT INTO routines (nom) VALUES ('Routine sans liens')"));
+        empty = q.lastInsertId().toLongLong();
+        const QList<QPair<QString, QString>> lists{
+            {QStringLiteral("INSERT INTO lnk_materiels (id_materiel,id_dest) SELECT id,? FROM materiels"),
+             QStringLiteral("materiels")},
+            {QStringLiteral("INSERT INTO lnk_medias (id_media,id_dest) SELECT id,? FROM medias"),
+             QStringLiteral("medias")},
+            {QStringLiteral("INSERT INTO lnk_categories (id_categorie,dest,id_dest) SELECT id,3,? FROM categories"),
+             QStringLiteral("categories")},
+            {QStringLiteral("INSERT INTO lnk_techniques (id_technique,dest,id_dest) SELECT id,3,? FROM techniques"),
+             QStringLiteral("techniques")},
+            {QStringLiteral("INSERT INTO lnk_spectateurs (id_spectateur,id_dest) SELECT id,? FROM contacts"),
+             QStringLiteral("contacts")}};
+        for (const auto &l : lists) {
+            q.prepare(l.first + QStringLiteral(" ORDER BY id LIMIT 50"));
+            q.addBindValue(full);
+            if (!q.exec() || q.numRowsAffected() != 50)
+                qFatal("fewer than 50 rows in %s", qPrintable(l.second));
+        }
+    }
+    Editiontour->resize(Editiontour->sizeHint());
+    const auto open = [](qint64 id) {
+        return toFirstPaint(
+            [id] {
+                Editiontour->openSingle(ModeEdit, id);
+                Editiontour->exec();
+            },
+            Editiontour, Editiontour);
+    };
+    open(full); // warm-up
+    open(empty);
+    Timings a, b;
+    for (int i = 0; i < runs; ++i) {
+        a << open(full);
+        b << open(empty);
+    }
+    line(QStringLiteral("routine editor with 50 rows in each list, to first paint"), a,
+         QStringLiteral("the editor on a routine without links"), b);
+    Form1->CloseCollection();
+    QFile::remove(work);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -548,6 +609,8 @@ int main(int argc, char *argv[])
             lifecycleFigures(folder, size);
     if (wanted("windows"))
         windowFigures(folder, sizes.first());
+    if (wanted("editors"))
+        editorFigures(folder, sizes.first());
     if (wanted("selection"))
         selectionFigures(folder, sizes.last());
     Windows::destroyAll();

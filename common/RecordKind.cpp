@@ -64,7 +64,7 @@ namespace {
 // A check box's state, or a flag as stored ("1").
 bool isSet(const QVariant &value)
 {
-    return value.type() == QVariant::Bool ? value.toBool() : FieldRules::flagIsSet(value);
+    return value.userType() == QMetaType::Bool ? value.toBool() : FieldRules::flagIsSet(value);
 }
 } // namespace
 

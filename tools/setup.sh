@@ -8,7 +8,14 @@ PACKAGES=(
     qtbase5-dev qtbase5-dev-tools libqt5sql5-sqlite libsqlite3-dev libqt5svg5-dev qttranslations5-l10n
     fonts-dejavu-core
     xvfb xauth xdotool x11-utils imagemagick poppler-utils sqlite3 python3 unrtf
+    desktop-file-utils appstream shared-mime-info dpkg-dev lintian
 )
+
+# QT_MAJOR=6 builds the same sources on Qt 6 (./test.sh --qt6).
+QT_MAJOR="${QT_MAJOR:-5}"
+if [ "$QT_MAJOR" = 6 ]; then
+    PACKAGES+=(qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6sql6-sqlite qt6-translations-l10n libgl-dev)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -53,5 +60,5 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 BUILD_DIR="${BUILD_DIR:-build}"
-cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Debug}"
+cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Debug}" -DVORELIS_QT_MAJOR="$QT_MAJOR"
 cmake --build "$BUILD_DIR" -j"$(nproc)"

@@ -189,6 +189,13 @@ QImage appIcon(int size, int detail)
     QImage img = canvas(size, size);
     QPainter p(&img);
     setupPainter(p);
+    paintAppIcon(p, size, detail);
+    return img;
+}
+
+void paintAppIcon(QPainter &p, int size, int detail)
+{
+    p.save();
     p.scale(size / 256.0, size / 256.0);
     const qreal px = 256.0 / size; // one device pixel in design units
 
@@ -368,7 +375,7 @@ QImage appIcon(int size, int detail)
         p.setBrush(sg);
         p.drawPath(starPath(s.c, s.r, s.r * 0.45));
     }
-    return img;
+    p.restore();
 }
 
 // ---------------------------------------------------------------- placeholders

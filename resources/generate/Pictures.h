@@ -2,6 +2,8 @@
 
 #include <QImage>
 
+class QPainter;
+
 // Every picture the generator writes.
 namespace Draw {
 
@@ -28,6 +30,12 @@ QImage iconBtnNext();
 QImage iconBtnRemoveSmall();
 // `detail` 2 is the full picture, 1 the 32/48 px cut, 0 the 16 px cut.
 QImage appIcon(int size, int detail);
+// The same on any painter (the scalable icons), in a square of `size`.
+void paintAppIcon(QPainter &p, int size, int detail);
+// The collection file's icon: a sheet carrying the application's medallion.
+void paintCollectionIcon(QPainter &p, int size);
+// Both icons as the desktop theme wants them, under dir/hicolor.
+bool writeDesktopIcons(const QString &dir, const QString &appName, const QString &mimeName);
 QImage noPhoto(int size);
 
 QImage bgCurtains();

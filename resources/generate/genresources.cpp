@@ -50,8 +50,12 @@ int main(int argc, char *argv[])
     QGuiApplication app(n, args.data());
 
     const QStringList rest = app.arguments();
+    // With --desktop, the desktop's icons instead: OUTPUT_DIR/hicolor/...
+    if (rest.size() == 5 && rest.at(1) == QLatin1String("--desktop"))
+        return writeDesktopIcons(rest.at(2), rest.at(3), rest.at(4)) ? 0 : 1;
     if (rest.size() != 2) {
-        std::fprintf(stderr, "usage: vorelis_genresources OUTPUT_DIR\n");
+        std::fprintf(stderr, "usage: vorelis_genresources OUTPUT_DIR\n"
+                             "       vorelis_genresources --desktop OUTPUT_DIR APP_ICON MIME_ICON\n");
         return 2;
     }
     const QString dir = rest.at(1);

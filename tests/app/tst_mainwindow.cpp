@@ -125,6 +125,7 @@ private slots:
     void cancelledOpenChangesNothing();
     void refusesBadFiles_data();
     void refusesBadFiles();
+    void namedFileOpensAsFromTheMenu();
     void damagedFilesAreRefusedUntouched();
     void upgradesAnOlderFile();
     void failedCopyBlocksTheUpgrade();
@@ -380,6 +381,32 @@ void TestMainWindow::refusesBadFiles()
     QCOMPARE(Form1->windowTitle(), QStringLiteral("Vorelis - Bonne"));
     QCOMPARE(menuState(), OpenState);
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// A file named on the command line goes through the checks of "Ouvrir".
+void TestMainWindow::namedFileOpensAsFromTheMenu()
+{
+    const QString missing = m_dir.filePath(QStringLiteral("absente.vrl"));
+    Form1->OpenCollectionFile(missing);
+    QCOMPARE(last().kind, QStringLiteral("error"));
+    QCOMPARE(last().message, QStringLiteral("Le fichier %1 est introuvable.").arg(QDir::toNativeSeparators(missing)));
+    QVERIFY(!QFile::exists(missing)); // not created by the attempt
+    QCOMPARE(menuState(), ClosedState);
+
+    const QString text = m_dir.filePath(QStringLiteral("notes.vrl"));
+    writeFile(text, "Mes notes\n");
+    Form1->OpenCollectionFile(text);
+    QCOMPARE(last().message, QStringLiteral("Ce fichier n'est pas un fichier Vorelis valide !"));
+    QCOMPARE(menuState(), ClosedState);
+
+    const QString good = m_dir.filePath(QStringLiteral("nommee.vrl"));
+    QVERIFY(CollectionStore::createFile(good, QStringLiteral("Nommée")));
+    Dialogs::Testing::clear();
+    Form1->OpenCollectionFile(good);
+    QVERIFY(Dialogs::Testing::log().isEmpty());
+    QCOMPARE(Form1->windowTitle(), QStringLiteral("Vorelis - Nommée"));
+    QCOMPARE(Form1->DatabasePath, QDir::toNativeSeparators(m_dir.path()) + QDir::separator());
+    QCOMPARE(menuState(), OpenState);
 }
 
 void TestMainWindow::damagedFilesAreRefusedUntouched()

@@ -1,11 +1,15 @@
 #!/bin/bash
-# Smoke test: the real program on a private X server must show its main window "Vorelis".
-# Usage: smoke.sh path/to/vorelis [screenshot.png]
+# Smoke test: the real program on a private X server must show its main window "Vorelis"; given a
+# collection, the program is started on it and must show the window titled after the collection.
+# Usage: smoke.sh path/to/vorelis [screenshot.png] [collection]
 # Exit 0 when the window was seen, 1 when not, 77 when the X tools are missing.
 set -u
 
 bin=${1:?usage: smoke.sh path/to/vorelis [screenshot.png]}
 shot=${2:-}
+collection=${3:-}
+title='^Vorelis$'
+[ -n "$collection" ] && title='^Vorelis - '
 wait_s=${SMOKE_WAIT_SECONDS:-15}
 
 for tool in Xvfb xdotool; do
@@ -79,7 +83,7 @@ launcher=()
 if unshare --net true 2>/dev/null; then
     launcher=(unshare --net)
 fi
-"${launcher[@]}" "$bin" >"$work/app.log" 2>&1 &
+"${launcher[@]}" "$bin" ${collection:+"$collection"} >"$work/app.log" 2>&1 &
 app_pid=$!
 echo "smoke: started $bin (pid $app_pid)${launcher:+ in its own network namespace}"
 
@@ -91,12 +95,12 @@ while [ "$SECONDS" -lt "$deadline" ]; do
         cat "$work/app.log" >&2
         exit 1
     fi
-    window=$(xdotool search --onlyvisible --name '^Vorelis$' 2>/dev/null | head -n1)
+    window=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -n1)
     [ -n "$window" ] && break
     sleep 0.2
 done
 if [ -z "$window" ]; then
-    echo "smoke: no visible window named \"Vorelis\" within ${wait_s} s" >&2
+    echo "smoke: no visible window named \"$title\" within ${wait_s} s" >&2
     cat "$work/app.log" >&2
     exit 1
 fi
