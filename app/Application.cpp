@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include "common/Accessibility.h"
 #include "resources/Resources.h"
 
 #include <QApplication>
@@ -19,6 +20,11 @@ void setUp(QApplication &app)
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     Resources::init();
     app.setWindowIcon(Resources::appIcon());
+    static bool named = false;
+    if (!named) {
+        Accessibility::nameIconButtons(app);
+        named = true;
+    }
 
     // Standard dialogs (file dialogs, context menus) speak French.
     static QTranslator qtbase;

@@ -71,7 +71,6 @@ QToolButton *ListWindow::addToolButton(const QString &objectName, const QString 
     auto *b = new QToolButton(this);
     b->setObjectName(objectName);
     b->setToolTip(hint);
-    b->setAccessibleName(hint);
     b->setIcon(Resources::icon(iconName, style()->standardIcon(fallback)));
     b->setIconSize(QSize(32, 32));
     b->setFixedSize(44, 44);

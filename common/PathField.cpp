@@ -109,11 +109,10 @@ QToolButton *PathField::addButton(const QString &objectName, const QString &hint
     auto *b = new QToolButton(this);
     b->setObjectName(objectName);
     b->setToolTip(hint);
-    b->setAccessibleName(hint);
     b->setIcon(Resources::icon(icon, style()->standardIcon(static_cast<QStyle::StandardPixmap>(fallback))));
     b->setIconSize(QSize(16, 16));
     b->setFixedSize(28, 28);
-    b->setFocusPolicy(Qt::NoFocus);
+    b->setFocusPolicy(Qt::TabFocus);
     layout()->addWidget(b);
     return b;
 }

@@ -55,9 +55,11 @@ RecordEditor::RecordEditor(const RecordEditorSpec &spec, QWidget *parent)
 
     m_bottom = new QHBoxLayout;
     if (spec.stepButtons) {
-        m_previous = iconButton(this, QStringLiteral("previous"), QString(), QStringLiteral("btn-previous"),
-                                QStyle::SP_ArrowLeft);
-        m_next = iconButton(this, QStringLiteral("next"), QString(), QStringLiteral("btn-next"), QStyle::SP_ArrowRight);
+        // Their tooltips change with the mode when the editor shows.
+        m_previous = iconButton(this, QStringLiteral("previous"), QStringLiteral("Afficher la fiche précédente"),
+                                QStringLiteral("btn-previous"), QStyle::SP_ArrowLeft);
+        m_next = iconButton(this, QStringLiteral("next"), QStringLiteral("Afficher la fiche suivante"),
+                            QStringLiteral("btn-next"), QStyle::SP_ArrowRight);
         // The row keeps its height when both step buttons are hidden.
         for (QToolButton *b : {m_previous, m_next}) {
             QSizePolicy policy = b->sizePolicy();
@@ -115,11 +117,12 @@ QToolButton *RecordEditor::iconButton(QWidget *parent, const QString &objectName
     auto *b = new QToolButton(parent);
     b->setObjectName(objectName);
     b->setToolTip(hint);
-    b->setAccessibleName(hint);
     b->setIcon(icon);
     b->setIconSize(QSize(16, 16));
     b->setFixedSize(28, 28);
-    b->setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab, not taken by a click: the keyboard user gets every action, the mouse
+    // user keeps the focus in the field being typed.
+    b->setFocusPolicy(Qt::TabFocus);
     return b;
 }
 
@@ -168,8 +171,13 @@ void RecordEditor::addGridRow(QGridLayout *grid, int row, QLabel *label, QWidget
     grid->addWidget(label, row, 0);
     grid->addWidget(field, row, 1);
     int column = 2;
-    for (QToolButton *b : buttons)
+    QWidget *before = field;
+    for (QToolButton *b : buttons) {
         grid->addWidget(b, row, column++);
+        // Tab goes from a field to its own buttons, whenever they were made.
+        QWidget::setTabOrder(before, b);
+        before = b;
+    }
 }
 
 QHBoxLayout *RecordEditor::linkGridWithButtons(LinkGrid *grid, QToolButton *add, QToolButton *remove)
@@ -177,6 +185,8 @@ QHBoxLayout *RecordEditor::linkGridWithButtons(LinkGrid *grid, QToolButton *add,
     auto *buttons = new QVBoxLayout;
     buttons->addWidget(add);
     buttons->addWidget(remove);
+    QWidget::setTabOrder(grid, add);
+    QWidget::setTabOrder(add, remove);
     buttons->addStretch(1);
     auto *row = new QHBoxLayout;
     row->addWidget(grid, 1);

@@ -76,7 +76,6 @@ CardForm::CardForm(const CardFormSpec &spec, QWidget *parent) : RecordEditor(edi
             m_site->setIcon(Resources::icon(QStringLiteral("btn-visit-small"),
                                             m_panel->style()->standardIcon(QStyle::SP_DriveNetIcon)));
             m_site->setToolTip(QStringLiteral("Visiter le site internet"));
-            m_site->setAccessibleName(m_site->toolTip());
             connect(m_site, &QToolButton::clicked, this, &CardForm::visitSite);
             row->addWidget(m_site);
         }

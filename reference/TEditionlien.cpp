@@ -31,7 +31,6 @@ QToolButton *smallButton(QWidget *parent, const QString &objectName, const QStri
     auto *b = new QToolButton(parent);
     b->setObjectName(objectName);
     b->setToolTip(hint);
-    b->setAccessibleName(hint);
     b->setIcon(Resources::icon(iconName, parent->style()->standardIcon(fallback)));
     b->setAutoRaise(false);
     return b;
