@@ -125,12 +125,8 @@ void TEditionmateriel::buildLayout()
     // description fills the rest. Right: the tags.
     auto *top = new QGridLayout;
     top->setHorizontalSpacing(8);
-    top->addWidget(label(c, QStringLiteral("Nom du matériel :"), m_nameField), 0, 0);
-    top->addWidget(m_nameField, 0, 1);
-    top->addWidget(webName, 0, 2);
-    top->addWidget(label(c, QStringLiteral("Désignation :"), m_designation), 1, 0);
-    top->addWidget(m_designation, 1, 1);
-    top->addWidget(webDesignation, 1, 2);
+    addGridRow(top, 0, label(c, QStringLiteral("Nom du matériel :"), m_nameField), m_nameField, {webName});
+    addGridRow(top, 1, label(c, QStringLiteral("Désignation :"), m_designation), m_designation, {webDesignation});
     auto *flags = new QHBoxLayout;
     for (QCheckBox *b : {m_toOrder, m_outOfService, m_maintenance, m_consumable})
         flags->addWidget(b);
@@ -152,14 +148,6 @@ void TEditionmateriel::buildLayout()
 
     auto *fields = new QGridLayout;
     fields->setHorizontalSpacing(8);
-    auto row = [&](int r, const QString &text, QWidget *field, QToolButton *first, QToolButton *second) {
-        fields->addWidget(label(c, text, field), r, 0);
-        fields->addWidget(field, r, 1);
-        if (first)
-            fields->addWidget(first, r, 2);
-        if (second)
-            fields->addWidget(second, r, 3);
-    };
     auto *purchase = new QHBoxLayout;
     m_purchaseDate->setFixedWidth(110);
     purchase->addWidget(m_purchaseDate);
@@ -171,10 +159,11 @@ void TEditionmateriel::buildLayout()
     purchase->addStretch(1);
     fields->addWidget(label(c, QStringLiteral("Date d'achat :"), m_purchaseDate), 0, 0);
     fields->addLayout(purchase, 0, 1);
-    row(1, QStringLiteral("Fournisseur :"), m_supplier, supplierCard, supplierClear);
-    row(2, QStringLiteral("Rangement :"), m_storage, storageInfo, storageClear);
-    row(3, QStringLiteral("Preté à :"), m_lender, lenderCard, lenderClear);
-    row(4, QStringLiteral("Lien Internet :"), m_link, visit, nullptr);
+    addGridRow(fields, 1, label(c, QStringLiteral("Fournisseur :"), m_supplier), m_supplier,
+               {supplierCard, supplierClear});
+    addGridRow(fields, 2, label(c, QStringLiteral("Rangement :"), m_storage), m_storage, {storageInfo, storageClear});
+    addGridRow(fields, 3, label(c, QStringLiteral("Preté à :"), m_lender), m_lender, {lenderCard, lenderClear});
+    addGridRow(fields, 4, label(c, QStringLiteral("Lien Internet :"), m_link), m_link, {visit});
     fields->setColumnStretch(1, 1);
     fields->setColumnMinimumWidth(0, 130);
 
@@ -186,19 +175,11 @@ void TEditionmateriel::buildLayout()
     left->addWidget(label(c, QStringLiteral("Description :"), m_description));
     left->addWidget(m_description, 1);
 
-    auto *tagButtons = new QVBoxLayout;
-    tagButtons->addWidget(tagAdd);
-    tagButtons->addWidget(tagRemove);
-    tagButtons->addStretch(1);
-    auto *right = new QHBoxLayout;
-    right->addWidget(m_tags, 1);
-    right->addLayout(tagButtons);
-
     auto *layout = new QHBoxLayout(c);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(14);
     layout->addLayout(left, 3);
-    layout->addLayout(right, 1);
+    layout->addLayout(linkGridWithButtons(m_tags, tagAdd, tagRemove), 1);
 }
 
 qint64 TEditionmateriel::SupplierId() const

@@ -155,7 +155,7 @@ qreal uniform(QRandomGenerator &rng, qreal lo, qreal hi)
     return lo + (hi - lo) * rng.generateDouble();
 }
 
-QFont font(const QString &family, qreal pixelSize, int weight)
+QFont font(const QString &family, qreal pixelSize, QFont::Weight weight)
 {
     QFont f(family);
     f.setPixelSize(qMax(1, qRound(pixelSize)));

@@ -82,7 +82,7 @@ void glowDot(QPainter &p, QPointF c, qreal r, const QColor &colour, int alpha);
 qreal gauss(QRandomGenerator &rng);
 qreal uniform(QRandomGenerator &rng, qreal lo, qreal hi);
 
-QFont font(const QString &family, qreal pixelSize, int weight = QFont::Normal);
+QFont font(const QString &family, qreal pixelSize, QFont::Weight weight = QFont::Normal);
 // Text as a path centred on `centre`, so it can be filled with gradients and placed exactly.
 QPainterPath centredText(const QString &text, const QFont &f, QPointF centre);
 
