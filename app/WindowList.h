@@ -36,10 +36,10 @@
     X(documentation, TVisualisationdocspretes, Visualisationdocspretes) \
     X(documentation, TVisualisationglobaledocs, Visualisationglobaledocs) \
     X(documentation, TVisualisationdocspartype, Visualisationdocspartype) \
-    /* X(routines, TGestionenchainements, Gestionenchainements) */ \
-    /* X(routines, TEditionenchainement, Editionenchainement) */ \
-    /* X(routines, TAffecterpublic, Affecterpublic) */ \
-    /* X(routines, TTesterenchainement, Testerenchainement) */ \
+    X(routines, TGestionenchainements, Gestionenchainements) \
+    X(routines, TEditionenchainement, Editionenchainement) \
+    X(routines, TAffecterpublic, Affecterpublic) \
+    X(routines, TTesterenchainement, Testerenchainement) \
     /* X(sheets, TGenererchecklist, Genererchecklist) */ \
     X(reference, TGestionliens, Gestionliens) \
     X(reference, TEditionlien, Editionlien) \

@@ -68,6 +68,9 @@ void wireMenus()
         Gestionroutines->exec();
     });
     Form1->wire(QStringLiteral("actRoutinesParType"), [] { Visualisationroutinespartype->exec(); });
+    Form1->wire(QStringLiteral("actEnchainements"), [] { Gestionenchainements->exec(); });
+    Form1->wire(QStringLiteral("actAffecterPublic"), [] { Affecterpublic->exec(); });
+    Form1->wire(QStringLiteral("actTesterEnchainement"), [] { Testerenchainement->exec(); });
 }
 
 // What the add button of the selection dialogs opens, by creation kind.
@@ -153,6 +156,8 @@ void wireReloads()
                      [keepRow] { keepRow(Gestionfournisseurs); });
     QObject::connect(Editiontechnique, &TEditiontechnique::saved, Gestiontechniques,
                      [keepRow] { keepRow(Gestiontechniques); });
+    QObject::connect(Editionenchainement, &RecordEditor::saved, Gestionenchainements,
+                     [](qint64, bool wasNew) { Gestionenchainements->reloadAfterSave(wasNew); });
 }
 
 void createAll()

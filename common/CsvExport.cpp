@@ -71,7 +71,9 @@ bool writeBytes(const QString &path, const QByteArray &bytes, QString *error)
             *error = path.isEmpty() || QFileInfo(path).isDir() ? QStringLiteral("not a file") : file.errorString();
         return false;
     }
-    if (file.write(bytes) != bytes.size()) {
+    // The bytes may wait in the device's buffer: a full disk shows only when they are flushed,
+    // and commit() would then keep a truncated file.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
         if (error)
             *error = file.errorString();
         file.cancelWriting();

@@ -103,7 +103,8 @@ void ListWindow::Search()
 
 void ListWindow::Close()
 {
-    SearchFilter.clear();
+    if (!m_spec.searchKept)
+        SearchFilter.clear();
     QDialog::reject();
 }
 

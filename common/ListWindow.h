@@ -22,6 +22,7 @@ struct ListWindowSpec {
     QSize minimumSize;
     QVector<GridColumn> columns;
     Dialogs::SearchSpec search;
+    bool searchKept = false; // the search stays in force when the window is closed and shown again
 };
 
 // A list window: a grid, a column of icon buttons at its right, "Fermer" at the bottom.
@@ -42,7 +43,7 @@ public:
     void reloadSelecting(int row);
     // The search button: asks for the text, then lists again. Lists with more to ask override it.
     virtual void Search();
-    // "Fermer": shared query closed, filter emptied, window closed.
+    // "Fermer": shared query closed, filter emptied (unless kept), window closed.
     void Close();
 
 protected:

@@ -4,6 +4,7 @@
 #include "common/FileDialogs.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -25,6 +26,7 @@ private slots:
     void overwritesShorterAndLonger();
     void writeFailure_data();
     void writeFailure();
+    void diskFullKeepsTheOldFile();
 
     void exportCancelled();
     void exportWritten();
@@ -89,6 +91,25 @@ void TestCsvExport::writeFailure()
     QVERIFY(!error.isEmpty());
     QVERIFY(QFileInfo(dir.filePath(QStringLiteral("folder"))).isDir());
     QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"folder"});
+}
+
+// The disk fills up while the file is written: the previous file stays, the failure is told.
+void TestCsvExport::diskFullKeepsTheOldFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("export.csv"));
+    QVERIFY(CsvExport::writeLines(path, {QStringLiteral("ancien;")}));
+    QString error;
+    bool written = true;
+    {
+        const TestSupport::FileSizeLimit limit(1024);
+        written =
+            CsvExport::writeLines(path, QStringList(QVector<QString>(200, QStringLiteral("ligne;")).toList()), &error);
+    }
+    QVERIFY(!written);
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(TestSupport::readBytes(path), QByteArray("ancien;\n"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"export.csv"});
 }
 
 void TestCsvExport::exportCancelled()

@@ -10,17 +10,23 @@
 #include "common/FileDialogs.h"
 #include "common/InventoryWindow.h"
 #include "common/RecordGrid.h"
+#include "common/Trecherchesql.h"
 #include "store/CollectionStore.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QLocale>
+#include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTimer>
 #include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
 
 namespace TestSupport {
 
@@ -162,6 +168,42 @@ void clickHeader(RecordGrid *grid, int column)
     QHeaderView *h = grid->horizontalHeader();
     QTest::mouseClick(h->viewport(), Qt::LeftButton, Qt::NoModifier,
                       QPoint(h->sectionViewportPosition(column) + 5, h->height() / 2));
+}
+
+FileSizeLimit::FileSizeLimit(qint64 bytes)
+{
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    m_saved = qint64(limit.rlim_cur);
+    // Past the limit the write fails with EFBIG instead of ending the process.
+    m_handler = std::signal(SIGXFSZ, SIG_IGN);
+    limit.rlim_cur = rlim_t(bytes);
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = rlim_t(m_saved);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, m_handler);
+}
+
+void pickNext(const QString &search, const std::function<void()> &inside)
+{
+    QTimer::singleShot(0, Recherchesql, [search, inside] {
+        if (inside)
+            inside();
+        Recherchesql->searchField()->setText(search);
+        Recherchesql->grid()->selectRowAt(0);
+        Recherchesql->selectButton()->click();
+    });
+}
+
+void cancelNext()
+{
+    QTimer::singleShot(0, Recherchesql, [] { Recherchesql->reject(); });
 }
 
 void doubleClick(RecordGrid *grid, int row, int column)

@@ -79,6 +79,26 @@ struct EditorStandIn : SteppingEditorContract {
     void plugInto(InventoryWindow *list);
 };
 
+// The next showing of the editors' selection dialog searches for `search` and picks the first
+// candidate; `inside` runs first, while the dialog is up.
+void pickNext(const QString &search, const std::function<void()> &inside = {});
+// The next showing of that dialog is cancelled.
+void cancelNext();
+
+// While it lives, files may grow to `bytes` at most: a longer write fails as on a full disk.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(qint64 bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    qint64 m_saved = -1;
+    void (*m_handler)(int) = nullptr;
+};
+
 // A click on a column title, as a mouse makes it.
 void clickHeader(RecordGrid *grid, int column);
 // A click on a cell of the row, then a double-click, as a mouse makes them.

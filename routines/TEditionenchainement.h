@@ -1,0 +1,64 @@
+#pragma once
+
+#include "common/RecordEditor.h"
+
+#include <functional>
+
+class LookupField;
+class QLineEdit;
+class QPushButton;
+class RecordGrid;
+
+// The sequence editor: creates or edits one sequence with its name, description, associated
+// technical sheet and routines in performance order, with their total duration; reorders the
+// routines and exports the sequence as CSV. The list sets EditorMode and RecordId, then exec().
+class TEditionenchainement : public RecordEditor
+{
+    Q_OBJECT
+public:
+    explicit TEditionenchainement(QWidget *parent = nullptr);
+
+    // Writes the PDF of the technical sheet `sheetId`, asking where; wired in from outside. Until
+    // it is set, "Exporter au format PDF" does nothing.
+    static void setSheetPdfWriter(std::function<void(qint64 sheetId)> write);
+
+    qint64 InternalSheetId() const;
+
+    QLineEdit *descriptionField() const { return m_description; }
+    LookupField *sheetField() const { return m_sheet; }
+    RecordGrid *routineGrid() const { return m_routines; }
+    QLineEdit *totalField() const { return m_total; }
+    QPushButton *csvButton() const { return m_csv; }
+
+    // The ids of the routines shown, in order.
+    QVector<qint64> routineIds() const;
+
+    void AddRoutine();
+    void RemoveRoutine();
+    void MoveUp();
+    void MoveDown();
+    void ExportCsv();
+    void ExportSheetPdf();
+
+protected:
+    void startNew() override;
+    void loadRecord() override;
+    RecordKind::SaveResult saveRecord() override;
+    void afterShowing() override;
+
+private:
+    void appendRoutine(qint64 id, const QString &name, const QString &creator, const QString &duration);
+    void exchangeRows(int a, int b);
+    void renumber();
+    void updateTotal();
+
+    QLineEdit *m_title = nullptr;
+    QLineEdit *m_description = nullptr;
+    LookupField *m_sheet = nullptr;
+    RecordGrid *m_routines = nullptr;
+    QLineEdit *m_total = nullptr;
+    QPushButton *m_csv = nullptr;
+};
+
+// The one instance, created at start-up.
+extern TEditionenchainement *Editionenchainement;
