@@ -61,8 +61,8 @@
     /* X(exchange, TImportCSVMateriel, ImportCSVMateriel) */ \
     /* X(exchange, TExport, Export) */ \
     /* X(exchange, TImport, Import) */ \
-    /* X(sheets, TGestionFichesTechniques, GestionFichesTechniques) */ \
-    /* X(sheets, TEditionfichetechnique, Editionfichetechnique) */ \
+    X(sheets, TGestionFichesTechniques, GestionFichesTechniques) \
+    X(sheets, TEditionfichetechnique, Editionfichetechnique) \
     X(reference, TGestionmoteursderecherche, Gestionmoteursderecherche) \
     X(reference, TEditionmoteurderecherche, Editionmoteurderecherche)
 // clang-format on

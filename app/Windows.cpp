@@ -68,6 +68,10 @@ void wireMenus()
         Gestionroutines->exec();
     });
     Form1->wire(QStringLiteral("actRoutinesParType"), [] { Visualisationroutinespartype->exec(); });
+    Form1->wire(QStringLiteral("actFichesTechniques"), [] {
+        GestionFichesTechniques->SearchText.clear();
+        GestionFichesTechniques->exec();
+    });
 }
 
 // What the add button of the selection dialogs opens, by creation kind.
