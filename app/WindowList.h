@@ -40,7 +40,7 @@
     /* X(routines, TEditionenchainement, Editionenchainement) */ \
     /* X(routines, TAffecterpublic, Affecterpublic) */ \
     /* X(routines, TTesterenchainement, Testerenchainement) */ \
-    /* X(sheets, TGenererchecklist, Genererchecklist) */ \
+    X(sheets, TGenererchecklist, Genererchecklist) \
     X(reference, TGestionliens, Gestionliens) \
     X(reference, TEditionlien, Editionlien) \
     /* X(search, TRechercheparbalise, Rechercheparbalise) */ \

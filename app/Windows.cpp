@@ -72,6 +72,7 @@ void wireMenus()
         GestionFichesTechniques->SearchText.clear();
         GestionFichesTechniques->exec();
     });
+    Form1->wire(QStringLiteral("actChecklist"), [] { Genererchecklist->exec(); });
 }
 
 // What the add button of the selection dialogs opens, by creation kind.
