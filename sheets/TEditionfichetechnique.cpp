@@ -98,13 +98,12 @@ QWidget *TEditionfichetechnique::generalPage()
     m_setUp = timeField(c, QStringLiteral("setUp"));
     m_strike = timeField(c, QStringLiteral("strike"));
     const char *typeNames[] = {"typeSoundtrack", "typeVoice", "typeMixed"};
-    auto *types = new QHBoxLayout;
+    auto *types = new QVBoxLayout;
     for (int i = 0; i < 3; ++i) {
         m_types[i] = new QRadioButton(QString::fromUtf8(TypeCaptions[i]), c);
         m_types[i]->setObjectName(QLatin1String(typeNames[i]));
         types->addWidget(m_types[i]);
     }
-    types->addStretch(1);
     m_start = textField(c, QStringLiteral("start"));
     m_start->setToolTip(QStringLiteral("Ordre du démarrage du numéro.\nEx : \n       -  Rideau / Lumière / Son\n"
                                        "       - Son / Rideau / Lumière\n       - ..."));
@@ -127,7 +126,7 @@ QWidget *TEditionfichetechnique::generalPage()
     fields->addWidget(m_setUp, row, 1, Qt::AlignLeft);
     fields->addWidget(label(c, QStringLiteral("Temps de désinstallation : "), m_strike), row, 2);
     fields->addWidget(m_strike, row++, 3, Qt::AlignLeft);
-    fields->addWidget(label(c, QStringLiteral("Type de numéro : "), m_types[0]), row, 0);
+    fields->addWidget(label(c, QStringLiteral("Type de numéro : "), m_types[0]), row, 0, Qt::AlignTop);
     fields->addLayout(types, row++, 1, 1, 3);
     fields->addWidget(label(c, QStringLiteral("Chronologie de démarrage du numéro : "), m_start), row, 0);
     fields->addWidget(m_start, row++, 1, 1, 3);
