@@ -524,7 +524,7 @@ void TEditionfichetechnique::ExportPdf()
 void TEditionfichetechnique::reject()
 {
     // Cues stored while stepping through a sheet that was never saved go with it.
-    if (EditorMode == ModeNew && !Sheets::deleteCues(db(), RecordId))
+    if (EditorMode == ModeNew && RecordId > 0 && !Sheets::deleteCues(db(), RecordId))
         Dialogs::writeFailure();
     RecordEditor::reject();
 }
