@@ -15,6 +15,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <algorithm>
+
 namespace {
 
 using TestSupport::exec;
@@ -246,6 +248,15 @@ void TestSheetPdf::badInputStaysInsideItsBoxes()
     QVERIFY(inside(page1, QRectF(76, 400, 964, 144), QRectF(96, 416, 920, 112)) > 0);
     QVERIFY(inside(page1, QRectF(80, 584, 960, 136), QRectF(97, 606, 924, 96)) > 0);
     QVERIFY(PdfReader::text(m_pdf, 1).contains(QChar(0x2026)));
+    // Its lines are 14 points apart, as many as the box holds (96 / 14: 6).
+    QVector<double> tops;
+    for (const auto &w : page1)
+        if (QRectF(80, 584, 960, 136).contains(w.box.center()) && !tops.contains(w.box.top()))
+            tops << w.box.top();
+    std::sort(tops.begin(), tops.end());
+    QCOMPARE(tops.size(), 6);
+    for (int i = 1; i < tops.size(); ++i)
+        QVERIFY(qAbs(tops[i] - tops[i - 1] - 14) < 0.5);
     // The title line is cut at its width, never past the page.
     for (const auto &w : page1)
         QVERIFY2(w.box.right() <= 1088, qPrintable(w.text));
