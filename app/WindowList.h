@@ -40,7 +40,7 @@
     X(routines, TEditionenchainement, Editionenchainement) \
     X(routines, TAffecterpublic, Affecterpublic) \
     X(routines, TTesterenchainement, Testerenchainement) \
-    /* X(sheets, TGenererchecklist, Genererchecklist) */ \
+    X(sheets, TGenererchecklist, Genererchecklist) \
     X(reference, TGestionliens, Gestionliens) \
     X(reference, TEditionlien, Editionlien) \
     /* X(search, TRechercheparbalise, Rechercheparbalise) */ \
@@ -61,8 +61,8 @@
     /* X(exchange, TImportCSVMateriel, ImportCSVMateriel) */ \
     /* X(exchange, TExport, Export) */ \
     /* X(exchange, TImport, Import) */ \
-    /* X(sheets, TGestionFichesTechniques, GestionFichesTechniques) */ \
-    /* X(sheets, TEditionfichetechnique, Editionfichetechnique) */ \
+    X(sheets, TGestionFichesTechniques, GestionFichesTechniques) \
+    X(sheets, TEditionfichetechnique, Editionfichetechnique) \
     X(reference, TGestionmoteursderecherche, Gestionmoteursderecherche) \
     X(reference, TEditionmoteurderecherche, Editionmoteurderecherche)
 // clang-format on

@@ -71,6 +71,11 @@ void wireMenus()
     Form1->wire(QStringLiteral("actEnchainements"), [] { Gestionenchainements->exec(); });
     Form1->wire(QStringLiteral("actAffecterPublic"), [] { Affecterpublic->exec(); });
     Form1->wire(QStringLiteral("actTesterEnchainement"), [] { Testerenchainement->exec(); });
+    Form1->wire(QStringLiteral("actFichesTechniques"), [] {
+        GestionFichesTechniques->SearchText.clear();
+        GestionFichesTechniques->exec();
+    });
+    Form1->wire(QStringLiteral("actChecklist"), [] { Genererchecklist->exec(); });
 }
 
 // What the add button of the selection dialogs opens, by creation kind.

@@ -31,6 +31,8 @@
 #include "routines/TGestionroutines.h"
 #include "routines/TVisualisationroutinespartype.h"
 #include "routines/Teditiontour.h"
+#include "sheets/ChecklistPdf.h"
+#include "sheets/SheetPdf.h"
 #include "store/Collection.h"
 #include "store/CollectionStore.h"
 #include "store/Schema.h"
@@ -39,10 +41,13 @@
 #include <QAbstractTableModel>
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -567,6 +572,147 @@ void editorFigures(const QString &folder, int records)
     QFile::remove(work);
 }
 
+// The two PDF documents against bare QPdfWriter pages with the same page count, images and texts.
+void documentFigures(const QString &folder)
+{
+    const QString work = QDir(folder).filePath(QStringLiteral("documents.vrl"));
+    replaceWith(dataFile(folder, 1000, 8), work);
+    Collection c(QStringLiteral("bench-documents"));
+    if (!c.open(work))
+        qFatal("cannot open %s", qPrintable(work));
+    QSqlDatabase db = c.database();
+    QSqlQuery q(db);
+    db.transaction();
+    // A sheet of 100 music rows and 200 cues, each with one of a few photographs.
+    q.exec(QStringLiteral("INSERT INTO fiches_techniques (id, nom, remarques, contraintes, type_numero) VALUES "
+                          "(90001, 'Grande illusion', 'Remarques', 'Contraintes', 1)"));
+    QVector<QByteArray> photos;
+    for (int i = 0; i < 5; ++i) {
+        QImage image(1024, 768, QImage::Format_RGB32);
+        image.fill(QColor::fromHsv(i * 60, 160, 200));
+        QPainter p(&image);
+        p.setBrush(Qt::white);
+        p.drawEllipse(100 + i * 40, 100, 600, 500);
+        p.end();
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "JPG", 85);
+        photos << bytes;
+    }
+    q.prepare(QStringLiteral("INSERT INTO musiques (artiste, titre, album, duree, id_fiche_technique) VALUES "
+                             "(:a, :t, 'Album', '3:30', 90001)"));
+    for (int i = 0; i < 100; ++i) {
+        q.bindValue(QStringLiteral(":a"), QStringLiteral("Artiste %1").arg(i));
+        q.bindValue(QStringLiteral(":t"), QStringLiteral("Titre numéro %1").arg(i));
+        q.exec();
+    }
+    const QString text = QStringLiteral("Quand le rideau s'ouvre, douche sur le centre ; l'assistante entre côté "
+                                        "cour. ")
+                             .repeated(4);
+    q.prepare(QStringLiteral("INSERT INTO cues (titre, visuel, repere, lumiere, son, id_fiche_technique, ordre) "
+                             "VALUES (:t, :v, :x, :x, :x, 90001, :o)"));
+    for (int i = 1; i <= 200; ++i) {
+        q.bindValue(QStringLiteral(":t"), QStringLiteral("Séquence %1").arg(i));
+        q.bindValue(QStringLiteral(":v"), photos.at(i % photos.size()));
+        q.bindValue(QStringLiteral(":x"), text);
+        q.bindValue(QStringLiteral(":o"), i);
+        q.exec();
+    }
+    // A sequence of 250 routines needing 4 pieces of equipment each: 1,000 checklist lines.
+    q.exec(QStringLiteral("INSERT INTO enchainements (id, nom) VALUES (90001, 'Spectacle')"));
+    QSqlQuery routine(db), needs(db), item(db), link(db);
+    routine.prepare(QStringLiteral("INSERT INTO routines (nom) VALUES (:n)"));
+    item.prepare(QStringLiteral("INSERT INTO materiels (nom, id_rangement) VALUES (:n, 0)"));
+    needs.prepare(QStringLiteral("INSERT INTO lnk_materiels (id_materiel, id_dest) VALUES (:m, :r)"));
+    link.prepare(QStringLiteral("INSERT INTO lnk_enchainements (id_routine, id_enchainement, position) VALUES "
+                                "(:r, 90001, :p)"));
+    for (int r = 0; r < 250; ++r) {
+        routine.bindValue(QStringLiteral(":n"), QStringLiteral("Routine de scène %1").arg(r));
+        routine.exec();
+        const qint64 rid = routine.lastInsertId().toLongLong();
+        for (int m = 0; m < 4; ++m) {
+            item.bindValue(QStringLiteral(":n"), QStringLiteral("Accessoire %1-%2").arg(r).arg(m));
+            item.exec();
+            needs.bindValue(QStringLiteral(":m"), item.lastInsertId());
+            needs.bindValue(QStringLiteral(":r"), rid);
+            needs.exec();
+        }
+        link.bindValue(QStringLiteral(":r"), rid);
+        link.bindValue(QStringLiteral(":p"), r);
+        link.exec();
+    }
+    db.commit();
+
+    const QString pdf = QDir(folder).filePath(QStringLiteral("document.pdf"));
+    const QString bare = QDir(folder).filePath(QStringLiteral("bare.pdf"));
+    // Bare pages at the documents' geometry; `page` draws one page's content.
+    const auto barePages = [&](const QSizeF &size, int pages, const std::function<void(QPainter &, int)> &page) {
+        QPdfWriter w(bare);
+        w.setResolution(72);
+        w.setPageSize(QPageSize(size, QPageSize::Point, QString(), QPageSize::ExactMatch));
+        w.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter p(&w);
+        for (int i = 0; i < pages; ++i) {
+            if (i > 0)
+                w.newPage();
+            page(p, i);
+        }
+    };
+    int sheetPages = 0;
+    figure(
+        QStringLiteral("sheet PDF: 100 music rows, 200 cues with pictures"), nullptr,
+        [&] {
+            if (!SheetPdf::write(db, 90001, pdf))
+                qFatal("sheet PDF failed");
+        },
+        QStringLiteral("bare QPdfWriter pages, same images"), nullptr,
+        [&] {
+            // 1 + 12 music pages + 67 cue pages; the cue pictures decoded and drawn in their boxes.
+            sheetPages = 1 + 12 + 67;
+            QSqlQuery cues(db);
+            cues.exec(QStringLiteral("SELECT visuel FROM cues WHERE id_fiche_technique=90001 ORDER BY ordre"));
+            barePages(QSizeF(1120, 791), sheetPages, [&](QPainter &p, int page) {
+                p.drawText(QPointF(48, 60), QStringLiteral("GRANDE ILLUSION"));
+                for (int band = 0; page >= 13 && band < 3 && cues.next(); ++band) {
+                    QImage image;
+                    image.loadFromData(cues.value(0).toByteArray());
+                    p.drawImage(QRectF(58, 168 + band * 204, 150, 112), image);
+                    p.drawText(QPointF(214, 190 + band * 204), text);
+                }
+            });
+        });
+    const QVector<QStringList> lines = ChecklistPdf::lines(db, 90001);
+    if (lines.size() != 1000)
+        qFatal("checklist: %d lines", int(lines.size()));
+    figure(
+        QStringLiteral("checklist PDF of 1,000 lines"), nullptr,
+        [&] {
+            if (!ChecklistPdf::write(pdf, QStringLiteral("Spectacle"), ChecklistPdf::lines(db, 90001)))
+                qFatal("checklist PDF failed");
+        },
+        QStringLiteral("bare QPdfWriter pages, same texts and boxes"), nullptr,
+        [&] {
+            const int pages = (lines.size() + ChecklistPdf::LinesPerPage - 1) / ChecklistPdf::LinesPerPage;
+            barePages(QSizeF(801, 1128), pages, [&](QPainter &p, int page) {
+                p.drawText(QPointF(300, 40), QStringLiteral("Checklist : Spectacle - Page %1").arg(page + 1));
+                for (int r = 0; r < 15; ++r) {
+                    const qreal top = 60 + r * 70.4;
+                    for (qreal x : {40, 191, 342, 497, 656})
+                        p.drawRect(QRectF(x, top, 150, 70));
+                    const int at = page * ChecklistPdf::LinesPerPage + r - 1;
+                    if (r > 0 && at < lines.size())
+                        for (int col = 0; col < 4; ++col)
+                            p.drawText(QPointF(50 + col * 151, top + 26), lines.at(at).at(col));
+                }
+            });
+        });
+    c.close();
+    QFile::remove(pdf);
+    QFile::remove(bare);
+    QFile::remove(work);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -586,7 +732,8 @@ int main(int argc, char *argv[])
     const QString folder = args.at(1);
     QDir().mkpath(folder);
     runs = args.at(2).toInt();
-    // Sizes, and optionally the names of the groups to run (open, lifecycle, windows, selection).
+    // Sizes, and optionally the names of the groups to run (open, lifecycle, windows, selection,
+    // documents).
     QList<int> sizes;
     QStringList groups;
     for (int i = 3; i < args.size(); ++i) {
@@ -613,6 +760,8 @@ int main(int argc, char *argv[])
         editorFigures(folder, sizes.first());
     if (wanted("selection"))
         selectionFigures(folder, sizes.last());
+    if (wanted("documents"))
+        documentFigures(folder);
     Windows::destroyAll();
     return 0;
 }

@@ -466,11 +466,19 @@ bool RecordEditor::Validate()
         accept();
         return true;
     }
-    // What the enabling rule refuses is refused here too, whoever asks.
-    if (!m_validate->isEnabled()) {
+    if (!saveInPlace()) {
         refuse();
         return false;
     }
+    accept();
+    return true;
+}
+
+bool RecordEditor::saveInPlace()
+{
+    // What the enabling rule refuses is refused here too, whoever asks.
+    if (EditorMode == ModeView || !m_validate->isEnabled())
+        return false;
     if (m_name) {
         const QString name = FieldRules::trimName(m_name->text());
         if (m_name->text() != name)
@@ -479,29 +487,24 @@ bool RecordEditor::Validate()
     tidyFields();
     if (m_name && m_name->text().isEmpty()) {
         m_validate->setEnabled(false);
-        refuse();
         return false;
     }
     const bool wasNew = EditorMode == ModeNew;
     switch (write()) {
     case RecordKind::SaveResult::Empty:
         m_validate->setEnabled(false);
-        refuse();
         return false;
     case RecordKind::SaveResult::Duplicate:
         // The editor stays open with what was typed, to be corrected.
-        refuse();
         Dialogs::error(m_spec.duplicateMessage);
         return false;
     case RecordKind::SaveResult::Failed:
-        refuse();
         Dialogs::writeFailure();
         return false;
     case RecordKind::SaveResult::Saved:
         break;
     }
     emit saved(RecordId, wasNew);
-    accept();
     return true;
 }
 

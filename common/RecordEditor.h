@@ -159,6 +159,9 @@ protected:
     virtual bool acceptable() const;
     // Re-applies the enabling rule (a field it reads was edited).
     void updateValidate();
+    // What "Valider" writes, without closing: true when the record was written (`saved` was emitted).
+    // A refusal or failure has been reported and the editor stays as it is.
+    bool saveInPlace();
 
     // "Infos sur le rangement" for the storage place `storage` points to, when it names one.
     void showStorageInfo(const LookupField *storage) const;

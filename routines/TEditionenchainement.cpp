@@ -1,5 +1,7 @@
 #include "routines/TEditionenchainement.h"
 
+#include "sheets/SheetPdf.h"
+
 #include "common/Dialogs.h"
 #include "common/FieldActions.h"
 #include "common/LookupField.h"
@@ -35,18 +37,7 @@ RecordEditorSpec spec()
 
 // Columns of the routine grid.
 enum Column { IdColumn, NameColumn, CreatorColumn, DurationColumn, OrderColumn };
-
-std::function<void(qint64)> &sheetPdfWriter()
-{
-    static std::function<void(qint64)> write;
-    return write;
-}
 } // namespace
-
-void TEditionenchainement::setSheetPdfWriter(std::function<void(qint64)> write)
-{
-    sheetPdfWriter() = std::move(write);
-}
 
 TEditionenchainement::TEditionenchainement(QWidget *parent) : RecordEditor(spec(), parent)
 {
@@ -288,6 +279,5 @@ void TEditionenchainement::ExportCsv()
 
 void TEditionenchainement::ExportSheetPdf()
 {
-    if (InternalSheetId() != 0 && sheetPdfWriter())
-        sheetPdfWriter()(InternalSheetId());
+    SheetPdf::exportForSheet(this, InternalSheetId());
 }

@@ -18,10 +18,6 @@ class TEditionenchainement : public RecordEditor
 public:
     explicit TEditionenchainement(QWidget *parent = nullptr);
 
-    // Writes the PDF of the technical sheet `sheetId`, asking where; wired in from outside. Until
-    // it is set, "Exporter au format PDF" does nothing.
-    static void setSheetPdfWriter(std::function<void(qint64 sheetId)> write);
-
     qint64 InternalSheetId() const;
 
     QLineEdit *descriptionField() const { return m_description; }

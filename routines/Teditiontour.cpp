@@ -12,6 +12,7 @@
 #include "reference/Teditioncontact.h"
 #include "routines/RoutineRtf.h"
 #include "routines/Routines.h"
+#include "sheets/SheetPdf.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -283,6 +284,7 @@ QWidget *Teditiontour::complementsPage()
     addLookup(m_sheet, QStringLiteral("fiche_technique_interne"), sheetClear);
     addLinkGrid(audiences.grid, audiences.add, audiences.remove);
     connect(visit, &QToolButton::clicked, this, [this] { visitLink(m_link); });
+    connect(sheetPdf, &QToolButton::clicked, this, [this] { SheetPdf::exportForSheet(this, m_sheet->id()); });
     m_audiences->setRecordOpener([this](qint64 id) {
         // Shown from that card, the card is not opened over itself.
         if (!FromContact)

@@ -14,6 +14,8 @@
 #include "store/Session.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -119,7 +121,7 @@ private slots:
     void csvExport();
     void csvFailureKeepsTheOldFile();
     void largeSequence();
-    void sheetAndPdfHook();
+    void sheetAndPdf();
     void routinesOpenReadOnly();
     void assignment();
     void assignmentFailureWritesNothing();
@@ -474,29 +476,32 @@ void TestSequenceWindows::largeSequence()
     QCOMPARE(lines.at(503), QByteArray("Routine 499;;00:12:00;500;"));
 }
 
-void TestSequenceWindows::sheetAndPdfHook()
+void TestSequenceWindows::sheetAndPdf()
 {
     const qint64 sheet = insertNamed(QStringLiteral("fiches_techniques"), QStringLiteral("Fiche A"));
     const qint64 sequence = insertSequence(QStringLiteral("Gala"), {});
     exec(QStringLiteral("UPDATE enchainements SET fiche_technique_interne=? WHERE id=?"), {sheet, sequence});
-    QVector<qint64> written;
+    const QString pdf = QDir(QFileInfo(Session::current().DatabaseFile).path()).filePath(QStringLiteral("gala.pdf"));
     QString shown;
+    bool written = false;
+    int asked = 0;
     showEditor(ModeEdit, sequence, [&] {
         shown = editor()->sheetField()->text();
-        // Not wired: nothing asked, nothing written.
+        FileDialogs::Testing::push(pdf);
         press(QStringLiteral("sheetPdf"));
-        QVERIFY(Dialogs::Testing::log().isEmpty() && FileDialogs::Testing::log().isEmpty());
-        TEditionenchainement::setSheetPdfWriter([&](qint64 id) { written << id; });
-        press(QStringLiteral("sheetPdf"));
+        written = QFileInfo(pdf).size() > 0;
+        asked = FileDialogs::Testing::log().size();
         // Cancelling the choice removes the association; without a sheet there is nothing to export.
         TestSupport::cancelNext();
         click(editor()->sheetField());
         press(QStringLiteral("sheetPdf"));
+        QCOMPARE(FileDialogs::Testing::log().size(), asked);
         editor()->validateButton()->click();
     });
-    TEditionenchainement::setSheetPdfWriter({});
     QCOMPARE(shown, QStringLiteral("Fiche A"));
-    QCOMPARE(written, QVector<qint64>{sheet});
+    QVERIFY(written);
+    QCOMPARE(asked, 1);
+    QCOMPARE(Dialogs::Testing::last().message, QStringLiteral("Fiche technique générée !"));
     QCOMPARE(scalar(QStringLiteral("SELECT fiche_technique_interne FROM enchainements WHERE id=?"), {sequence}).toInt(),
              0);
 

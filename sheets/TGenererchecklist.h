@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDialog>
+
+class LookupField;
+class QPushButton;
+
+// Writes the checklist PDF of a chosen sequence.
+class TGenererchecklist : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TGenererchecklist(QWidget *parent = nullptr);
+
+    // The chosen sequence; 0 for none.
+    qint64 SequenceId() const;
+    void setSequenceId(qint64 id);
+
+    LookupField *sequenceField() const { return m_sequence; }
+    QPushButton *generateButton() const { return m_generate; }
+
+    // "Générer la checklist": the file, then the document; the window closes once it is written.
+    void Generate();
+    // "Annuler", Escape: the choice is forgotten.
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void refresh();
+
+    LookupField *m_sequence = nullptr;
+    QPushButton *m_generate = nullptr;
+};
+
+// The one instance, created at start-up.
+extern TGenererchecklist *Genererchecklist;

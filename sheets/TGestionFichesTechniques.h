@@ -1,0 +1,34 @@
+#pragma once
+
+#include "common/ListWindow.h"
+
+class QLabel;
+
+// List of the technical sheets: search, edit, add, delete, with their count under the grid.
+class TGestionFichesTechniques : public ListWindow
+{
+    Q_OBJECT
+public:
+    explicit TGestionFichesTechniques(QWidget *parent = nullptr);
+
+    // The current search; empty for every sheet.
+    QString &SearchText = SearchFilter;
+
+    QLabel *countLabel() const { return m_count; }
+
+    void Edit();
+    void Add();
+    void Delete();
+
+protected:
+    bool runListing(QSqlQuery &query) override;
+    void afterListing() override;
+
+private:
+    void keepRow();
+
+    QLabel *m_count = nullptr;
+};
+
+// The one instance, created at start-up.
+extern TGestionFichesTechniques *GestionFichesTechniques;
