@@ -251,7 +251,10 @@ QString key(const QString &label)
 // How each pass reads the criteria.
 struct Pass {
     int kind;
-    QString start;
+    // The select list and the tables it reads, up to the joins of the criteria's tables.
+    QString base;
+    // The joins a criterion on that field needs, in statement order.
+    QVector<QPair<QString, QString>> joins;
     QString end;
     // The column tested for a field key, empty when the field does not apply to the kind.
     QHash<QString, QString> columns;
@@ -265,14 +268,15 @@ const QVector<Pass> &passes()
 {
     static const QVector<Pass> p{
         {ResultKinds::Documentation,
-         QStringLiteral(
-             "SELECT DISTINCT medias.id as id, medias.nom as nom, auteurs.nom as auteur FROM medias  LEFT OUTER JOIN "
-             "auteurs ON medias.id_auteur=auteurs.id LEFT OUTER JOIN lnk_categories ON "
-             "(lnk_categories.id_dest=medias.id AND lnk_categories.dest=2)  LEFT OUTER JOIN categorie ON "
-             "lnk_categories.id_categorie=categorie.id LEFT OUTER JOIN lnk_techniques ON "
-             "(lnk_techniques.id_dest=medias.id AND lnk_techniques.dest=2) LEFT OUTER JOIN techniques ON "
-             "lnk_techniques.id_technique=techniques.id  LEFT OUTER JOIN rangement ON "
-             "rangement.id=medias.id_rangement WHERE "),
+         QStringLiteral("SELECT DISTINCT medias.id as id, medias.nom as nom, auteurs.nom as auteur FROM medias  LEFT "
+                        "OUTER JOIN auteurs ON medias.id_auteur=auteurs.id"),
+         {{Balise, QStringLiteral(" LEFT OUTER JOIN lnk_categories ON (lnk_categories.id_dest=medias.id AND "
+                                  "lnk_categories.dest=2)  LEFT OUTER JOIN categorie ON "
+                                  "lnk_categories.id_categorie=categorie.id")},
+          {Technique, QStringLiteral(" LEFT OUTER JOIN lnk_techniques ON (lnk_techniques.id_dest=medias.id AND "
+                                     "lnk_techniques.dest=2) LEFT OUTER JOIN techniques ON "
+                                     "lnk_techniques.id_technique=techniques.id ")},
+          {Rangement, QStringLiteral(" LEFT OUTER JOIN rangement ON rangement.id=medias.id_rangement")}},
          QString(),
          {{Titre, QStringLiteral("medias.nom ")},
           {Auteur, QStringLiteral("auteurs.nom ")},
@@ -282,15 +286,16 @@ const QVector<Pass> &passes()
          {QStringLiteral("medias.description"), QStringLiteral("medias.contenu"), QStringLiteral("medias.commentaire")},
          {}},
         {ResultKinds::Routine,
-         QStringLiteral(
-             "SELECT DISTINCT routines.id as id, routines.nom as nom, auteurs.nom as auteur FROM routines  LEFT "
-             "OUTER JOIN auteurs ON routines.id_createur=auteurs.id LEFT OUTER JOIN lnk_categories ON "
-             "(lnk_categories.id_dest=routines.id AND lnk_categories.dest=3)  LEFT OUTER JOIN categorie ON "
-             "lnk_categories.id_categorie=categorie.id LEFT OUTER JOIN lnk_techniques ON "
-             "(lnk_techniques.id_dest=routines.id AND lnk_techniques.dest=3) LEFT OUTER JOIN techniques ON "
-             "lnk_techniques.id_technique=techniques.id LEFT OUTER JOIN lnk_materiels ON "
-             "lnk_materiels.id_dest=routines.id LEFT OUTER JOIN materiels ON lnk_materiels.id_materiel=materiels.id "
-             "WHERE "),
+         QStringLiteral("SELECT DISTINCT routines.id as id, routines.nom as nom, auteurs.nom as auteur FROM routines  "
+                        "LEFT OUTER JOIN auteurs ON routines.id_createur=auteurs.id"),
+         {{Balise, QStringLiteral(" LEFT OUTER JOIN lnk_categories ON (lnk_categories.id_dest=routines.id AND "
+                                  "lnk_categories.dest=3)  LEFT OUTER JOIN categorie ON "
+                                  "lnk_categories.id_categorie=categorie.id")},
+          {Technique, QStringLiteral(" LEFT OUTER JOIN lnk_techniques ON (lnk_techniques.id_dest=routines.id AND "
+                                     "lnk_techniques.dest=3) LEFT OUTER JOIN techniques ON "
+                                     "lnk_techniques.id_technique=techniques.id")},
+          {Necessaire, QStringLiteral(" LEFT OUTER JOIN lnk_materiels ON lnk_materiels.id_dest=routines.id LEFT OUTER "
+                                      "JOIN materiels ON lnk_materiels.id_materiel=materiels.id")}},
          QStringLiteral("  COLLATE NOCASE"),
          {{Titre, QStringLiteral("routines.nom ")},
           {Auteur, QStringLiteral("auteurs.nom ")},
@@ -301,10 +306,11 @@ const QVector<Pass> &passes()
           QStringLiteral("routines.preparation"), QStringLiteral("routines.remarques")},
          {Rangement}},
         {ResultKinds::Equipment,
-         QStringLiteral("SELECT DISTINCT materiels.id as id, materiels.nom as nom  FROM materiels  LEFT OUTER JOIN "
-                        "lnk_categories ON (lnk_categories.id_dest=materiels.id AND lnk_categories.dest=1)  LEFT "
-                        "OUTER JOIN categorie ON lnk_categories.id_categorie=categorie.id LEFT OUTER JOIN rangement "
-                        "ON rangement.id=materiels.id_rangement WHERE "),
+         QStringLiteral("SELECT DISTINCT materiels.id as id, materiels.nom as nom  FROM materiels "),
+         {{Balise, QStringLiteral(" LEFT OUTER JOIN lnk_categories ON (lnk_categories.id_dest=materiels.id AND "
+                                  "lnk_categories.dest=1)  LEFT OUTER JOIN categorie ON "
+                                  "lnk_categories.id_categorie=categorie.id")},
+          {Rangement, QStringLiteral(" LEFT OUTER JOIN rangement ON rangement.id=materiels.id_rangement")}},
          QStringLiteral("  COLLATE NOCASE"),
          {{Titre, QStringLiteral("materiels.nom ")},
           {Balise, QStringLiteral("categorie.nom ")},
@@ -384,7 +390,8 @@ QVector<QPair<int, Statement>> advancedSearch(const QVector<Criterion> &criteria
                 skipped = skipped || pass.skippingInAllMode.contains(key(c.field));
         if (skipped)
             continue;
-        Statement s{pass.start, {}};
+        Statement s;
+        QStringList used;
         int clauses = 0;
         for (int k = 1; k <= criteria.size(); ++k) {
             const Criterion &c = criteria.at(k - 1);
@@ -398,13 +405,21 @@ QVector<QPair<int, Statement>> advancedSearch(const QVector<Criterion> &criteria
                      : mode == All ? QStringLiteral(" AND (")
                                    : QStringLiteral(" OR (");
             s.sql += clause(pass, field, condition) + QLatin1Char(' ');
+            used << field;
             const QString v = trimmedValue(c.value);
             s.values.append({parameter, key(c.condition) == QLatin1String("est") ? v : SqlText::likeContains(v)});
             ++clauses;
         }
         if (clauses == 0)
             continue;
-        s.sql += pass.end;
+        // Only the tables the clauses read are joined: a LEFT JOIN adds no record, it only repeats
+        // each one per linked row, which DISTINCT folds again; the rows are the same, and far fewer
+        // combinations are read.
+        QString start = pass.base;
+        for (const auto &join : pass.joins)
+            if (used.contains(join.first))
+                start += join.second;
+        s.sql = start + QStringLiteral(" WHERE ") + s.sql + pass.end;
         statements.append({pass.kind, s});
     }
     return statements;

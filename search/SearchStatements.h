@@ -94,7 +94,8 @@ QString trimmedValue(const QString &value);
 
 // The statements of the passes that run, in their order (documentation, routines, equipment),
 // each tagged with its kind. The value of criterion K (from 1, in table order) is bound as
-// :valeurK; "%" and "_" in it keep their LIKE meaning.
+// :valeurK; "%" and "_" in it keep their LIKE meaning. A pass joins only the tables its clauses
+// read.
 QVector<QPair<int, Statement>> advancedSearch(const QVector<Criterion> &criteria, Mode mode);
 Outcome runAdvancedSearch(const QSqlDatabase &db, const QVector<Criterion> &criteria, Mode mode);
 

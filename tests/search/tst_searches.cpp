@@ -109,6 +109,45 @@ QString pasted(const Statement &s)
     return sql;
 }
 
+// Each pass's start with the joins of every table, as the statements were first written.
+QString fullStart(int kind)
+{
+    switch (kind) {
+    case ResultKinds::Documentation:
+        return QStringLiteral(
+            "SELECT DISTINCT medias.id as id, medias.nom as nom, auteurs.nom as auteur FROM medias  LEFT OUTER JOIN "
+            "auteurs ON medias.id_auteur=auteurs.id LEFT OUTER JOIN lnk_categories ON "
+            "(lnk_categories.id_dest=medias.id AND lnk_categories.dest=2)  LEFT OUTER JOIN categorie ON "
+            "lnk_categories.id_categorie=categorie.id LEFT OUTER JOIN lnk_techniques ON "
+            "(lnk_techniques.id_dest=medias.id AND lnk_techniques.dest=2) LEFT OUTER JOIN techniques ON "
+            "lnk_techniques.id_technique=techniques.id  LEFT OUTER JOIN rangement ON "
+            "rangement.id=medias.id_rangement WHERE ");
+    case ResultKinds::Routine:
+        return QStringLiteral(
+            "SELECT DISTINCT routines.id as id, routines.nom as nom, auteurs.nom as auteur FROM routines  LEFT "
+            "OUTER JOIN auteurs ON routines.id_createur=auteurs.id LEFT OUTER JOIN lnk_categories ON "
+            "(lnk_categories.id_dest=routines.id AND lnk_categories.dest=3)  LEFT OUTER JOIN categorie ON "
+            "lnk_categories.id_categorie=categorie.id LEFT OUTER JOIN lnk_techniques ON "
+            "(lnk_techniques.id_dest=routines.id AND lnk_techniques.dest=3) LEFT OUTER JOIN techniques ON "
+            "lnk_techniques.id_technique=techniques.id LEFT OUTER JOIN lnk_materiels ON "
+            "lnk_materiels.id_dest=routines.id LEFT OUTER JOIN materiels ON lnk_materiels.id_materiel=materiels.id "
+            "WHERE ");
+    default:
+        return QStringLiteral("SELECT DISTINCT materiels.id as id, materiels.nom as nom  FROM materiels  LEFT OUTER "
+                              "JOIN lnk_categories ON (lnk_categories.id_dest=materiels.id AND "
+                              "lnk_categories.dest=1)  LEFT OUTER JOIN categorie ON "
+                              "lnk_categories.id_categorie=categorie.id LEFT OUTER JOIN rangement ON "
+                              "rangement.id=materiels.id_rangement WHERE ");
+    }
+}
+
+// The pasted form with every table joined.
+QString pastedWithEveryJoin(int kind, const Statement &s)
+{
+    const QString text = pasted(s);
+    return fullStart(kind) + text.mid(text.indexOf(QStringLiteral(" WHERE ")) + 7);
+}
+
 // Chooses the row named `name` in the selection dialog the next call opens.
 void chooseNext(const QString &name)
 {
@@ -297,6 +336,19 @@ void TestSearches::advancedClauseTexts()
              start +
                  QStringLiteral("(medias.nom  LIKE :valeur1)   OR ((medias.description NOT LIKE :valeur2)  AND "
                                 "(medias.contenu NOT LIKE :valeur2)  AND (medias.commentaire NOT LIKE :valeur2) ) "));
+    // Criteria on every field join every table, in the order first written.
+    const QVector<Criterion> everyField{criterion("Titre", "Contient", QStringLiteral("x")),
+                                        criterion("Auteur", "Contient", QStringLiteral("x")),
+                                        criterion("Balise", "Contient", QStringLiteral("x")),
+                                        criterion("Technique", "Contient", QStringLiteral("x")),
+                                        criterion("Rangement", "Contient", QStringLiteral("x")),
+                                        criterion("Matériel nécessaire", "Contient", QStringLiteral("x"))};
+    for (const auto &pass : advancedSearch(everyField, Any))
+        QVERIFY(pass.second.sql.startsWith(fullStart(pass.first)));
+    // A title alone joins only the author.
+    QVERIFY(!advancedSearch({criterion("Titre", "Contient", QStringLiteral("x"))}, Any)
+                 .first()
+                 .second.sql.contains(QStringLiteral("lnk_")));
     // "Contient" joins the text columns with OR; routines and equipment end with COLLATE NOCASE.
     const auto contains = advancedSearch({criterion("Contenu", "Contient", QStringLiteral("x"))}, Any);
     QVERIFY(contains.at(1).second.sql.endsWith(
@@ -372,7 +424,7 @@ void TestSearches::boundMatchesPasted()
                     return r;
                 };
                 const QStringList bound = rows(pass.second.sql, pass.second.values);
-                QCOMPARE(bound, rows(pasted(pass.second), {}));
+                QCOMPARE(bound, rows(pastedWithEveryJoin(pass.first, pass.second), {}));
                 found += bound.size();
             }
             // The table is meant to find something in any mode, except the injection attempt.
