@@ -43,18 +43,18 @@
     X(sheets, TGenererchecklist, Genererchecklist) \
     X(reference, TGestionliens, Gestionliens) \
     X(reference, TEditionlien, Editionlien) \
-    /* X(search, TRechercheparbalise, Rechercheparbalise) */ \
-    /* X(search, TRecherchemotscles, Recherchemotscles) */ \
+    X(search, TRechercheparbalise, Rechercheparbalise) \
+    X(search, TRecherchemotscles, Recherchemotscles) \
     X(app, TApropos, Apropos) \
     X(routines, TVisualisationroutinespartype, Visualisationroutinespartype) \
     X(reference, TExportationcontacts, Exportationcontacts) \
     X(search, TGestiontechniques, Gestiontechniques) \
     X(search, TEditiontechnique, Editiontechnique) \
-    /* X(search, TRecherchepartechnique, Recherchepartechnique) */ \
+    X(search, TRecherchepartechnique, Recherchepartechnique) \
     /* X(exchange, TImportdemasse, Importdemasse) */ \
-    /* X(search, TRechercheparauteur, Rechercheparauteur) */ \
+    X(search, TRechercheparauteur, Rechercheparauteur) \
     X(common, TRechercheSQLAuteur, RechercheSQLAuteur) \
-    /* X(search, TRechercheavancee, Rechercheavancee) */ \
+    X(search, TRechercheavancee, Rechercheavancee) \
     /* X(exchange, TImportCSV, ImportCSV) */ \
     X(equipment, TInventairecomptable, Inventairecomptable) \
     X(documentation, TInventairecomptabledocs, Inventairecomptabledocs) \

@@ -1,6 +1,8 @@
 #include "app/Windows.h"
 
 #include "common/ReportWindow.h"
+#include "common/ResultKinds.h"
+#include "common/ResultOpener.h"
 #include "reference/CardForm.h"
 
 #include <functional>
@@ -76,6 +78,11 @@ void wireMenus()
         GestionFichesTechniques->exec();
     });
     Form1->wire(QStringLiteral("actChecklist"), [] { Genererchecklist->exec(); });
+    Form1->wire(QStringLiteral("actRechercheBalise"), [] { Rechercheparbalise->exec(); });
+    Form1->wire(QStringLiteral("actRechercheMotCle"), [] { Recherchemotscles->exec(); });
+    Form1->wire(QStringLiteral("actRechercheTechnique"), [] { Recherchepartechnique->exec(); });
+    Form1->wire(QStringLiteral("actRechercheAuteur"), [] { Rechercheparauteur->exec(); });
+    Form1->wire(QStringLiteral("actRechercheAvancee"), [] { Rechercheavancee->exec(); });
 }
 
 // What the add button of the selection dialogs opens, by creation kind.
@@ -134,6 +141,11 @@ void wireOpeners()
     ReportWindow::setRecordOpener(ReportWindowSpec::Equipment, editAlone(Editionmateriel, ModeEdit));
     ReportWindow::setRecordOpener(ReportWindowSpec::Documentation, editAlone(Editionmedia, ModeEdit));
     ReportWindow::setRecordOpener(ReportWindowSpec::Routine, editAlone(Editiontour, ModeEdit));
+    // The search results open each row in the editor of its kind, stepping through the results.
+    ResultOpener::setEditor(ResultKinds::Equipment, {[] { return Editionmateriel; }, [] { Editionmateriel->exec(); }});
+    ResultOpener::setEditor(ResultKinds::Documentation, {[] { return Editionmedia; }, [] { Editionmedia->exec(); }});
+    ResultOpener::setEditor(ResultKinds::Routine, {[] { return Editiontour; }, [] { Editiontour->exec(); }});
+    ResultOpener::setEditor(ResultKinds::WebLink, {[] { return Editionlien; }, [] { Editionlien->exec(); }});
 }
 
 // After a save, the list of the record's kind is listed again.

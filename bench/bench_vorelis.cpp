@@ -31,6 +31,10 @@
 #include "routines/TGestionroutines.h"
 #include "routines/TVisualisationroutinespartype.h"
 #include "routines/Teditiontour.h"
+#include "search/SearchStatements.h"
+#include "search/TRechercheavancee.h"
+#include "search/TRecherchemotscles.h"
+#include "search/TRechercheparbalise.h"
 #include "sheets/ChecklistPdf.h"
 #include "sheets/SheetPdf.h"
 #include "store/Collection.h"
@@ -49,6 +53,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QRadioButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -713,6 +718,114 @@ void documentFigures(const QString &folder)
     QFile::remove(work);
 }
 
+// The sqlite3 tool running `statements` on `file`, each with its values bound through
+// ".parameter set", every row written to nowhere; in milliseconds.
+double toolStatements(const QString &file, const QVector<SearchStatements::Statement> &statements)
+{
+    QString script = QStringLiteral(".parameter init\n");
+    for (const SearchStatements::Statement &s : statements) {
+        script += QStringLiteral(".parameter clear\n");
+        for (const auto &v : s.values) {
+            const QString text = v.second.type() == QVariant::String
+                                     ? QLatin1Char('\'') +
+                                           v.second.toString().replace(QLatin1Char('\''), QStringLiteral("''")) +
+                                           QLatin1Char('\'')
+                                     : v.second.toString();
+            script += QStringLiteral(".parameter set %1 %2\n").arg(v.first, text);
+        }
+        script += s.sql + QStringLiteral(";\n");
+    }
+    QProcess tool;
+    tool.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer t;
+    t.start();
+    tool.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), file});
+    tool.write(script.toUtf8());
+    tool.closeWriteChannel();
+    if (!tool.waitForFinished(-1) || tool.exitCode() != 0)
+        qFatal("sqlite3 failed on %s", qPrintable(file));
+    return t.nsecsElapsed() / 1e6;
+}
+
+// The searches on a large collection: from "Rechercher" to the results painted, against the
+// sqlite3 tool running the same statements.
+void searchFigures(const QString &folder, int records)
+{
+    using namespace SearchStatements;
+    const QString work = QDir(folder).filePath(QStringLiteral("search.vrl"));
+    replaceWith(dataFile(folder, records, 8), work);
+    openForViewing(work);
+    const auto keywordFigure = [&](const QStringList &words, Mode mode) {
+        QVector<Statement> statements;
+        for (int kind :
+             {ResultKinds::Equipment, ResultKinds::Documentation, ResultKinds::Routine, ResultKinds::WebLink})
+            statements << keywordSearch(kind, words, mode);
+        Recherchemotscles->show();
+        Recherchemotscles->Clear();
+        for (const QString &w : words) {
+            Dialogs::Testing::push(Dialogs::Result::Ok, w);
+            Recherchemotscles->Add();
+        }
+        (mode == All ? Recherchemotscles->allButton() : Recherchemotscles->anyButton())->setChecked(true);
+        figure(
+            QStringLiteral("keyword search, %1 keyword(s), %2 mode (%3 rows)")
+                .arg(words.size())
+                .arg(mode == All ? QStringLiteral("all") : QStringLiteral("any"))
+                .arg(runKeywordSearch(Form1->database(), words, mode).rows.size()),
+            nullptr,
+            [] {
+                Dialogs::Testing::clear();
+                Recherchemotscles->Search();
+                Recherchemotscles->results()->repaint();
+            },
+            QStringLiteral("sqlite3 tool, same four statements"), nullptr, [&] { toolStatements(work, statements); });
+        Recherchemotscles->hide();
+    };
+    keywordFigure({QStringLiteral("gobelet")}, Any);
+    const QStringList five{QStringLiteral("gobelet"), QStringLiteral("laiton"), QStringLiteral("carte"),
+                           QStringLiteral("foulard"), QStringLiteral("poche")};
+    keywordFigure(five, Any);
+    keywordFigure(five, All);
+
+    const QVector<Criterion> three{{QStringLiteral("Titre"), QStringLiteral("Contient"), QStringLiteral("gobelet")},
+                                   {QStringLiteral("Auteur"), QStringLiteral("Contient"), QStringLiteral("Moreau")},
+                                   {QStringLiteral("Balise"), QStringLiteral("Contient"), QStringLiteral("laiton")}};
+    for (const Mode mode : {Any, All}) {
+        QVector<Statement> statements;
+        for (const auto &pass : advancedSearch(three, mode))
+            statements << pass.second;
+        Rechercheavancee->show();
+        Rechercheavancee->Clear();
+        for (int i = 0; i < three.size(); ++i)
+            Rechercheavancee->setCriterion(i, three.at(i));
+        (mode == All ? Rechercheavancee->allButton() : Rechercheavancee->anyButton())->setChecked(true);
+        figure(
+            QStringLiteral("advanced search, 3 criteria, %1 mode (%2 rows), to results painted")
+                .arg(mode == All ? QStringLiteral("all") : QStringLiteral("any"))
+                .arg(runAdvancedSearch(Form1->database(), three, mode).rows.size()),
+            nullptr,
+            [] {
+                Rechercheavancee->Search();
+                Rechercheavancee->results()->repaint();
+            },
+            QStringLiteral("sqlite3 tool, same statements"), nullptr, [&] { toolStatements(work, statements); });
+        Rechercheavancee->hide();
+    }
+
+    QVector<qint64> tagIds;
+    for (qint64 id = 1; id <= 20; ++id)
+        tagIds << id;
+    const Statement tagStatement = linkSearch(tags(), tagIds, Any);
+    figure(
+        QStringLiteral("tag search, 20 tags, any mode (%1 rows), with look-ups")
+            .arg(runLinkSearch(Form1->database(), tags(), tagIds, Any).rows.size()),
+        nullptr, [&] { runLinkSearch(Form1->database(), tags(), tagIds, Any); },
+        QStringLiteral("sqlite3 tool, the compound statement alone"), nullptr,
+        [&] { toolStatements(work, {tagStatement}); });
+    Form1->CloseCollection();
+    QFile::remove(work);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -732,8 +845,8 @@ int main(int argc, char *argv[])
     const QString folder = args.at(1);
     QDir().mkpath(folder);
     runs = args.at(2).toInt();
-    // Sizes, and optionally the names of the groups to run (open, lifecycle, windows, selection,
-    // documents).
+    // Sizes, and optionally the names of the groups to run (open, lifecycle, windows, editors,
+    // selection, documents, search).
     QList<int> sizes;
     QStringList groups;
     for (int i = 3; i < args.size(); ++i) {
@@ -762,6 +875,8 @@ int main(int argc, char *argv[])
         selectionFigures(folder, sizes.last());
     if (wanted("documents"))
         documentFigures(folder);
+    if (wanted("search"))
+        searchFigures(folder, sizes.last());
     Windows::destroyAll();
     return 0;
 }

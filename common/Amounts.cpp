@@ -10,7 +10,8 @@ namespace Amounts {
 
 QChar decimalSeparator()
 {
-    return QLocale().decimalPoint();
+    // A QChar in Qt 5, a QString in Qt 6.
+    return QString(QLocale().decimalPoint()).at(0);
 }
 
 QString NormaliseAmount(const QString &stored, QChar separator)

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "common/EditorContract.h"
+
+#include <functional>
+
+class RecordGrid;
+
+// The editors that show a record of each kind (ResultKinds: equipment, documentation, routine,
+// web link), wired in from outside, and the loop through which a result list opens its rows.
+namespace ResultOpener {
+
+struct Editor {
+    std::function<SteppingEditorContract *()> contract; // the editor's opening contract
+    std::function<void()> show;                         // runs it modally
+};
+
+// An editor without `show` removes the kind's editor.
+void setEditor(int kind, Editor editor);
+bool hasEditor(int kind);
+
+// Opens the grid's selected row in the editor of its kind (the ResultKinds text in `typeColumn`,
+// the id in `idColumn`), in `mode`, stepping through the rows in the order shown: a step that
+// lands on a row of another kind opens that kind's editor. Nothing happens when the list is empty.
+void openRows(RecordGrid *grid, int idColumn, int typeColumn, ::EditorMode mode = ModeView);
+
+} // namespace ResultOpener

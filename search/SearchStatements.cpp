@@ -1,0 +1,463 @@
+#include "search/SearchStatements.h"
+
+#include "common/SqlText.h"
+
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <functional>
+
+namespace SearchStatements {
+
+namespace {
+
+QString number(int k)
+{
+    return QString::number(k);
+}
+
+bool run(QSqlQuery &query, const Statement &statement)
+{
+    query.finish();
+    query.setForwardOnly(true);
+    if (!query.prepare(statement.sql))
+        return false;
+    for (const auto &v : statement.values)
+        query.bindValue(v.first, v.second);
+    return query.exec();
+}
+
+// Runs `statement` and hands each row to `row`; the failure's text lands in `outcome`.
+bool each(const QSqlDatabase &db, const Statement &statement, Outcome &outcome,
+          const std::function<void(const QSqlQuery &)> &row)
+{
+    QSqlQuery query(db);
+    if (!run(query, statement)) {
+        outcome.ok = false;
+        outcome.error = query.lastError().text();
+        return false;
+    }
+    while (query.next())
+        row(query);
+    return true;
+}
+
+// The name of an author by id, one prepared statement reused for every row. Empty for 0 or
+// an author that no longer exists.
+class AuthorNames
+{
+public:
+    explicit AuthorNames(const QSqlDatabase &db) : m_query(db)
+    {
+        m_query.setForwardOnly(true);
+        m_query.prepare(QStringLiteral("SELECT nom FROM auteurs WHERE id=:id_auteur"));
+    }
+    QString operator()(qint64 id)
+    {
+        if (id <= 0)
+            return QString();
+        m_query.bindValue(QStringLiteral(":id_auteur"), id);
+        QString name;
+        if (m_query.exec() && m_query.next())
+            name = m_query.value(0).toString();
+        m_query.finish();
+        return name;
+    }
+
+private:
+    QSqlQuery m_query;
+};
+
+// "Mode any" joins terms with UNION, "mode all" with INTERSECT.
+QString compoundJoiner(Mode mode)
+{
+    return mode == All ? QStringLiteral("  INTERSECT ") : QStringLiteral("  UNION ");
+}
+
+} // namespace
+
+// ---- Tags and techniques ---------------------------------------------------------------------
+
+const LinkSearch &tags()
+{
+    static const LinkSearch s{QStringLiteral("categorie"),
+                              QStringLiteral("SELECT id_dest,dest from lnk_categories WHERE id_categorie=")};
+    return s;
+}
+
+const LinkSearch &techniques()
+{
+    static const LinkSearch s{QStringLiteral("techniques"),
+                              QStringLiteral("SELECT id_dest,dest from lnk_techniques WHERE id_technique=")};
+    return s;
+}
+
+QString linkStatement(const LinkSearch &search, int count, Mode mode)
+{
+    QString sql;
+    for (int k = 1; k <= count; ++k) {
+        sql += search.termStart + QStringLiteral(":id") + number(k);
+        sql += k < count ? compoundJoiner(mode) : QStringLiteral("  ORDER by dest LIMIT 1000");
+    }
+    return sql;
+}
+
+Statement linkSearch(const LinkSearch &search, const QVector<qint64> &ids, Mode mode)
+{
+    Statement s{linkStatement(search, ids.size(), mode), {}};
+    for (int k = 1; k <= ids.size(); ++k)
+        s.values.append({QStringLiteral(":id") + number(k), ids.at(k - 1)});
+    return s;
+}
+
+Outcome runLinkSearch(const QSqlDatabase &db, const LinkSearch &search, const QVector<qint64> &ids, Mode mode)
+{
+    Outcome outcome;
+    if (ids.isEmpty())
+        return outcome;
+    QVector<QPair<qint64, int>> pairs;
+    if (!each(db, linkSearch(search, ids, mode), outcome, [&pairs](const QSqlQuery &q) {
+            pairs.append({q.value(0).toLongLong(), q.value(1).toInt()});
+        }))
+        return outcome;
+
+    // One prepared look-up a kind, reused for every pair.
+    const QString lookups[] = {QString(), QStringLiteral("SELECT nom from materiels WHERE id=:id"),
+                               QStringLiteral("SELECT nom,id_auteur from medias WHERE id=:id"),
+                               QStringLiteral("SELECT nom,id_createur as id_auteur from routines WHERE id=:id")};
+    QVector<QSqlQuery> records;
+    for (const QString &sql : lookups) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!sql.isEmpty())
+            q.prepare(sql);
+        records.append(q);
+    }
+    AuthorNames authorName(db);
+    for (const auto &pair : pairs) {
+        const int kind = pair.second;
+        if (kind < ResultKinds::Equipment || kind > ResultKinds::Routine)
+            continue;
+        QSqlQuery &q = records[kind];
+        q.bindValue(QStringLiteral(":id"), pair.first);
+        if (!q.exec()) {
+            outcome.ok = false;
+            outcome.error = q.lastError().text();
+            return outcome;
+        }
+        // A link to a record deleted since gives no row.
+        while (q.next()) {
+            ResultRow row{pair.first, q.value(0).toString(), QString(), kind};
+            if (kind != ResultKinds::Equipment)
+                row.author = authorName(q.value(1).toLongLong());
+            outcome.rows.append(row);
+        }
+        q.finish();
+    }
+    return outcome;
+}
+
+// ---- Keywords --------------------------------------------------------------------------------
+
+QString keywordStatement(int kind, int count, Mode mode)
+{
+    QString sql;
+    for (int k = 1; k <= count; ++k) {
+        const QString p = QStringLiteral(":clausewhere") + number(k);
+        switch (kind) {
+        case ResultKinds::Equipment:
+            sql += QStringLiteral("SELECT id,nom from materiels WHERE (nom LIKE %1) OR (designation LIKE %1) OR "
+                                  "(description LIKE %1)")
+                       .arg(p);
+            break;
+        case ResultKinds::Documentation:
+            sql += QStringLiteral("SELECT id,nom,id_auteur from medias WHERE (nom LIKE %1) OR (contenu LIKE %1) OR "
+                                  "(description LIKE %1) OR (commentaire LIKE %1)")
+                       .arg(p);
+            break;
+        case ResultKinds::Routine:
+            sql += QStringLiteral("SELECT id,nom,id_createur from routines WHERE (nom LIKE %1) OR (description LIKE "
+                                  "%1) OR (preparation LIKE %1) OR (modus LIKE %1)  OR (remarques LIKE %1)")
+                       .arg(p);
+            break;
+        case ResultKinds::WebLink:
+            sql += QStringLiteral("SELECT id,nom from bookmarks WHERE (nom LIKE %1) OR (description LIKE %1)  OR "
+                                  "(url LIKE %1)")
+                       .arg(p);
+            break;
+        default:
+            return QString();
+        }
+        sql += k < count ? compoundJoiner(mode) : QStringLiteral("   ORDER by nom LIMIT 1000");
+    }
+    return sql;
+}
+
+Statement keywordSearch(int kind, const QStringList &keywords, Mode mode)
+{
+    Statement s{keywordStatement(kind, keywords.size(), mode), {}};
+    for (int k = 1; k <= keywords.size(); ++k)
+        s.values.append({QStringLiteral(":clausewhere") + number(k), SqlText::likeContains(keywords.at(k - 1))});
+    return s;
+}
+
+Outcome runKeywordSearch(const QSqlDatabase &db, const QStringList &keywords, Mode mode)
+{
+    Outcome outcome;
+    if (keywords.isEmpty())
+        return outcome;
+    AuthorNames authorName(db);
+    for (int kind : {ResultKinds::Equipment, ResultKinds::Documentation, ResultKinds::Routine, ResultKinds::WebLink}) {
+        // The documentation's author and the routine's creator are the statement's third column.
+        const bool authored = kind == ResultKinds::Documentation || kind == ResultKinds::Routine;
+        QVector<QPair<ResultRow, qint64>> rows;
+        if (!each(db, keywordSearch(kind, keywords, mode), outcome, [&](const QSqlQuery &q) {
+                rows.append({{q.value(0).toLongLong(), q.value(1).toString(), QString(), kind},
+                             authored ? q.value(2).toLongLong() : 0});
+            }))
+            return outcome;
+        for (auto &r : rows) {
+            r.first.author = authorName(r.second);
+            outcome.rows.append(r.first);
+        }
+    }
+    return outcome;
+}
+
+// ---- Field criteria --------------------------------------------------------------------------
+
+namespace {
+
+const QString Titre = QStringLiteral("titre");
+const QString Contenu = QStringLiteral("contenu");
+const QString Auteur = QStringLiteral("auteur");
+const QString Balise = QStringLiteral("balise");
+const QString Technique = QStringLiteral("technique");
+const QString Rangement = QStringLiteral("rangement");
+const QString Necessaire = QStringLiteral("matériel nécessaire");
+
+// Only the letters A to Z are lowered, as the keys are compared.
+QString key(const QString &label)
+{
+    QString k = label;
+    for (QChar &c : k)
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + ('a' - 'A'));
+    return k;
+}
+
+// How each pass reads the criteria.
+struct Pass {
+    int kind;
+    // The select list and the tables it reads, up to the joins of the criteria's tables.
+    QString base;
+    // The joins a criterion on that field needs, in statement order.
+    QVector<QPair<QString, QString>> joins;
+    QString end;
+    // The column tested for a field key, empty when the field does not apply to the kind.
+    QHash<QString, QString> columns;
+    // The text columns "contenu" tests, in their order.
+    QStringList contents;
+    // In all mode, a row with one of these fields, active or not, skips the pass.
+    QStringList skippingInAllMode;
+};
+
+const QVector<Pass> &passes()
+{
+    static const QVector<Pass> p{
+        {ResultKinds::Documentation,
+         QStringLiteral("SELECT DISTINCT medias.id as id, medias.nom as nom, auteurs.nom as auteur FROM medias  LEFT "
+                        "OUTER JOIN auteurs ON medias.id_auteur=auteurs.id"),
+         {{Balise, QStringLiteral(" LEFT OUTER JOIN lnk_categories ON (lnk_categories.id_dest=medias.id AND "
+                                  "lnk_categories.dest=2)  LEFT OUTER JOIN categorie ON "
+                                  "lnk_categories.id_categorie=categorie.id")},
+          {Technique, QStringLiteral(" LEFT OUTER JOIN lnk_techniques ON (lnk_techniques.id_dest=medias.id AND "
+                                     "lnk_techniques.dest=2) LEFT OUTER JOIN techniques ON "
+                                     "lnk_techniques.id_technique=techniques.id ")},
+          {Rangement, QStringLiteral(" LEFT OUTER JOIN rangement ON rangement.id=medias.id_rangement")}},
+         QString(),
+         {{Titre, QStringLiteral("medias.nom ")},
+          {Auteur, QStringLiteral("auteurs.nom ")},
+          {Balise, QStringLiteral("categorie.nom ")},
+          {Technique, QStringLiteral("techniques.nom ")},
+          {Rangement, QStringLiteral("rangement.nom ")}},
+         {QStringLiteral("medias.description"), QStringLiteral("medias.contenu"), QStringLiteral("medias.commentaire")},
+         {}},
+        {ResultKinds::Routine,
+         QStringLiteral("SELECT DISTINCT routines.id as id, routines.nom as nom, auteurs.nom as auteur FROM routines  "
+                        "LEFT OUTER JOIN auteurs ON routines.id_createur=auteurs.id"),
+         {{Balise, QStringLiteral(" LEFT OUTER JOIN lnk_categories ON (lnk_categories.id_dest=routines.id AND "
+                                  "lnk_categories.dest=3)  LEFT OUTER JOIN categorie ON "
+                                  "lnk_categories.id_categorie=categorie.id")},
+          {Technique, QStringLiteral(" LEFT OUTER JOIN lnk_techniques ON (lnk_techniques.id_dest=routines.id AND "
+                                     "lnk_techniques.dest=3) LEFT OUTER JOIN techniques ON "
+                                     "lnk_techniques.id_technique=techniques.id")},
+          {Necessaire, QStringLiteral(" LEFT OUTER JOIN lnk_materiels ON lnk_materiels.id_dest=routines.id LEFT OUTER "
+                                      "JOIN materiels ON lnk_materiels.id_materiel=materiels.id")}},
+         QStringLiteral("  COLLATE NOCASE"),
+         {{Titre, QStringLiteral("routines.nom ")},
+          {Auteur, QStringLiteral("auteurs.nom ")},
+          {Balise, QStringLiteral("categorie.nom ")},
+          {Technique, QStringLiteral("techniques.nom ")},
+          {Necessaire, QStringLiteral("materiels.nom ")}},
+         {QStringLiteral("routines.description"), QStringLiteral("routines.modus"),
+          QStringLiteral("routines.preparation"), QStringLiteral("routines.remarques")},
+         {Rangement}},
+        {ResultKinds::Equipment,
+         QStringLiteral("SELECT DISTINCT materiels.id as id, materiels.nom as nom  FROM materiels "),
+         {{Balise, QStringLiteral(" LEFT OUTER JOIN lnk_categories ON (lnk_categories.id_dest=materiels.id AND "
+                                  "lnk_categories.dest=1)  LEFT OUTER JOIN categorie ON "
+                                  "lnk_categories.id_categorie=categorie.id")},
+          {Rangement, QStringLiteral(" LEFT OUTER JOIN rangement ON rangement.id=materiels.id_rangement")}},
+         QStringLiteral("  COLLATE NOCASE"),
+         {{Titre, QStringLiteral("materiels.nom ")},
+          {Balise, QStringLiteral("categorie.nom ")},
+          {Rangement, QStringLiteral("rangement.nom ")}},
+         {QStringLiteral("materiels.description"), QStringLiteral("materiels.designation")},
+         {Necessaire, Auteur, Technique}},
+    };
+    return p;
+}
+
+bool applies(const Pass &pass, const QString &field)
+{
+    return field == Contenu || pass.columns.contains(field);
+}
+
+// The comparison after a column, its value bound as `parameter`; empty for an unknown condition.
+QString conditionText(const QString &condition, const QString &parameter)
+{
+    if (condition == QLatin1String("contient"))
+        return QStringLiteral(" LIKE ") + parameter + QStringLiteral(") ");
+    if (condition == QLatin1String("ne contient pas"))
+        return QStringLiteral(" NOT LIKE ") + parameter + QStringLiteral(") ");
+    if (condition == QLatin1String("est"))
+        return QStringLiteral("= ") + parameter + QStringLiteral(") ");
+    return QString();
+}
+
+// The clause of one criterion, from its opening to the closing parenthesis.
+QString clause(const Pass &pass, const QString &field, const QString &condition)
+{
+    if (field != Contenu)
+        return pass.columns.value(field) + condition;
+    // "Ne contient pas" must hold in every text column, the others in one of them.
+    const QString joiner =
+        condition.startsWith(QLatin1String(" NOT")) ? QStringLiteral(" AND (") : QStringLiteral(" OR (");
+    QString text = QLatin1Char('(') + pass.contents.first() + condition;
+    for (int i = 1; i < pass.contents.size(); ++i)
+        text += joiner + pass.contents.at(i) + condition;
+    return text + QLatin1Char(')');
+}
+
+} // namespace
+
+QStringList fieldLabels()
+{
+    return {QStringLiteral("Titre"),
+            QStringLiteral("Contenu"),
+            QStringLiteral("Auteur"),
+            QStringLiteral("Balise"),
+            QStringLiteral("Technique"),
+            QStringLiteral("Rangement"),
+            QStringLiteral("Matériel nécessaire")};
+}
+
+QStringList conditionLabels()
+{
+    return {QStringLiteral("Est"), QStringLiteral("Contient"), QStringLiteral("Ne contient pas")};
+}
+
+QString trimmedValue(const QString &value)
+{
+    int from = 0, to = value.size();
+    while (from < to && value.at(from).unicode() <= 32)
+        ++from;
+    while (to > from && value.at(to - 1).unicode() <= 32)
+        --to;
+    return value.mid(from, to - from);
+}
+
+QVector<QPair<int, Statement>> advancedSearch(const QVector<Criterion> &criteria, Mode mode)
+{
+    QVector<QPair<int, Statement>> statements;
+    for (const Pass &pass : passes()) {
+        bool skipped = false;
+        if (mode == All)
+            for (const Criterion &c : criteria)
+                skipped = skipped || pass.skippingInAllMode.contains(key(c.field));
+        if (skipped)
+            continue;
+        Statement s;
+        QStringList used;
+        int clauses = 0;
+        for (int k = 1; k <= criteria.size(); ++k) {
+            const Criterion &c = criteria.at(k - 1);
+            const QString field = key(c.field);
+            const QString parameter = QStringLiteral(":valeur") + number(k);
+            const QString condition = conditionText(key(c.condition), parameter);
+            // An empty value cell leaves the criterion out; blanks alone do not.
+            if (c.value.isEmpty() || !applies(pass, field) || condition.isEmpty())
+                continue;
+            s.sql += clauses == 0  ? QStringLiteral("(")
+                     : mode == All ? QStringLiteral(" AND (")
+                                   : QStringLiteral(" OR (");
+            s.sql += clause(pass, field, condition) + QLatin1Char(' ');
+            used << field;
+            const QString v = trimmedValue(c.value);
+            s.values.append({parameter, key(c.condition) == QLatin1String("est") ? v : SqlText::likeContains(v)});
+            ++clauses;
+        }
+        if (clauses == 0)
+            continue;
+        // Only the tables the clauses read are joined: a LEFT JOIN adds no record, it only repeats
+        // each one per linked row, which DISTINCT folds again; the rows are the same, and far fewer
+        // combinations are read.
+        QString start = pass.base;
+        for (const auto &join : pass.joins)
+            if (used.contains(join.first))
+                start += join.second;
+        s.sql = start + QStringLiteral(" WHERE ") + s.sql + pass.end;
+        statements.append({pass.kind, s});
+    }
+    return statements;
+}
+
+Outcome runAdvancedSearch(const QSqlDatabase &db, const QVector<Criterion> &criteria, Mode mode)
+{
+    Outcome outcome;
+    for (const auto &pass : advancedSearch(criteria, mode)) {
+        const int kind = pass.first;
+        if (!each(db, pass.second, outcome, [&outcome, kind](const QSqlQuery &q) {
+                outcome.rows.append({q.value(0).toLongLong(), q.value(1).toString(),
+                                     kind == ResultKinds::Equipment ? QString() : q.value(2).toString(), kind});
+            }))
+            return outcome;
+    }
+    return outcome;
+}
+
+// ---- Author ----------------------------------------------------------------------------------
+
+Outcome runAuthorSearch(const QSqlDatabase &db, qint64 authorId)
+{
+    Outcome outcome;
+    if (authorId == 0)
+        return outcome;
+    const QPair<int, QString> statements[] = {
+        {ResultKinds::Documentation, QStringLiteral("SELECT id,nom from medias WHERE id_auteur=:id_auteur")},
+        {ResultKinds::Routine, QStringLiteral("SELECT id,nom from routines WHERE id_createur=:id_auteur")}};
+    for (const auto &s : statements) {
+        const int kind = s.first;
+        if (!each(db, {s.second, {{QStringLiteral(":id_auteur"), authorId}}}, outcome,
+                  [&outcome, kind](const QSqlQuery &q) {
+                      outcome.rows.append({q.value(0).toLongLong(), q.value(1).toString(), QString(), kind});
+                  }))
+            return outcome;
+    }
+    return outcome;
+}
+
+} // namespace SearchStatements
