@@ -41,7 +41,11 @@ void LinkLabel::setColor(const QColor &color)
     setPalette(p);
 }
 
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+void LinkLabel::enterEvent(QEnterEvent *event)
+#else
 void LinkLabel::enterEvent(QEvent *event)
+#endif
 {
     setColor(Qt::red);
     QLabel::enterEvent(event);
