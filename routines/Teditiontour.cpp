@@ -81,6 +81,7 @@ struct LinkList {
     LinkGrid *grid;
     QToolButton *add;
     QToolButton *remove;
+    QString caption;
 };
 LinkList linkList(QWidget *parent, const RecordLinks::LinkSpec &links, const QString &caption, int creation,
                   const QString &objectName, const QString &addHint, const QString &removeHint)
@@ -91,7 +92,7 @@ LinkList linkList(QWidget *parent, const RecordLinks::LinkSpec &links, const QSt
                                                 QStringLiteral("btn-add-small"), QStyle::SP_FileDialogNewFolder);
     QToolButton *remove = RecordEditor::iconButton(parent, objectName + QStringLiteral("Remove"), removeHint,
                                                    QStringLiteral("btn-remove-small"), QStyle::SP_TrashIcon);
-    return {g, add, remove};
+    return {g, add, remove, caption};
 }
 
 PathField *pathField(QWidget *parent, const PathFieldSpec &spec, const QString &objectName)
@@ -218,7 +219,8 @@ QWidget *Teditiontour::generalPage()
     lists->setSpacing(6);
     int at = 0;
     for (const LinkList &l : {equipment, documentation, tags, techniques}) {
-        l.grid->setMinimumWidth(160);
+        // Wide enough for its title ("Documentation de référence") beside the scroll bar.
+        l.grid->setMinimumWidth(qMax(160, l.grid->fontMetrics().horizontalAdvance(l.caption) + 36));
         lists->addLayout(linkGridWithButtons(l.grid, l.add, l.remove), at / 2, at % 2);
         ++at;
     }
