@@ -68,6 +68,8 @@ void wireMenus()
         Gestionroutines->exec();
     });
     Form1->wire(QStringLiteral("actRoutinesParType"), [] { Visualisationroutinespartype->exec(); });
+    Form1->wire(QStringLiteral("actExporterXml"), [] { Export->exec(); });
+    Form1->wire(QStringLiteral("actImporterXml"), [] { Import->exec(); });
 }
 
 // What the add button of the selection dialogs opens, by creation kind.
