@@ -12,6 +12,7 @@
 #include "exchange/XmlImport.h"
 #include "exchange/XmlReader.h"
 #include "store/Collection.h"
+#include "store/CollectionStore.h"
 #include "store/Session.h"
 #include "store/WriteUnit.h"
 
@@ -131,6 +132,7 @@ private slots:
     void importCases();
     void sectionsAndChildrenAreLookedUp();
     void failurePartWayKeepsEarlierWholeRecords();
+    void killedImportLeavesWholeRecords();
 
     void hostileFilesAreRefused_data();
     void hostileFilesAreRefused();
@@ -543,6 +545,78 @@ void TestXmlExchange::failurePartWayKeepsEarlierWholeRecords()
     QCOMPARE(imported.log.last(), QStringLiteral("Import de : Doc 24"));
     QVERIFY(!imported.log.contains(XmlImport::EndLine));
     QVERIFY(!WriteUnit::inTransaction(db()));
+}
+
+void TestXmlExchange::killedImportLeavesWholeRecords()
+{
+    // 5,000 documents, each with an author of its own and every field filled.
+    const QByteArray png = TestPictures::png().toBase64();
+    const QByteArray checksum = ImportRules::pictureChecksum(png).toLatin1();
+    QByteArray records;
+    for (int i = 1; i <= 5000; ++i) {
+        records += QStringLiteral("<media id=\"%1\"><nom>Doc %1</nom><nom_auteur>Auteur %1</nom_auteur>"
+                                  "<description>Description %1</description><livre>1</livre>"
+                                  "<nom_fichier>/srv/doc%1.pdf</nom_fichier>")
+                       .arg(i)
+                       .toUtf8();
+        if (i % 10 == 0)
+            records += "<image>" + png + "</image><image_checksum>" + checksum + "</image_checksum>";
+        records += "</media>";
+    }
+    const QString file = writeFile(m_dir, QStringLiteral("5000.xml"), document("<medias>" + records + "</medias>"));
+    const QByteArray placeholder = FieldRules::placeholderBytes();
+
+    QStringList outcomes;
+    for (int point = 0; point < 10; ++point) {
+        const QString target = m_dir.filePath(QStringLiteral("tuee%1.vrl").arg(point));
+        QVERIFY(CollectionStore::createFile(target, QStringLiteral("Tuée")));
+        QProcess child;
+        child.start(QStringLiteral(IMPORT_CHILD), {target, file});
+        QVERIFY(child.waitForStarted());
+        // Killed after a growing number of batches, a few milliseconds into the next one.
+        int logged = 0;
+        for (int batch = 0; batch < point && child.state() == QProcess::Running; ++batch) {
+            if (!child.waitForReadyRead(20000))
+                break;
+            const QList<QByteArray> lines = child.readAllStandardOutput().split('\n');
+            for (const QByteArray &line : lines)
+                if (line.startsWith("logged "))
+                    logged = line.mid(7).toInt();
+        }
+        QTest::qSleep(1 + 3 * point);
+        child.kill();
+        child.waitForFinished();
+        for (const QByteArray &line : child.readAllStandardOutput().split('\n'))
+            if (line.startsWith("logged "))
+                logged = line.mid(7).toInt();
+
+        Collection killed(QStringLiteral("killed"));
+        QVERIFY(killed.open(target));
+        QSqlDatabase k = killed.database();
+        QCOMPARE(row(k, QStringLiteral("PRAGMA integrity_check")).value(QStringLiteral("integrity_check")).toString(),
+                 QStringLiteral("ok"));
+        const int documents = row(k, QStringLiteral("SELECT COUNT(*) AS n FROM medias")).value("n").toInt();
+        // The log never told of more than is there; every record is whole, with its own author.
+        QVERIFY2(documents >= logged, qPrintable(QStringLiteral("%1 < %2").arg(documents).arg(logged)));
+        QCOMPARE(row(k, QStringLiteral("SELECT COUNT(*) AS n FROM auteurs")).value("n").toInt(), documents);
+        const int whole =
+            row(k, QStringLiteral("SELECT COUNT(*) AS n FROM medias m JOIN auteurs a ON a.id=m.id_auteur WHERE "
+                                  "a.nom='Auteur '||substr(m.nom,5) AND m.description='Description '||substr(m.nom,5) "
+                                  "AND m.nom_fichier='/srv/doc'||substr(m.nom,5)||'.pdf' AND m.isLivre='1' AND "
+                                  "m.isFichier='1' AND length(m.visuel)>0"))
+                .value("n")
+                .toInt();
+        QCOMPARE(whole, documents);
+        // The records are the first ones of the file, in order.
+        QCOMPARE(row(k, QStringLiteral("SELECT COALESCE(MAX(CAST(substr(nom,5) AS INTEGER)),0) AS n FROM medias"))
+                     .value("n")
+                     .toInt(),
+                 documents);
+        killed.close();
+        outcomes << QStringLiteral("%1/%2").arg(documents).arg(logged);
+    }
+    qInfo("records kept / logged at each kill: %s", qPrintable(outcomes.join(QLatin1Char(' '))));
+    Q_UNUSED(placeholder);
 }
 
 void TestXmlExchange::hostileFilesAreRefused_data()
