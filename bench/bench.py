@@ -14,6 +14,8 @@ import time
 BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build-release")
 RUNS = int(os.environ.get("BENCH_RUNS", "7"))
 SIZES = [int(s) for s in os.environ.get("BENCH_SIZES", "10000,100000").split(",")]
+# Only some groups of figures, e.g. BENCH_GROUPS=exchange; "start" names the start-up figures.
+GROUPS = [g for g in os.environ.get("BENCH_GROUPS", "").split(",") if g]
 DATA = os.path.join(BUILD, "bench-data")
 
 
@@ -137,7 +139,10 @@ def bench_inprocess():
         return
     os.makedirs(DATA, exist_ok=True)
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
-    out = subprocess.run([program, DATA, str(RUNS)] + [str(s) for s in SIZES], env=env, check=True,
+    groups = [g for g in GROUPS if g != "start"]
+    if GROUPS and not groups:
+        return
+    out = subprocess.run([program, DATA, str(RUNS)] + [str(s) for s in SIZES] + groups, env=env, check=True,
                          capture_output=True, text=True).stdout
     with open(os.path.join(DATA, "last-run.tsv"), "w") as f:
         f.write(out)
@@ -162,7 +167,8 @@ def bench_inprocess():
 
 
 def main():
-    bench_start()
+    if not GROUPS or "start" in GROUPS:
+        bench_start()
     bench_inprocess()
     widths = [max(len(r[i]) for r in ROWS + [("figure", "median (min-max)", "floor", "ratio")]) for i in range(4)]
     header = ("figure", "median (min-max)", "floor", "ratio")
