@@ -56,6 +56,16 @@ QString marker(bool grey)
     return FieldRules::flagText(grey);
 }
 
+QString nocaseKey(const QString &name)
+{
+    QString key = name;
+    for (QChar &c : key) {
+        if (c.unicode() >= 'A' && c.unicode() <= 'Z')
+            c = QChar(c.unicode() + ('a' - 'A'));
+    }
+    return key;
+}
+
 QString swappedName(const QString &name)
 {
     if (name.count(QLatin1Char(' ')) != 1)
@@ -118,9 +128,8 @@ Picture xmlPicture(const QString &image, const QString &checksum)
 
 // ---- Authors -------------------------------------------------------------------------------
 
-AuthorResolver::AuthorResolver(QSqlDatabase db) : m_find(db), m_insert(db)
+AuthorResolver::AuthorResolver(QSqlDatabase db) : m_db(db), m_insert(db)
 {
-    m_find.prepare(QStringLiteral("SELECT id FROM auteurs WHERE nom=:nom  COLLATE NOCASE"));
     m_insert.prepare(QStringLiteral("INSERT INTO auteurs ( nom ) VALUES ( :nom )"));
 }
 
@@ -130,26 +139,27 @@ bool AuthorResolver::fail(const QSqlQuery &query)
     return false;
 }
 
-bool AuthorResolver::find(const QString &name, qint64 *id)
-{
-    m_find.bindValue(QStringLiteral(":nom"), name);
-    if (!m_find.exec())
-        return fail(m_find);
-    *id = m_find.next() ? m_find.value(0).toLongLong() : 0;
-    m_find.finish();
-    return true;
-}
-
 bool AuthorResolver::resolve(const QString &name, qint64 *id)
 {
     *id = 0;
     if (name.isEmpty())
         return true;
-    if (!find(name, id))
-        return false;
+    if (!m_loaded) {
+        QSqlQuery all(m_db);
+        all.setForwardOnly(true);
+        if (!all.exec(QStringLiteral("SELECT id, nom FROM auteurs ORDER BY id")))
+            return fail(all);
+        while (all.next()) {
+            const QString key = nocaseKey(all.value(1).toString());
+            if (!m_ids.contains(key))
+                m_ids.insert(key, all.value(0).toLongLong());
+        }
+        m_loaded = true;
+    }
+    *id = m_ids.value(nocaseKey(name));
     const QString swapped = swappedName(name);
-    if (*id == 0 && !swapped.isEmpty() && !find(swapped, id))
-        return false;
+    if (*id == 0 && !swapped.isEmpty())
+        *id = m_ids.value(nocaseKey(swapped));
     if (*id != 0)
         return true;
     m_insert.bindValue(QStringLiteral(":nom"), name);
@@ -157,6 +167,27 @@ bool AuthorResolver::resolve(const QString &name, qint64 *id)
         return fail(m_insert);
     *id = m_insert.lastInsertId().toLongLong();
     m_insert.finish();
+    m_ids.insert(nocaseKey(name), *id);
+    return true;
+}
+
+NameSet::NameSet(QSqlDatabase db, const QString &table) : m_db(db), m_table(table) {}
+
+bool NameSet::contains(const QString &name, bool *found)
+{
+    if (!m_loaded) {
+        QSqlQuery all(m_db);
+        all.setForwardOnly(true);
+        // The table's name is one of the program's own, never a value read from a file.
+        if (!all.exec(QStringLiteral("SELECT nom FROM ") + m_table)) {
+            m_error = all.lastError().text();
+            return false;
+        }
+        while (all.next())
+            m_names.insert(nocaseKey(all.value(0).toString()));
+        m_loaded = true;
+    }
+    *found = m_names.contains(nocaseKey(name));
     return true;
 }
 

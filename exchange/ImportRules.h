@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QChar>
+#include <QHash>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -31,6 +33,9 @@ QByteArray placeholderPicture();
 // The value of `isImport` for records of an import: "1" while they are to be greyed.
 QString marker(bool grey);
 
+// A name as the collection compares names (COLLATE NOCASE): A-Z lowered, nothing else changed.
+QString nocaseKey(const QString &name);
+
 // "Prénom Nom" -> "Nom Prénom" for a name holding exactly one space; empty otherwise.
 QString swappedName(const QString &name);
 
@@ -58,7 +63,8 @@ Picture xmlPicture(const QString &image, const QString &checksum);
 // ---- Authors -------------------------------------------------------------------------------
 
 // Finds an author by name, whatever the case, then by the swapped name, and creates it when
-// neither exists. Keeps its statements prepared for a whole import.
+// neither exists. The names are read once for a whole import: looking each one up in a table
+// that no index orders without regard to case would read the whole table every time.
 class AuthorResolver
 {
 public:
@@ -69,11 +75,32 @@ public:
     QString error() const { return m_error; }
 
 private:
-    bool find(const QString &name, qint64 *id);
     bool fail(const QSqlQuery &query);
 
-    QSqlQuery m_find;
+    QSqlDatabase m_db;
     QSqlQuery m_insert;
+    bool m_loaded = false;
+    QHash<QString, qint64> m_ids; // by nocaseKey, the first (lowest) id of each name
+    QString m_error;
+};
+
+// The names of one table, compared as the collection compares them, read once for an import.
+class NameSet
+{
+public:
+    NameSet(QSqlDatabase db, const QString &table);
+
+    // Whether the table holds the name; false with error() set on a database failure.
+    bool contains(const QString &name, bool *found);
+    // A name the import has just inserted.
+    void add(const QString &name) { m_names.insert(nocaseKey(name)); }
+    QString error() const { return m_error; }
+
+private:
+    QSqlDatabase m_db;
+    QString m_table;
+    bool m_loaded = false;
+    QSet<QString> m_names;
     QString m_error;
 };
 

@@ -161,6 +161,7 @@ bool writeSection(QSqlDatabase db, QXmlStreamWriter &xml, const Section &s, cons
     for (const Child &c : s.children)
         columns.append(q.record().indexOf(QLatin1String(c.column)));
     const int visuel = q.record().indexOf(QStringLiteral("visuel"));
+    const QByteArray placeholder = ImportRules::placeholderPicture();
 
     xml.writeStartElement(QLatin1String(s.name));
     int rank = 0;
@@ -176,11 +177,17 @@ bool writeSection(QSqlDatabase db, QXmlStreamWriter &xml, const Section &s, cons
         }
         if (options.pictures) {
             const QByteArray bytes = q.value(visuel).toByteArray();
-            if (!bytes.isEmpty()) {
+            // The same bytes have the same checksum: most records hold the placeholder.
+            if (!bytes.isEmpty() && bytes != placeholder) {
                 const QByteArray base64 = bytes.toBase64();
                 const QString checksum = ImportRules::pictureChecksum(base64);
                 if (checksum != placeholderChecksum()) {
-                    xml.writeTextElement(QStringLiteral("image"), QString::fromLatin1(base64));
+                    // Base64 needs no escaping: its bytes go to the file as they are, which spares
+                    // the writer's character-by-character work on the bulk of the file.
+                    xml.writeStartElement(QStringLiteral("image"));
+                    xml.writeCharacters(QString());
+                    xml.device()->write(base64);
+                    xml.writeEndElement();
                     xml.writeTextElement(QStringLiteral("image_checksum"), checksum);
                 }
             }

@@ -43,18 +43,13 @@ class Writer
 {
 public:
     Writer(QSqlDatabase db, const Options &options)
-        : m_options(options), m_marker(ImportRules::marker(options.grey)), m_authors(db)
+        : m_options(options), m_marker(ImportRules::marker(options.grey)),
+          m_authors(db), m_names{{db, QStringLiteral("materiels")},
+                                 {db, QStringLiteral("medias")},
+                                 {db, QStringLiteral("routines")}}
     {
-        for (int i = 0; i < 3; ++i) {
-            m_exists[i] = QSqlQuery(db);
+        for (int i = 0; i < 3; ++i)
             m_insert[i] = QSqlQuery(db);
-        }
-        m_exists[XmlReader::Equipment].prepare(
-            QStringLiteral("SELECT COUNT(*) as nb from materiels WHERE nom=:nom COLLATE NOCASE"));
-        m_exists[XmlReader::Documentation].prepare(
-            QStringLiteral("SELECT COUNT(*) as nb from medias WHERE nom=:nom COLLATE NOCASE"));
-        m_exists[XmlReader::Routines].prepare(
-            QStringLiteral("SELECT COUNT(*) as nb from routines WHERE nom=:nom COLLATE NOCASE"));
         m_insert[XmlReader::Equipment].prepare(QStringLiteral(
             "INSERT INTO materiels (nom,designation,isAcommander,isHS,isMaintenance,isConsommable,quantite,date_achat,"
             "valeur_achat,id_fournisseur,id_rangement,description,id_pret,url,visuel, isImport) VALUES "
@@ -82,12 +77,9 @@ public:
         const QString name = section == XmlReader::Equipment ? raw : Text::trimBlanksAndControls(raw);
         if (name.isEmpty())
             return true;
-        QSqlQuery &exists = m_exists[section];
-        exists.bindValue(QStringLiteral(":nom"), name);
-        if (!exists.exec() || !exists.next())
-            return out.fail(exists.lastError().text());
-        const bool duplicate = exists.value(0).toLongLong() != 0;
-        exists.finish();
+        bool duplicate = false;
+        if (!m_names[section].contains(name, &duplicate))
+            return out.fail(m_names[section].error());
         if (duplicate) {
             static const QString skipped[] = {QStringLiteral("[ MATERIEL DEJA EXISTANT ]"),
                                               QStringLiteral("[ MEDIA DEJA EXISTANT ]"),
@@ -187,6 +179,7 @@ public:
         if (!q.exec())
             return out.fail(q.lastError().text());
         q.finish();
+        m_names[section].add(name);
         return true;
     }
 
@@ -194,7 +187,8 @@ private:
     Options m_options;
     QString m_marker;
     ImportRules::AuthorResolver m_authors;
-    QSqlQuery m_exists[3];
+    // Names compared as "nom=:nom COLLATE NOCASE" would, without reading the table per record.
+    ImportRules::NameSet m_names[3];
     QSqlQuery m_insert[3];
 };
 

@@ -1,5 +1,7 @@
 #include "exchange/XmlReader.h"
 
+#include "exchange/ImportRules.h"
+
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -22,12 +24,7 @@ const QStringList &XmlReader::recordNames()
 
 QString XmlReader::lowered(const QString &name)
 {
-    QString out = name;
-    for (QChar &c : out) {
-        if (c.unicode() >= 'A' && c.unicode() <= 'Z')
-            c = QChar(c.unicode() + ('a' - 'A'));
-    }
-    return out;
+    return ImportRules::nocaseKey(name);
 }
 
 XmlReader::Status XmlReader::fail(const QString &error)
