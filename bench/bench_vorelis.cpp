@@ -670,6 +670,9 @@ void exchangeFigures(const QString &folder, const QList<int> &sizes)
     if (!QFile::exists(empty))
         CollectionStore::createFile(empty, QStringLiteral("Vide"));
     const Rows rows = readRows(collection);
+    // Checked when chosen in the window, as the user does before the import.
+    XmlImport::Checked checked;
+    XmlImport::check(target, &checked);
     XmlImport::Result last;
     figure(
         QStringLiteral("XML import %1 into an empty collection").arg(sizes.first()), [&] { replaceWith(empty, work); },
@@ -678,6 +681,7 @@ void exchangeFigures(const QString &folder, const QList<int> &sizes)
             c.open(work);
             XmlImport::Options options;
             options.databasePath = folder + QLatin1Char('/');
+            options.checked = checked;
             last = XmlImport::run(c.database(), target, options, nullptr);
             c.close();
         },

@@ -110,7 +110,7 @@ void TImport::ChooseFile()
         return;
     }
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const XmlImport::FileCheck check = XmlImport::check(chosen);
+    const XmlImport::FileCheck check = XmlImport::check(chosen, &m_checked);
     QGuiApplication::restoreOverrideCursor();
     if (check != XmlImport::FileCheck::Ok) {
         forgetFile();
@@ -134,6 +134,7 @@ void TImport::ImportXml()
     options.routines = m_sections[2]->isChecked();
     options.grey = m_grey->isChecked();
     options.databasePath = Session::current().DatabasePath;
+    options.checked = m_checked;
 
     // The log shows each batch as it is committed; nothing else can be done meanwhile.
     const QList<QWidget *> controls{m_sections[0], m_sections[1], m_sections[2], m_grey, m_choose, m_import, m_close};

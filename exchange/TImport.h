@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exchange/XmlImport.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -42,6 +44,7 @@ private:
     QPushButton *m_import = nullptr;
     QPushButton *m_close = nullptr;
     QPlainTextEdit *m_log = nullptr;
+    XmlImport::Checked m_checked; // of the chosen file
 };
 
 // The one instance, created at start-up.

@@ -5,6 +5,7 @@
 #include "exchange/ImportRules.h"
 #include "exchange/XmlReader.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
@@ -18,14 +19,30 @@ const QString NotExportText = QStringLiteral("Ce fichier n'est pas un export XML
 const QString ImportErrorText = QStringLiteral("Erreur d'import du fichier XML !");
 const QString EndLine = QStringLiteral("--------- FIN DE L'IMPORTATION ---------");
 
-FileCheck check(const QString &path)
+QString stamp(const QString &path)
 {
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QString();
+    return QString::number(info.size()) + QLatin1Char(':') + QString::number(info.lastModified().toMSecsSinceEpoch());
+}
+
+FileCheck check(const QString &path, Checked *checked)
+{
+    const QString before = stamp(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return FileCheck::Unreadable;
     XmlReader reader;
     switch (reader.read(&file)) {
     case XmlReader::Ok:
+        if (checked) {
+            // Changed while it was read: the next import checks it again.
+            checked->stamp = stamp(path) == before ? before : QString();
+            checked->sections.clear();
+            for (XmlReader::Section s : reader.presentSections())
+                checked->sections << int(s);
+        }
         return FileCheck::Ok;
     case XmlReader::NotExport:
         return FileCheck::NotExport;
@@ -209,15 +226,20 @@ Result run(QSqlDatabase db, const QString &path, const Options &options,
         return result;
     }
     XmlReader reader;
-    // A file that cannot be read to its end imports nothing, as one read at once would.
-    if (reader.read(&file) != XmlReader::Ok) {
-        result.outcome = Outcome::Unreadable;
-        result.error = reader.errorString();
-        return result;
+    QVector<XmlReader::Section> present;
+    if (!options.checked.stamp.isEmpty() && options.checked.stamp == stamp(path)) {
+        for (int s : options.checked.sections)
+            present << XmlReader::Section(s);
+    } else {
+        // A file that cannot be read to its end imports nothing, as one read at once would.
+        if (reader.read(&file) != XmlReader::Ok) {
+            result.outcome = Outcome::Unreadable;
+            result.error = reader.errorString();
+            return result;
+        }
+        present = reader.presentSections();
     }
-
     // Only the sections the file holds are looked for: one pass when they come in order.
-    const QVector<XmlReader::Section> present = reader.presentSections();
     QVector<XmlReader::Section> wanted;
     if (options.equipment && present.contains(XmlReader::Equipment))
         wanted << XmlReader::Equipment;

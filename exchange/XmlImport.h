@@ -3,6 +3,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include <functional>
 
@@ -17,8 +18,17 @@ extern const QString ImportErrorText; // "Erreur d'import du fichier XML !"
 extern const QString EndLine;         // "--------- FIN DE L'IMPORTATION ---------"
 
 enum class FileCheck { Ok, NotExport, Unreadable };
+
+// What a check found, for an import of the file as it was then.
+struct Checked {
+    QString stamp;         // the file's size and time when checked
+    QVector<int> sections; // the sections it holds (XmlReader::Section)
+};
+
 // Reads the whole file: refused when it is not a well-formed export within the reader's limits.
-FileCheck check(const QString &path);
+FileCheck check(const QString &path, Checked *checked = nullptr);
+// The file's size and time of last change.
+QString stamp(const QString &path);
 
 struct Options {
     bool equipment = true;
@@ -26,6 +36,8 @@ struct Options {
     bool routines = true;
     bool grey = true;     // the records are marked as imported
     QString databasePath; // the collection's folder, for relative paths
+    // The check made when the file was chosen: a file unchanged since is read once, not twice.
+    Checked checked;
     // Batch limits of the commits; tests make them small.
     int batchRecords = 0;       // 0: the default
     int batchMilliseconds = -1; // -1: the default
