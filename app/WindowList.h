@@ -59,8 +59,8 @@
     X(equipment, TInventairecomptable, Inventairecomptable) \
     X(documentation, TInventairecomptabledocs, Inventairecomptabledocs) \
     /* X(exchange, TImportCSVMateriel, ImportCSVMateriel) */ \
-    /* X(exchange, TExport, Export) */ \
-    /* X(exchange, TImport, Import) */ \
+    X(exchange, TExport, Export) \
+    X(exchange, TImport, Import) \
     X(sheets, TGestionFichesTechniques, GestionFichesTechniques) \
     X(sheets, TEditionfichetechnique, Editionfichetechnique) \
     X(reference, TGestionmoteursderecherche, Gestionmoteursderecherche) \

@@ -83,6 +83,8 @@ void wireMenus()
     Form1->wire(QStringLiteral("actRechercheTechnique"), [] { Recherchepartechnique->exec(); });
     Form1->wire(QStringLiteral("actRechercheAuteur"), [] { Rechercheparauteur->exec(); });
     Form1->wire(QStringLiteral("actRechercheAvancee"), [] { Rechercheavancee->exec(); });
+    Form1->wire(QStringLiteral("actExporterXml"), [] { Export->exec(); });
+    Form1->wire(QStringLiteral("actImporterXml"), [] { Import->exec(); });
 }
 
 // What the add button of the selection dialogs opens, by creation kind.

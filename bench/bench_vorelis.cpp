@@ -28,6 +28,8 @@
 #include "equipment/TVisualisationmaterielmaintenance.h"
 #include "equipment/TVisualisationmaterielsansroutine.h"
 #include "equipment/TVisualisationmaterielspretes.h"
+#include "exchange/XmlExport.h"
+#include "exchange/XmlImport.h"
 #include "routines/TGestionroutines.h"
 #include "routines/TVisualisationroutinespartype.h"
 #include "routines/Teditiontour.h"
@@ -49,6 +51,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPdfWriter>
@@ -826,10 +829,196 @@ void searchFigures(const QString &folder, int records)
     QFile::remove(work);
 }
 
+// Peak resident memory of this process so far, in MB.
+double peakMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &l : status.readAll().split('\n'))
+        if (l.startsWith("VmHWM:"))
+            return l.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
+}
+
+bool exportCollection(const QString &collection, const QString &target)
+{
+    Collection c(QStringLiteral("bench-export"));
+    if (!c.open(collection))
+        return false;
+    XmlExport::Options options;
+    options.pictures = true;
+    options.databasePath = QFileInfo(collection).absolutePath() + QLatin1Char('/');
+    QString error;
+    const bool ok = XmlExport::write(c.database(), target, options, &error);
+    if (!ok)
+        qWarning("export: %s", qPrintable(error));
+    c.close();
+    return ok;
+}
+
+// The export's memory, measured in a process of its own: the peak it adds to the opened collection.
+double exportPeakGrowth(const QString &collection, const QString &target)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--export-peak"), collection, target});
+    child.waitForFinished(-1);
+    return child.readAllStandardOutput().trimmed().toDouble();
+}
+
+int exportPeakChild(const QString &collection, const QString &target)
+{
+    {
+        Collection c(QStringLiteral("bench-peak"));
+        c.open(collection);
+        // The same start for both sizes: the connection open, the placeholder made.
+        XmlExport::placeholderChecksum();
+        c.close();
+    }
+    const double before = peakMegabytes();
+    if (!exportCollection(collection, target))
+        return 1;
+    out << QString::number(peakMegabytes() - before, 'f', 1) << '\n';
+    return 0;
+}
+
+// Rows of the three tables as the import inserts them, read once from the collection.
+struct Rows {
+    QVector<QVariantList> equipment, documentation, routines;
+};
+
+Rows readRows(const QString &collection)
+{
+    Rows rows;
+    Collection c(QStringLiteral("bench-rows"));
+    c.open(collection);
+    QSqlQuery q(c.database());
+    const auto take = [&q](const QString &sql, QVector<QVariantList> *into) {
+        q.exec(sql);
+        while (q.next()) {
+            QVariantList values;
+            for (int i = 0; i < q.record().count(); ++i)
+                values << q.value(i);
+            into->append(values);
+        }
+    };
+    take(QStringLiteral("SELECT nom,designation,isAcommander,isHS,isMaintenance,isConsommable,quantite,date_achat,"
+                        "valeur_achat,description,url,visuel FROM materiels"),
+         &rows.equipment);
+    take(QStringLiteral("SELECT nom,description,commentaire,isLivre,isEbook,isDVD,isStreaming,isK7,isVideo,isNotice,"
+                        "nom_fichier,url,date_achat,valeur_achat,annee_publication,id_auteur,contenu,visuel,isFichier,"
+                        "isNotes FROM medias"),
+         &rows.documentation);
+    take(QStringLiteral("SELECT nom,id_createur,visuel,isMaitrise,isAtravailler,isIdee,isAbandon,isCulture,description,"
+                        "preparation,modus,remarques,fiche_technique,bande_son,nom_fichier,url,duree,evaluation,"
+                        "difficulte FROM routines"),
+         &rows.routines);
+    c.close();
+    return rows;
+}
+
+// The floor of the import: the same rows inserted in one transaction with prepared statements.
+void insertRows(const QString &collection, const Rows &rows)
+{
+    Collection c(QStringLiteral("bench-insert"));
+    c.open(collection);
+    QSqlDatabase db = c.database();
+    db.transaction();
+    const auto insert = [&db](const QString &sql, const QVector<QVariantList> &values) {
+        QSqlQuery q(db);
+        q.prepare(sql);
+        for (const QVariantList &row : values) {
+            for (int i = 0; i < row.size(); ++i)
+                q.bindValue(i, row.at(i));
+            if (!q.exec())
+                qFatal("insert failed");
+        }
+    };
+    insert(QStringLiteral("INSERT INTO materiels (nom,designation,isAcommander,isHS,isMaintenance,isConsommable,"
+                          "quantite,date_achat,valeur_achat,description,url,visuel) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)"),
+           rows.equipment);
+    insert(QStringLiteral("INSERT INTO medias (nom,description,commentaire,isLivre,isEbook,isDVD,isStreaming,isK7,"
+                          "isVideo,isNotice,nom_fichier,url,date_achat,valeur_achat,annee_publication,id_auteur,"
+                          "contenu,visuel,isFichier,isNotes) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+           rows.documentation);
+    insert(QStringLiteral("INSERT INTO routines (nom,id_createur,visuel,isMaitrise,isAtravailler,isIdee,isAbandon,"
+                          "isCulture,description,preparation,modus,remarques,fiche_technique,bande_son,nom_fichier,"
+                          "url,duree,evaluation,difficulte) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+           rows.routines);
+    db.commit();
+    c.close();
+}
+
+// Export with pictures against writing the same bytes; the export's memory at two sizes; the import
+// of that file into an empty collection against inserting the same rows in one transaction.
+void exchangeFigures(const QString &folder, const QList<int> &sizes)
+{
+    const QString collection = dataFile(folder, sizes.first(), 8);
+    const QString target = QDir(folder).filePath(QStringLiteral("export.xml"));
+    exportCollection(collection, target);
+    QFile written(target);
+    written.open(QIODevice::ReadOnly);
+    const QByteArray bytes = written.readAll();
+    written.close();
+    figure(
+        QStringLiteral("XML export %1 with pictures (%2 MB)")
+            .arg(sizes.first())
+            .arg(bytes.size() / 1048576.0, 0, 'f', 1),
+        nullptr, [&] { exportCollection(collection, target); }, QStringLiteral("writing the same bytes"), nullptr,
+        [&] {
+            QSaveFile file(target);
+            file.open(QIODevice::WriteOnly);
+            file.write(bytes);
+            file.commit();
+        });
+
+    if (sizes.size() > 1) {
+        const QString large = dataFile(folder, sizes.last(), 8);
+        const QString largeTarget = QDir(folder).filePath(QStringLiteral("export-large.xml"));
+        Timings small, big;
+        for (int i = 0; i < runs; ++i) {
+            small << exportPeakGrowth(collection, target);
+            big << exportPeakGrowth(large, largeTarget);
+        }
+        line(QStringLiteral("XML export peak memory growth at %1 records (MB)").arg(sizes.last()), big,
+             QStringLiteral("at %1").arg(sizes.first()), small);
+        QFile::remove(largeTarget);
+    }
+
+    const QString empty = QDir(folder).filePath(QStringLiteral("empty.vrl"));
+    const QString work = QDir(folder).filePath(QStringLiteral("import.vrl"));
+    if (!QFile::exists(empty))
+        CollectionStore::createFile(empty, QStringLiteral("Vide"));
+    const Rows rows = readRows(collection);
+    // Checked when chosen in the window, as the user does before the import.
+    XmlImport::Checked checked;
+    XmlImport::check(target, &checked);
+    XmlImport::Result last;
+    figure(
+        QStringLiteral("XML import %1 into an empty collection").arg(sizes.first()), [&] { replaceWith(empty, work); },
+        [&] {
+            Collection c(QStringLiteral("bench-import"));
+            c.open(work);
+            XmlImport::Options options;
+            options.databasePath = folder + QLatin1Char('/');
+            options.checked = checked;
+            last = XmlImport::run(c.database(), target, options, nullptr);
+            c.close();
+        },
+        QStringLiteral("same rows in one transaction"), [&] { replaceWith(empty, work); },
+        [&] { insertRows(work, rows); });
+    out << "#import\t" << last.records << " records, " << last.commits << " commits\n";
+    QFile::remove(work);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    if (argc == 4 && qstrcmp(argv[1], "--export-peak") == 0) {
+        QCoreApplication app(argc, argv);
+        return exportPeakChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     Application::setUp(app);
@@ -846,7 +1035,7 @@ int main(int argc, char *argv[])
     QDir().mkpath(folder);
     runs = args.at(2).toInt();
     // Sizes, and optionally the names of the groups to run (open, lifecycle, windows, editors,
-    // selection, documents, search).
+    // selection, documents, search, exchange).
     QList<int> sizes;
     QStringList groups;
     for (int i = 3; i < args.size(); ++i) {
@@ -877,6 +1066,8 @@ int main(int argc, char *argv[])
         documentFigures(folder);
     if (wanted("search"))
         searchFigures(folder, sizes.last());
+    if (wanted("exchange"))
+        exchangeFigures(folder, sizes);
     Windows::destroyAll();
     return 0;
 }

@@ -90,8 +90,6 @@ bool PictureMatchesExtension(const QString &path)
     return file.read(4).mid(1) == QByteArray("PNG");
 }
 
-namespace {
-
 // The JPEG decoder accepts a file cut inside its image data and greys out what is missing. A
 // complete file has its end marker after the last start of scan (entropy-coded data never
 // holds FF D9; a thumbnail's end marker comes before the main scan).
@@ -101,8 +99,6 @@ bool jpegIsComplete(const QByteArray &bytes)
     const int end = bytes.lastIndexOf(QByteArray("\xFF\xD9", 2));
     return lastScan >= 0 && end > lastScan;
 }
-
-} // namespace
 
 bool decodeStoredPicture(const QByteArray &bytes, QImage *image, QString *error)
 {

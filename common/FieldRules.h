@@ -59,6 +59,9 @@ PictureFile readPictureFile(const QString &path);
 // on failure, and for a JPEG cut after its last scan (which the decoder would grey out).
 bool decodePicture(const QByteArray &bytes, QImage *image, QString *error = nullptr);
 
+// Whether JPEG bytes hold their end marker after the last scan (the decoder shows a cut file).
+bool jpegIsComplete(const QByteArray &bytes);
+
 // Decodes a record's stored bytes: whatever the decoder can read is shown.
 bool decodeStoredPicture(const QByteArray &bytes, QImage *image, QString *error = nullptr);
 

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class WriteUnit;
+
+// Commits the records of an import in batches: a commit waits for the disk, so one a record
+// would make a large import crawl. Each record is written inside its own savepoint, so a record
+// either is whole in the collection or not at all; a failure undoes that record only, commits
+// the ones before it and stops. The log lines of the records are handed on only once the records
+// are committed, so the log never tells of a record that a crash could still take away.
+class ImportBatch
+{
+public:
+    // Receives the log lines of the records just committed, in order.
+    using Publish = std::function<void(const QStringList &lines)>;
+
+    static constexpr int DefaultRecords = 250;
+    static constexpr int DefaultMilliseconds = 250;
+
+    explicit ImportBatch(QSqlDatabase db, Publish publish, int records = DefaultRecords,
+                         int milliseconds = DefaultMilliseconds);
+    // Writes not yet committed are undone and their lines dropped.
+    ~ImportBatch();
+    ImportBatch(const ImportBatch &) = delete;
+    ImportBatch &operator=(const ImportBatch &) = delete;
+
+    // What one record writes and says.
+    class Record
+    {
+    public:
+        void log(const QString &line) { m_lines.append(line); }
+        // Returns false, so that `return record.fail(query.lastError().text());` ends the writes.
+        bool fail(const QString &error)
+        {
+            m_error = error;
+            return false;
+        }
+
+    private:
+        friend class ImportBatch;
+        QStringList m_lines;
+        QString m_error;
+    };
+
+    // Runs one record's writes in a savepoint. True keeps them (committed with the batch);
+    // false undoes them, commits the records before and stops the import: add() returns false
+    // from then on, with error().
+    bool add(const std::function<bool(Record &)> &writes);
+    // Commits the last batch. False when it (or an earlier record) failed.
+    bool finish();
+
+    bool failed() const { return !m_error.isEmpty(); }
+    QString error() const { return m_error; }
+    // Records committed so far (skipped ones included), and commits made.
+    int committedRecords() const { return m_committedRecords; }
+    int commits() const { return m_commits; }
+
+private:
+    bool commitBatch();
+
+    QSqlDatabase m_db;
+    Publish m_publish;
+    int m_limitRecords;
+    int m_limitMilliseconds;
+    std::unique_ptr<WriteUnit> m_batch;
+    QElapsedTimer m_started;
+    QStringList m_pending;
+    int m_pendingRecords = 0;
+    int m_committedRecords = 0;
+    int m_commits = 0;
+    QString m_error;
+};

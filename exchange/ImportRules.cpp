@@ -1,0 +1,194 @@
+#include "exchange/ImportRules.h"
+
+#include "common/Amounts.h"
+#include "common/FieldRules.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QImageReader>
+#include <QSqlError>
+#include <QVariant>
+
+namespace ImportRules {
+
+const QString InvalidPictureLine = QStringLiteral("L'image contenue dans le fichier est invalide");
+
+QString flag(const QString &text)
+{
+    return FieldRules::flagText(text == QLatin1String("1"));
+}
+
+QString amount(const QString &text, QChar separator)
+{
+    return Amounts::NormaliseAmountOrZero(text, separator);
+}
+
+QString amount(const QString &text)
+{
+    return amount(text, Amounts::decimalSeparator());
+}
+
+QString duration(const QString &text)
+{
+    const QString cut = text.trimmed().left(8);
+    const auto isDigit = [&cut](int i) { return cut.at(i).unicode() >= '0' && cut.at(i).unicode() <= '9'; };
+    // Two digits a part: a sign or a blank would read as a number but no time field shows it.
+    bool ok = cut.size() == 8 && cut.at(2) == QLatin1Char(':') && cut.at(5) == QLatin1Char(':');
+    for (int i : {0, 1, 3, 4, 6, 7})
+        ok = ok && isDigit(i);
+    return ok ? cut : QStringLiteral("00:00:00");
+}
+
+QString path(const QString &path, const QString &databasePath)
+{
+    if (databasePath.isEmpty() || !path.startsWith(databasePath, Qt::CaseSensitive))
+        return path;
+    return FieldRules::RelativePathPrefix + path.mid(databasePath.size());
+}
+
+QByteArray placeholderPicture()
+{
+    return FieldRules::placeholderBytes();
+}
+
+QString marker(bool grey)
+{
+    return FieldRules::flagText(grey);
+}
+
+QString nocaseKey(const QString &name)
+{
+    QString key = name;
+    for (QChar &c : key) {
+        if (c.unicode() >= 'A' && c.unicode() <= 'Z')
+            c = QChar(c.unicode() + ('a' - 'A'));
+    }
+    return key;
+}
+
+QString swappedName(const QString &name)
+{
+    if (name.count(QLatin1Char(' ')) != 1)
+        return QString();
+    const int space = name.indexOf(QLatin1Char(' '));
+    const QString swapped = name.mid(space + 1) + QLatin1Char(' ') + name.left(space);
+    return swapped == QLatin1String(" ") ? QString() : swapped;
+}
+
+// ---- Pictures ------------------------------------------------------------------------------
+
+QString pictureChecksum(const QByteArray &base64)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(base64, QCryptographicHash::Md5).toHex());
+}
+
+bool isStorablePicture(const QByteArray &bytes)
+{
+    if (bytes.size() >= FieldRules::MaxPictureSize)
+        return false;
+    const bool png = bytes.startsWith(QByteArray("\x89PNG\r\n\x1A\n", 8));
+    const bool jpeg = bytes.startsWith(QByteArray("\xFF\xD8\xFF", 3));
+    if (png) {
+        // The last chunk of a whole file is IEND (12 bytes with its length and checksum).
+        if (bytes.right(12).mid(4, 4) != QByteArray("IEND"))
+            return false;
+    } else if (!jpeg || !FieldRules::jpegIsComplete(bytes)) {
+        return false;
+    }
+    // Only the header is read: decoding every picture of a large file would dominate the import.
+    QByteArray data = bytes;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, png ? "png" : "jpeg");
+    const QSize size = reader.size();
+    return size.isValid() && !size.isEmpty();
+}
+
+Picture xmlPicture(const QString &image, const QString &checksum)
+{
+    Picture result;
+    result.bytes = placeholderPicture();
+    if (image.isEmpty() || checksum.isEmpty())
+        return result;
+    const QByteArray text = image.toUtf8();
+    if (pictureChecksum(text) != checksum) {
+        result.invalid = true;
+        return result;
+    }
+    if (image.trimmed().isEmpty())
+        return result;
+    const auto decoded = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || !isStorablePicture(*decoded)) {
+        result.invalid = true;
+        return result;
+    }
+    result.bytes = *decoded;
+    return result;
+}
+
+// ---- Authors -------------------------------------------------------------------------------
+
+AuthorResolver::AuthorResolver(QSqlDatabase db) : m_db(db), m_insert(db)
+{
+    m_insert.prepare(QStringLiteral("INSERT INTO auteurs ( nom ) VALUES ( :nom )"));
+}
+
+bool AuthorResolver::fail(const QSqlQuery &query)
+{
+    m_error = query.lastError().text();
+    return false;
+}
+
+bool AuthorResolver::resolve(const QString &name, qint64 *id)
+{
+    *id = 0;
+    if (name.isEmpty())
+        return true;
+    if (!m_loaded) {
+        QSqlQuery all(m_db);
+        all.setForwardOnly(true);
+        if (!all.exec(QStringLiteral("SELECT id, nom FROM auteurs ORDER BY id")))
+            return fail(all);
+        while (all.next()) {
+            const QString key = nocaseKey(all.value(1).toString());
+            if (!m_ids.contains(key))
+                m_ids.insert(key, all.value(0).toLongLong());
+        }
+        m_loaded = true;
+    }
+    *id = m_ids.value(nocaseKey(name));
+    const QString swapped = swappedName(name);
+    if (*id == 0 && !swapped.isEmpty())
+        *id = m_ids.value(nocaseKey(swapped));
+    if (*id != 0)
+        return true;
+    m_insert.bindValue(QStringLiteral(":nom"), name);
+    if (!m_insert.exec())
+        return fail(m_insert);
+    *id = m_insert.lastInsertId().toLongLong();
+    m_insert.finish();
+    m_ids.insert(nocaseKey(name), *id);
+    return true;
+}
+
+NameSet::NameSet(QSqlDatabase db, const QString &table) : m_db(db), m_table(table) {}
+
+bool NameSet::contains(const QString &name, bool *found)
+{
+    if (!m_loaded) {
+        QSqlQuery all(m_db);
+        all.setForwardOnly(true);
+        // The table's name is one of the program's own, never a value read from a file.
+        if (!all.exec(QStringLiteral("SELECT nom FROM ") + m_table)) {
+            m_error = all.lastError().text();
+            return false;
+        }
+        while (all.next())
+            m_names.insert(nocaseKey(all.value(0).toString()));
+        m_loaded = true;
+    }
+    *found = m_names.contains(nocaseKey(name));
+    return true;
+}
+
+} // namespace ImportRules

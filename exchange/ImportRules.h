@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QByteArray>
+#include <QChar>
+#include <QHash>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+
+// The rules every import applies to what it reads (the XML, CSV and folder imports share them):
+// flags, amounts, durations, paths, the placeholder picture, the import marker, pictures read
+// from an exchange file and the resolution of author names.
+namespace ImportRules {
+
+// "1" stays "1"; any other text, empty included, is "0".
+QString flag(const QString &text);
+
+// Digits, "," and "." kept, each "," and "." becoming `separator`; "0" when that is no number.
+QString amount(const QString &text, QChar separator);
+QString amount(const QString &text);
+
+// "hh:nn:ss" after trimming and cutting to 8 characters, else "00:00:00".
+QString duration(const QString &text);
+
+// A path beginning with the collection's folder is stored relative to it, behind the prefix;
+// any other path, and every path when no folder is known, is kept as it is.
+QString path(const QString &path, const QString &databasePath);
+
+// What a record imported without a picture of its own stores.
+QByteArray placeholderPicture();
+
+// The value of `isImport` for records of an import: "1" while they are to be greyed.
+QString marker(bool grey);
+
+// A name as the collection compares names (COLLATE NOCASE): A-Z lowered, nothing else changed.
+QString nocaseKey(const QString &name);
+
+// "Prénom Nom" -> "Nom Prénom" for a name holding exactly one space; empty otherwise.
+QString swappedName(const QString &name);
+
+// ---- Pictures of the exchange file ---------------------------------------------------------
+
+extern const QString InvalidPictureLine; // "L'image contenue dans le fichier est invalide"
+
+// MD5 of the Base64 text, in 32 lower-case hexadecimal digits.
+QString pictureChecksum(const QByteArray &base64);
+
+// Whether bytes can be stored as a record's picture: smaller than the picture limit, and a PNG
+// or JPEG picture whose header reads and whose data is not cut short.
+bool isStorablePicture(const QByteArray &bytes);
+
+struct Picture {
+    QByteArray bytes;     // what `visuel` receives
+    bool invalid = false; // the file's picture was refused: log InvalidPictureLine
+};
+
+// The picture of a record read from an exchange file: the placeholder unless both texts are
+// present; refused when the checksum differs, the Base64 text holds anything but Base64, or the
+// decoded bytes are no storable picture.
+Picture xmlPicture(const QString &image, const QString &checksum);
+
+// ---- Authors -------------------------------------------------------------------------------
+
+// Finds an author by name, whatever the case, then by the swapped name, and creates it when
+// neither exists. The names are read once for a whole import: looking each one up in a table
+// that no index orders without regard to case would read the whole table every time.
+class AuthorResolver
+{
+public:
+    explicit AuthorResolver(QSqlDatabase db);
+
+    // The id for a trimmed name: 0 for an empty one. False on a database failure, with error().
+    bool resolve(const QString &name, qint64 *id);
+    QString error() const { return m_error; }
+
+private:
+    bool fail(const QSqlQuery &query);
+
+    QSqlDatabase m_db;
+    QSqlQuery m_insert;
+    bool m_loaded = false;
+    QHash<QString, qint64> m_ids; // by nocaseKey, the first (lowest) id of each name
+    QString m_error;
+};
+
+// The names of one table, compared as the collection compares them, read once for an import.
+class NameSet
+{
+public:
+    NameSet(QSqlDatabase db, const QString &table);
+
+    // Whether the table holds the name; false with error() set on a database failure.
+    bool contains(const QString &name, bool *found);
+    // A name the import has just inserted.
+    void add(const QString &name) { m_names.insert(nocaseKey(name)); }
+    QString error() const { return m_error; }
+
+private:
+    QSqlDatabase m_db;
+    QString m_table;
+    bool m_loaded = false;
+    QSet<QString> m_names;
+    QString m_error;
+};
+
+} // namespace ImportRules

@@ -1,0 +1,126 @@
+#include "exchange/TExport.h"
+
+#include "common/Dialogs.h"
+#include "common/FileDialogs.h"
+#include "exchange/XmlExport.h"
+#include "store/Session.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TExport::TExport(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Export"));
+    setWindowTitle(QStringLiteral("Exporter au format XML"));
+    setModal(true);
+    setFixedSize(655, 199);
+
+    auto *outer = new QVBoxLayout(this);
+    auto *content = new QHBoxLayout;
+    content->addWidget(new QLabel(QStringLiteral("Contenu à exporter : "), this));
+    const QStringList captions{QStringLiteral("Matériel"), QStringLiteral("Ressources documentaires"),
+                               QStringLiteral("Routines")};
+    const QStringList names{QStringLiteral("equipment"), QStringLiteral("documentation"), QStringLiteral("routines")};
+    for (int i = 0; i < 3; ++i) {
+        m_sections[i] = new QCheckBox(captions.at(i), this);
+        m_sections[i]->setObjectName(names.at(i));
+        m_sections[i]->setChecked(true);
+        content->addWidget(m_sections[i]);
+        connect(m_sections[i], &QCheckBox::toggled, this,
+                [this] { m_export->setEnabled(!m_file->text().isEmpty() && anySection()); });
+    }
+    content->addStretch(1);
+    outer->addLayout(content);
+
+    m_pictures = new QCheckBox(QStringLiteral("Exporter les images (export plus volumineux)"), this);
+    m_pictures->setObjectName(QStringLiteral("pictures"));
+    outer->addWidget(m_pictures);
+
+    auto *fileRow = new QHBoxLayout;
+    auto *fileLabel = new QLabel(QStringLiteral("Fichier d'export :"), this);
+    m_file = new QLineEdit(this);
+    m_file->setObjectName(QStringLiteral("file"));
+    m_file->setReadOnly(true);
+    fileLabel->setBuddy(m_file);
+    m_choose = new QPushButton(QStringLiteral("Choisir ..."), this);
+    m_choose->setObjectName(QStringLiteral("choose"));
+    fileRow->addWidget(fileLabel);
+    fileRow->addWidget(m_file, 1);
+    fileRow->addWidget(m_choose);
+    outer->addLayout(fileRow);
+    outer->addStretch(1);
+
+    auto *buttons = new QHBoxLayout;
+    m_export = new QPushButton(QStringLiteral("Exporter"), this);
+    m_export->setObjectName(QStringLiteral("export"));
+    m_export->setEnabled(false);
+    m_close = new QPushButton(QStringLiteral("Fermer"), this);
+    m_close->setObjectName(QStringLiteral("close"));
+    for (QPushButton *b : {m_choose, m_export, m_close}) {
+        b->setAutoDefault(false);
+        b->setMinimumWidth(110);
+    }
+    buttons->addStretch(1);
+    buttons->addWidget(m_export);
+    buttons->addWidget(m_close);
+    outer->addLayout(buttons);
+
+    connect(m_choose, &QPushButton::clicked, this, &TExport::ChooseFile);
+    connect(m_export, &QPushButton::clicked, this, &TExport::ExportXml);
+    connect(m_close, &QPushButton::clicked, this, &TExport::reject);
+}
+
+bool TExport::anySection() const
+{
+    return m_sections[0]->isChecked() || m_sections[1]->isChecked() || m_sections[2]->isChecked();
+}
+
+void TExport::ChooseFile()
+{
+    FileDialogs::Options options;
+    options.save = true;
+    options.filter = QStringLiteral("Fichier XML|*.xml");
+    options.confirmOverwrite = false;
+    options.directoryMustExist = true;
+    const QString chosen = FileDialogs::saveFile(options);
+    if (chosen.isEmpty()) {
+        m_file->clear();
+        m_export->setEnabled(false);
+        return;
+    }
+    m_file->setText(chosen);
+    if (anySection())
+        m_export->setEnabled(true);
+}
+
+void TExport::ExportXml()
+{
+    m_pictures->setEnabled(false);
+    XmlExport::Options options;
+    options.equipment = m_sections[0]->isChecked();
+    options.documentation = m_sections[1]->isChecked();
+    options.routines = m_sections[2]->isChecked();
+    options.pictures = m_pictures->isChecked();
+    options.databasePath = Session::current().DatabasePath;
+    QString error;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool written = XmlExport::write(Session::current().database(), m_file->text(), options, &error);
+    QGuiApplication::restoreOverrideCursor();
+    m_pictures->setEnabled(true);
+    if (!written) {
+        // The target, if there was one, is as it was.
+        Dialogs::errorReport(error);
+        return;
+    }
+    Dialogs::warning(XmlExport::DoneText);
+    m_pictures->setChecked(false);
+    m_file->clear();
+    m_export->setEnabled(false);
+    accept();
+}

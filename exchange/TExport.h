@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+// Writes the equipment, documentation and routines of the collection to an exchange file.
+class TExport : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TExport(QWidget *parent = nullptr);
+
+    QCheckBox *equipmentBox() const { return m_sections[0]; }
+    QCheckBox *documentationBox() const { return m_sections[1]; }
+    QCheckBox *routinesBox() const { return m_sections[2]; }
+    QCheckBox *picturesBox() const { return m_pictures; }
+    QLineEdit *fileField() const { return m_file; }
+    QPushButton *chooseButton() const { return m_choose; }
+    QPushButton *exportButton() const { return m_export; }
+    QPushButton *closeButton() const { return m_close; }
+
+    // "Choisir ...": the target file.
+    void ChooseFile();
+    // "Exporter".
+    void ExportXml();
+
+private:
+    bool anySection() const;
+
+    QCheckBox *m_sections[3] = {};
+    QCheckBox *m_pictures = nullptr;
+    QLineEdit *m_file = nullptr;
+    QPushButton *m_choose = nullptr;
+    QPushButton *m_export = nullptr;
+    QPushButton *m_close = nullptr;
+};
+
+// The one instance, created at start-up.
+extern TExport *Export;

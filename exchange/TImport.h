@@ -1,0 +1,51 @@
+#pragma once
+
+#include "exchange/XmlImport.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+// Adds the records of an exchange file to the collection and logs what became of each.
+class TImport : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TImport(QWidget *parent = nullptr);
+
+    QCheckBox *equipmentBox() const { return m_sections[0]; }
+    QCheckBox *documentationBox() const { return m_sections[1]; }
+    QCheckBox *routinesBox() const { return m_sections[2]; }
+    QCheckBox *greyBox() const { return m_grey; }
+    QLineEdit *fileField() const { return m_file; }
+    QPushButton *chooseButton() const { return m_choose; }
+    QPushButton *importButton() const { return m_import; }
+    QPushButton *closeButton() const { return m_close; }
+    QPlainTextEdit *log() const { return m_log; }
+
+    // "Choisir ...": the file, refused unless it reads as an export.
+    void ChooseFile();
+    // "Importer".
+    void ImportXml();
+
+    void reject() override; // "Fermer", Escape
+
+private:
+    bool anySection() const;
+    void forgetFile();
+
+    QCheckBox *m_sections[3] = {};
+    QCheckBox *m_grey = nullptr;
+    QLineEdit *m_file = nullptr;
+    QPushButton *m_choose = nullptr;
+    QPushButton *m_import = nullptr;
+    QPushButton *m_close = nullptr;
+    QPlainTextEdit *m_log = nullptr;
+    XmlImport::Checked m_checked; // of the chosen file
+};
+
+// The one instance, created at start-up.
+extern TImport *Import;

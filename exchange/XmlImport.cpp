@@ -1,0 +1,280 @@
+#include "exchange/XmlImport.h"
+
+#include "common/Text.h"
+#include "exchange/ImportBatch.h"
+#include "exchange/ImportRules.h"
+#include "exchange/XmlReader.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace XmlImport {
+
+const QString ReadErrorText = QStringLiteral("Erreur de lecture du fichier XML !");
+const QString NotExportText = QStringLiteral("Ce fichier n'est pas un export XML provenant de Vorelis !");
+const QString ImportErrorText = QStringLiteral("Erreur d'import du fichier XML !");
+const QString EndLine = QStringLiteral("--------- FIN DE L'IMPORTATION ---------");
+
+QString stamp(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QString();
+    return QString::number(info.size()) + QLatin1Char(':') + QString::number(info.lastModified().toMSecsSinceEpoch());
+}
+
+FileCheck check(const QString &path, Checked *checked)
+{
+    const QString before = stamp(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return FileCheck::Unreadable;
+    XmlReader reader;
+    switch (reader.read(&file)) {
+    case XmlReader::Ok:
+        if (checked) {
+            // Changed while it was read: the next import checks it again.
+            checked->stamp = stamp(path) == before ? before : QString();
+            checked->sections.clear();
+            for (XmlReader::Section s : reader.presentSections())
+                checked->sections << int(s);
+        }
+        return FileCheck::Ok;
+    case XmlReader::NotExport:
+        return FileCheck::NotExport;
+    default:
+        return FileCheck::Unreadable;
+    }
+}
+
+namespace {
+
+const QString ImportLine = QStringLiteral("Import de : ");
+
+// The statements of a whole import, prepared once.
+class Writer
+{
+public:
+    Writer(QSqlDatabase db, const Options &options)
+        : m_options(options), m_marker(ImportRules::marker(options.grey)),
+          m_authors(db), m_names{{db, QStringLiteral("materiels")},
+                                 {db, QStringLiteral("medias")},
+                                 {db, QStringLiteral("routines")}}
+    {
+        for (int i = 0; i < 3; ++i)
+            m_insert[i] = QSqlQuery(db);
+        m_insert[XmlReader::Equipment].prepare(QStringLiteral(
+            "INSERT INTO materiels (nom,designation,isAcommander,isHS,isMaintenance,isConsommable,quantite,date_achat,"
+            "valeur_achat,id_fournisseur,id_rangement,description,id_pret,url,visuel, isImport) VALUES "
+            "(:nom,:designation,:isacommander,:ishs,:ismaintenance,:isconsommable,:quantite,:date_achat,:valeur_achat,"
+            ":id_fournisseur,:id_rangement,:description,:id_pret,:url,:visuel,:isImport)"));
+        m_insert[XmlReader::Documentation].prepare(QStringLiteral(
+            "INSERT INTO medias (id,nom,description,commentaire,isLivre,isEbook,isDVD,isStreaming,isK7,isVideo, "
+            "isNotice,nom_fichier,url,date_achat,valeur_achat,annee_publication,id_fournisseur,id_rangement,id_auteur,"
+            "contenu,id_pret,visuel,isFichier,isNotes,iSimport) VALUES (:id,:nom,:description,:commentaire,:isLivre,"
+            ":isEbook,:isDVD,:isStreaming,:isK7,:isVideo,:isNotice,:nom_fichier,:url,:date_achat,:valeur_achat,"
+            ":annee_publication,:id_fournisseur,:id_rangement,:id_auteur,:contenu,:id_pret,:visuel,:isFichier,:isNotes,"
+            ":iSimport)"));
+        m_insert[XmlReader::Routines].prepare(QStringLiteral(
+            "INSERT INTO routines (id,nom,id_createur,visuel, isMaitrise,isAtravailler,isIdee,isAbandon,isCulture,"
+            "description,preparation,modus,remarques,fiche_technique,bande_son,nom_fichier,url,duree,evaluation,"
+            "difficulte,isImport) VALUES (:id,:nom,:id_createur,:visuel, :isMaitrise,:isAtravailler,:isIdee,:isAbandon,"
+            ":isCulture,:description,:preparation,:modus,:remarques,:fiche_technique,:bande_son,:nom_fichier,:url,"
+            ":duree,:evaluation,:difficulte,:isImport)"));
+    }
+
+    bool write(XmlReader::Section section, const XmlReader::Record &record, ImportBatch::Record &out)
+    {
+        // Equipment names are taken as read; the others lose surrounding blanks.
+        const QString raw = record.value(QStringLiteral("nom"));
+        const QString name = section == XmlReader::Equipment ? raw : Text::trimBlanksAndControls(raw);
+        if (name.isEmpty())
+            return true;
+        bool duplicate = false;
+        if (!m_names[section].contains(name, &duplicate))
+            return out.fail(m_names[section].error());
+        if (duplicate) {
+            static const QString skipped[] = {QStringLiteral("[ MATERIEL DEJA EXISTANT ]"),
+                                              QStringLiteral("[ MEDIA DEJA EXISTANT ]"),
+                                              QStringLiteral("[ ROUTINE DEJA EXISTANTE ]")};
+            out.log(skipped[section] + ImportLine + name);
+            return true;
+        }
+        out.log(ImportLine + name);
+
+        QSqlQuery &q = m_insert[section];
+        const auto text = [&](const char *param, const char *element) {
+            q.bindValue(QLatin1String(param), record.value(QLatin1String(element)));
+        };
+        const auto flag = [&](const char *param, const char *element) {
+            q.bindValue(QLatin1String(param), ImportRules::flag(record.value(QLatin1String(element))));
+        };
+        const auto path = [&](const char *param, const char *element) {
+            q.bindValue(QLatin1String(param),
+                        ImportRules::path(record.value(QLatin1String(element)), m_options.databasePath));
+        };
+        q.bindValue(QStringLiteral(":nom"), name);
+        if (section == XmlReader::Equipment) {
+            text(":designation", "designation");
+            flag(":isacommander", "a_commander");
+            flag(":ishs", "hors_service");
+            flag(":ismaintenance", "en_maintenance");
+            flag(":isconsommable", "consommable");
+            text(":quantite", "quantite");
+            text(":date_achat", "date_achat");
+            q.bindValue(QStringLiteral(":valeur_achat"),
+                        ImportRules::amount(record.value(QStringLiteral("valeur_achat"))));
+            text(":description", "description");
+            text(":url", "url");
+            q.bindValue(QStringLiteral(":id_pret"), 0);
+            q.bindValue(QStringLiteral(":isImport"), m_marker);
+        } else {
+            qint64 author = 0;
+            if (!m_authors.resolve(Text::trimBlanksAndControls(record.value(QStringLiteral("nom_auteur"))), &author))
+                return out.fail(m_authors.error());
+            q.bindValue(QStringLiteral(":id"), QVariant(QVariant::LongLong));
+            text(":description", "description");
+            text(":url", "url");
+            if (section == XmlReader::Documentation) {
+                q.bindValue(QStringLiteral(":id_auteur"), author);
+                text(":contenu", "contenu");
+                text(":commentaire", "commentaire");
+                flag(":isLivre", "livre");
+                flag(":isEbook", "ebook");
+                flag(":isDVD", "dvd");
+                flag(":isK7", "k7");
+                flag(":isStreaming", "streaming");
+                flag(":isNotice", "notice");
+                flag(":isVideo", "video");
+                flag(":isNotes", "notes_de_conf");
+                text(":date_achat", "date_achat");
+                text(":annee_publication", "annee_publication");
+                q.bindValue(QStringLiteral(":valeur_achat"),
+                            ImportRules::amount(record.value(QStringLiteral("valeur_achat"))));
+                path(":nom_fichier", "nom_fichier");
+                // Whether the record is a file follows from its path, not from its own flag.
+                q.bindValue(QStringLiteral(":isFichier"),
+                            ImportRules::marker(!record.value(QStringLiteral("nom_fichier")).isEmpty()));
+                q.bindValue(QStringLiteral(":id_pret"), 0);
+                q.bindValue(QStringLiteral(":iSimport"), m_marker);
+            } else {
+                q.bindValue(QStringLiteral(":id_createur"), author);
+                text(":preparation", "preparation");
+                text(":modus", "modus");
+                text(":remarques", "remarques");
+                flag(":isMaitrise", "maitrise");
+                flag(":isAtravailler", "a_travailler");
+                flag(":isIdee", "idee");
+                flag(":isAbandon", "abandon");
+                flag(":isCulture", "culture");
+                path(":nom_fichier", "nom_fichier");
+                path(":bande_son", "bande_son");
+                path(":fiche_technique", "fiche_technique");
+                q.bindValue(QStringLiteral(":duree"), ImportRules::duration(record.value(QStringLiteral("duree"))));
+                // An empty mark is no mark: NULL, as the export reads it, not an empty text.
+                for (const char *name : {"evaluation", "difficulte"}) {
+                    const QString value = record.value(QLatin1String(name));
+                    q.bindValue(QLatin1Char(':') + QLatin1String(name),
+                                value.isEmpty() ? QVariant(QVariant::LongLong) : QVariant(value));
+                }
+                q.bindValue(QStringLiteral(":isImport"), m_marker);
+            }
+        }
+        if (section != XmlReader::Routines) {
+            q.bindValue(QStringLiteral(":id_fournisseur"), 0);
+            q.bindValue(QStringLiteral(":id_rangement"), 0);
+        }
+        const ImportRules::Picture picture = ImportRules::xmlPicture(record.value(QStringLiteral("image")),
+                                                                     record.value(QStringLiteral("image_checksum")));
+        if (picture.invalid)
+            out.log(ImportRules::InvalidPictureLine);
+        q.bindValue(QStringLiteral(":visuel"), picture.bytes);
+        if (!q.exec())
+            return out.fail(q.lastError().text());
+        q.finish();
+        m_names[section].add(name);
+        return true;
+    }
+
+private:
+    Options m_options;
+    QString m_marker;
+    ImportRules::AuthorResolver m_authors;
+    // Names compared as "nom=:nom COLLATE NOCASE" would, without reading the table per record.
+    ImportRules::NameSet m_names[3];
+    QSqlQuery m_insert[3];
+};
+
+} // namespace
+
+Result run(QSqlDatabase db, const QString &path, const Options &options,
+           const std::function<void(const QStringList &lines)> &log)
+{
+    Result result;
+    if (!QFileInfo::exists(path)) {
+        result.outcome = Outcome::Missing;
+        return result;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.outcome = Outcome::Unreadable;
+        result.error = file.errorString();
+        return result;
+    }
+    XmlReader reader;
+    QVector<XmlReader::Section> present;
+    if (!options.checked.stamp.isEmpty() && options.checked.stamp == stamp(path)) {
+        for (int s : options.checked.sections)
+            present << XmlReader::Section(s);
+    } else {
+        // A file that cannot be read to its end imports nothing, as one read at once would.
+        if (reader.read(&file) != XmlReader::Ok) {
+            result.outcome = Outcome::Unreadable;
+            result.error = reader.errorString();
+            return result;
+        }
+        present = reader.presentSections();
+    }
+    // Only the sections the file holds are looked for: one pass when they come in order.
+    QVector<XmlReader::Section> wanted;
+    if (options.equipment && present.contains(XmlReader::Equipment))
+        wanted << XmlReader::Equipment;
+    if (options.documentation && present.contains(XmlReader::Documentation))
+        wanted << XmlReader::Documentation;
+    if (options.routines && present.contains(XmlReader::Routines))
+        wanted << XmlReader::Routines;
+
+    if (!file.seek(0)) {
+        result.outcome = Outcome::Unreadable;
+        result.error = file.errorString();
+        return result;
+    }
+    Writer writer(db, options);
+    ImportBatch batch(db, log, options.batchRecords > 0 ? options.batchRecords : ImportBatch::DefaultRecords,
+                      options.batchMilliseconds >= 0 ? options.batchMilliseconds : ImportBatch::DefaultMilliseconds);
+    const XmlReader::Status status =
+        wanted.isEmpty()
+            ? XmlReader::Ok
+            : reader.read(&file, wanted, [&](XmlReader::Section section, const XmlReader::Record &record) {
+                  return batch.add([&](ImportBatch::Record &out) { return writer.write(section, record, out); });
+              });
+    // What was read before a failure is whole: it is kept.
+    const bool committed = batch.finish();
+    result.records = batch.committedRecords();
+    result.commits = batch.commits();
+    if (status != XmlReader::Ok || !committed) {
+        result.outcome = Outcome::Failed;
+        result.error = batch.failed() ? batch.error() : reader.errorString();
+        return result;
+    }
+    result.outcome = Outcome::Done;
+    if (log)
+        log({EndLine});
+    return result;
+}
+
+} // namespace XmlImport
