@@ -68,6 +68,9 @@ void wireMenus()
         Gestionroutines->exec();
     });
     Form1->wire(QStringLiteral("actRoutinesParType"), [] { Visualisationroutinespartype->exec(); });
+    Form1->wire(QStringLiteral("actImportCsvMateriel"), [] { ImportCSVMateriel->exec(); });
+    Form1->wire(QStringLiteral("actImportCsvDocs"), [] { ImportCSV->exec(); });
+    Form1->wire(QStringLiteral("actImportMasse"), [] { Importdemasse->exec(); });
 }
 
 // What the add button of the selection dialogs opens, by creation kind.

@@ -14,6 +14,8 @@ import time
 BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build-release")
 RUNS = int(os.environ.get("BENCH_RUNS", "7"))
 SIZES = [int(s) for s in os.environ.get("BENCH_SIZES", "10000,100000").split(",")]
+# BENCH_GROUPS (e.g. "imports") runs only those in-process groups, without the start-up figures.
+GROUPS = [g for g in os.environ.get("BENCH_GROUPS", "").split(",") if g]
 DATA = os.path.join(BUILD, "bench-data")
 
 
@@ -137,7 +139,7 @@ def bench_inprocess():
         return
     os.makedirs(DATA, exist_ok=True)
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
-    out = subprocess.run([program, DATA, str(RUNS)] + [str(s) for s in SIZES], env=env, check=True,
+    out = subprocess.run([program, DATA, str(RUNS)] + [str(s) for s in SIZES] + GROUPS, env=env, check=True,
                          capture_output=True, text=True).stdout
     with open(os.path.join(DATA, "last-run.tsv"), "w") as f:
         f.write(out)
@@ -162,7 +164,8 @@ def bench_inprocess():
 
 
 def main():
-    bench_start()
+    if not GROUPS:
+        bench_start()
     bench_inprocess()
     widths = [max(len(r[i]) for r in ROWS + [("figure", "median (min-max)", "floor", "ratio")]) for i in range(4)]
     header = ("figure", "median (min-max)", "floor", "ratio")
