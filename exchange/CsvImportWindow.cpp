@@ -2,6 +2,7 @@
 
 #include "common/Dialogs.h"
 #include "common/FileDialogs.h"
+#include "exchange/ImportLog.h"
 #include "store/Session.h"
 
 #include <QCheckBox>
@@ -126,9 +127,7 @@ void CsvImportWindow::ImportFile()
     options.grey = m_marker->isChecked();
     options.databasePath = Session::current().DatabasePath;
     const CsvImport::Result result =
-        CsvImport::run(Session::current().database(), m_path, options, [this](const QStringList &lines) {
-            m_log->appendPlainText(lines.join(QLatin1Char('\n')));
-        });
+        CsvImport::run(Session::current().database(), m_path, options, [this](const QStringList &lines) { ImportLog::append(m_log, lines); });
     if (result.outcome != CsvImport::Outcome::Done)
         Dialogs::error(CsvImport::message(result.outcome));
     setBusy(false);

@@ -11,15 +11,20 @@ QVariant text(const QString &s)
 {
     return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s);
 }
+
+// What COLLATE NOCASE compares: the letters A to Z lowered, nothing else.
+QString folded(const QString &s)
+{
+    QString out = s;
+    for (QChar &c : out)
+        if (c.unicode() >= 'A' && c.unicode() <= 'Z')
+            c = QChar(c.unicode() + ('a' - 'A'));
+    return out;
+}
 } // namespace
 
-Writer::Writer(QSqlDatabase db)
-    : m_mediaNamed(db), m_mediaFile(db), m_equipmentNamed(db), m_insertMedia(db), m_insertEquipment(db)
+Writer::Writer(QSqlDatabase db) : m_db(db), m_insertMedia(db), m_insertEquipment(db)
 {
-    m_mediaNamed.prepare(QStringLiteral("SELECT COUNT(*) as nb from medias WHERE nom=:nom COLLATE NOCASE"));
-    m_mediaFile.prepare(
-        QStringLiteral("SELECT COUNT(*) as nb from medias WHERE nom_fichier=:nom_fichier COLLATE NOCASE"));
-    m_equipmentNamed.prepare(QStringLiteral("SELECT COUNT(*) as nb from materiels WHERE nom=:nom COLLATE NOCASE"));
     m_insertMedia.prepare(QStringLiteral(
         "INSERT INTO medias (id,nom,description,commentaire,isLivre,isEbook,isDVD,isStreaming,isK7,isVideo, "
         "isNotice,nom_fichier,url,date_achat,valeur_achat,annee_publication,id_fournisseur,id_rangement,id_auteur,"
@@ -43,31 +48,65 @@ bool Writer::run(QSqlQuery &query)
     return ok;
 }
 
-bool Writer::count(QSqlQuery &query, const QString &parameter, const QString &value, bool *exists)
+bool Writer::loadMedia()
 {
-    query.bindValue(parameter, text(value));
-    if (!query.exec()) {
-        m_error = query.lastError().text();
+    if (m_mediaLoaded)
+        return true;
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT nom, nom_fichier FROM medias"))) {
+        m_error = q.lastError().text();
         return false;
     }
-    *exists = query.next() && query.value(0).toLongLong() != 0;
-    query.finish();
+    while (q.next()) {
+        if (!q.isNull(0))
+            m_mediaNames.insert(folded(q.value(0).toString()));
+        if (!q.isNull(1))
+            m_mediaFiles.insert(folded(q.value(1).toString()));
+    }
+    m_mediaLoaded = true;
+    return true;
+}
+
+bool Writer::loadEquipment()
+{
+    if (m_equipmentLoaded)
+        return true;
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT nom FROM materiels"))) {
+        m_error = q.lastError().text();
+        return false;
+    }
+    while (q.next())
+        if (!q.isNull(0))
+            m_equipmentNames.insert(folded(q.value(0).toString()));
+    m_equipmentLoaded = true;
     return true;
 }
 
 bool Writer::mediaNamed(const QString &name, bool *exists)
 {
-    return count(m_mediaNamed, QStringLiteral(":nom"), name, exists);
+    if (!loadMedia())
+        return false;
+    *exists = m_mediaNames.contains(folded(name));
+    return true;
 }
 
 bool Writer::mediaWithFile(const QString &storedPath, bool *exists)
 {
-    return count(m_mediaFile, QStringLiteral(":nom_fichier"), storedPath, exists);
+    if (!loadMedia())
+        return false;
+    *exists = m_mediaFiles.contains(folded(storedPath));
+    return true;
 }
 
 bool Writer::equipmentNamed(const QString &name, bool *exists)
 {
-    return count(m_equipmentNamed, QStringLiteral(":nom"), name, exists);
+    if (!loadEquipment())
+        return false;
+    *exists = m_equipmentNames.contains(folded(name));
+    return true;
 }
 
 bool Writer::insert(const MediaRow &r)
@@ -102,7 +141,13 @@ bool Writer::insert(const MediaRow &r)
     q.bindValue(QStringLiteral(":id_pret"), 0);
     q.bindValue(QStringLiteral(":id_auteur"), r.id_auteur);
     q.bindValue(QStringLiteral(":visuel"), r.visuel);
-    return run(q);
+    if (!run(q))
+        return false;
+    if (m_mediaLoaded) {
+        m_mediaNames.insert(folded(r.nom));
+        m_mediaFiles.insert(folded(r.nom_fichier));
+    }
+    return true;
 }
 
 bool Writer::insert(const EquipmentRow &r)
@@ -127,7 +172,11 @@ bool Writer::insert(const EquipmentRow &r)
     q.bindValue(QStringLiteral(":id_rangement"), 0);
     q.bindValue(QStringLiteral(":id_pret"), 0);
     q.bindValue(QStringLiteral(":visuel"), r.visuel);
-    return run(q);
+    if (!run(q))
+        return false;
+    if (m_equipmentLoaded)
+        m_equipmentNames.insert(folded(r.nom));
+    return true;
 }
 
 } // namespace ImportRecords

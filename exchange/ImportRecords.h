@@ -2,11 +2,14 @@
 
 #include <QByteArray>
 #include <QSqlDatabase>
+#include <QSet>
 #include <QSqlQuery>
 #include <QString>
 
 // The documentation and equipment rows the imports create, and the look-ups that find what
-// exists already. Statements stay prepared for a whole import.
+// exists already. Statements stay prepared for a whole import; the names and files that exist
+// are read once and kept, since no index serves a comparison without regard to case and a
+// count per record would read the whole table each time.
 namespace ImportRecords {
 
 // Flags hold "1" or "0"; every text not set is stored as an empty text, not NULL.
@@ -44,10 +47,14 @@ public:
     QString error() const { return m_error; }
 
 private:
-    bool count(QSqlQuery &query, const QString &parameter, const QString &value, bool *exists);
+    bool loadMedia();
+    bool loadEquipment();
     bool run(QSqlQuery &query);
 
-    QSqlQuery m_mediaNamed, m_mediaFile, m_equipmentNamed, m_insertMedia, m_insertEquipment;
+    QSqlDatabase m_db;
+    QSqlQuery m_insertMedia, m_insertEquipment;
+    bool m_mediaLoaded = false, m_equipmentLoaded = false;
+    QSet<QString> m_mediaNames, m_mediaFiles, m_equipmentNames; // folded as SQLite's NOCASE folds
     QString m_error;
 };
 

@@ -2,6 +2,7 @@
 
 #include "common/Dialogs.h"
 #include "common/FileDialogs.h"
+#include "exchange/ImportLog.h"
 #include "exchange/MassImport.h"
 #include "store/Session.h"
 
@@ -25,10 +26,10 @@ TImportdemasse::TImportdemasse(QWidget *parent) : QDialog(parent)
     auto *outer = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;
     auto *label = new QLabel(QStringLiteral("Répertoire de base pour l'import :"), this);
-    // The field begins at x 224 and is 568 wide.
+    // The field begins at x 224 and is 568 wide, further right only when the label needs the room.
     outer->setContentsMargins(9, 9, 9, 9);
     top->setSpacing(6);
-    label->setFixedWidth(224 - 9 - 6);
+    label->setMinimumWidth(224 - 9 - 6);
     m_folder = new QLineEdit(this);
     m_folder->setObjectName(QStringLiteral("folder"));
     m_folder->setReadOnly(true);
@@ -105,7 +106,7 @@ void TImportdemasse::ImportFiles()
     const MassImport::Result result =
         MassImport::run(Session::current().database(), QDir::fromNativeSeparators(m_folder->text()),
                         Session::current().DatabasePath,
-                        [this](const QStringList &lines) { m_log->appendPlainText(lines.join(QLatin1Char('\n'))); });
+                        [this](const QStringList &lines) { ImportLog::append(m_log, lines); });
     m_import->setEnabled(false);
     if (!result.ok)
         Dialogs::errorReport(result.error);

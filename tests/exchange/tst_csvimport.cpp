@@ -6,6 +6,7 @@
 #include "common/FieldRules.h"
 #include "common/FileDialogs.h"
 #include "exchange/CsvReader.h"
+#include "exchange/ImportLog.h"
 #include "exchange/TImportCSV.h"
 #include "exchange/TImportCSVMateriel.h"
 #include "store/Session.h"
@@ -112,6 +113,7 @@ private slots:
     void equipment_data();
     void equipment();
     void duplicatesAreLoggedAndAuthorsStillCreated();
+    void longFieldStoredWholeAndCutInLog();
     void refusedFiles_data();
     void refusedFiles();
     void failureKeepsEarlierLinesAndTheirLogOnly();
@@ -263,13 +265,23 @@ void TestCsvImport::duplicatesAreLoggedAndAuthorsStillCreated()
     QCOMPARE(scalar(QStringLiteral("SELECT isImport FROM medias WHERE nom='Autre'")).toString(), QStringLiteral("0"));
     QCOMPARE(count(QStringLiteral("medias")), 2);
 
-    QCOMPARE(importFile(ImportCSVMateriel, write(m_dir, "FOULARD;x\nfoulard ;y\nCorde;z\n")),
-             (QStringList{"Import de : FOULARD",
-                          QStringLiteral("[ ATTENTION ] Un materiel avec un nom similaire existe déjà, il ne sera pas importé"),
-                          "Import de : foulard",
-                          QStringLiteral("[ ATTENTION ] Un materiel avec un nom similaire existe déjà, il ne sera pas importé"),
-                          "Import de : Corde"}));
-    QCOMPARE(count(QStringLiteral("materiels")), 2);
+    // Names are compared as the database compares them without regard to case: A to Z only.
+    const QString exists =
+        QStringLiteral("[ ATTENTION ] Un materiel avec un nom similaire existe déjà, il ne sera pas importé");
+    QCOMPARE(importFile(ImportCSVMateriel, write(m_dir, "FOULARD;x\nfoulard ;y\nCorde;z\nCORDE;w\n\xC3\x89tui;\n\xC3\xA9tui;\n")),
+             (QStringList{"Import de : FOULARD", exists, "Import de : foulard", exists, "Import de : Corde",
+                          "Import de : CORDE", exists, QStringLiteral("Import de : Étui"), QStringLiteral("Import de : étui")}));
+    QCOMPARE(count(QStringLiteral("materiels")), 4);
+}
+
+void TestCsvImport::longFieldStoredWholeAndCutInLog()
+{
+    const QString title(100000, QLatin1Char('t'));
+    const QStringList lines = importFile(ImportCSV, write(m_dir, "A;" + title.toLatin1() + "\n"));
+    QCOMPARE(scalar(QStringLiteral("SELECT length(nom) FROM medias")).toInt(), title.size());
+    QCOMPARE(lines.size(), 1);
+    QCOMPARE(lines.first().size(), ImportLog::MaxShownLine + 1);
+    QVERIFY(lines.first().endsWith(QChar(0x2026)));
 }
 
 void TestCsvImport::refusedFiles_data()
