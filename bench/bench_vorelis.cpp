@@ -39,10 +39,10 @@
 #include <QSaveFile>
 
 #include <QAbstractTableModel>
-#include <QDirIterator>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>

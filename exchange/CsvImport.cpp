@@ -36,8 +36,8 @@ bool documentationRecord(ImportBatch::Record &record, ImportRecords::Writer &wri
     if (!writer.mediaNamed(line.title, &exists))
         return record.fail(writer.error());
     if (exists) {
-        record.log(QStringLiteral(
-            "[ ATTENTION ] Un document avec un nom similaire existe déjà, il ne sera pas importé"));
+        record.log(
+            QStringLiteral("[ ATTENTION ] Un document avec un nom similaire existe déjà, il ne sera pas importé"));
         return true;
     }
     row.nom = line.title;
@@ -58,8 +58,8 @@ bool equipmentRecord(ImportBatch::Record &record, ImportRecords::Writer &writer,
     if (!writer.equipmentNamed(line.name, &exists))
         return record.fail(writer.error());
     if (exists) {
-        record.log(QStringLiteral(
-            "[ ATTENTION ] Un materiel avec un nom similaire existe déjà, il ne sera pas importé"));
+        record.log(
+            QStringLiteral("[ ATTENTION ] Un materiel avec un nom similaire existe déjà, il ne sera pas importé"));
         return true;
     }
     row.nom = line.name;
@@ -160,7 +160,8 @@ Result run(QSqlDatabase db, const QString &file, const Options &options, const I
             if (line.title.isEmpty())
                 continue;
             line.path = ImportRules::path(line.path, options.databasePath);
-            ok = batch.add([&](ImportBatch::Record &r) { return documentationRecord(r, writer, authors, line, media); });
+            ok =
+                batch.add([&](ImportBatch::Record &r) { return documentationRecord(r, writer, authors, line, media); });
         } else {
             const EquipmentLine line = equipmentLine(fields, doc.widest);
             if (line.name.isEmpty())

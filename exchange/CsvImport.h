@@ -28,9 +28,9 @@ EquipmentLine equipmentLine(const QStringList &fields, int widest);
 
 enum class Outcome {
     Done,
-    Missing,     // "Fichier introuvable !"
+    Missing,      // "Fichier introuvable !"
     TooFewFields, // "Le fichier ne contient pas suffisamment de colonnes ..."
-    Failed       // "Erreur d'importation du fichier CSV ..."
+    Failed        // "Erreur d'importation du fichier CSV ..."
 };
 
 struct Result {

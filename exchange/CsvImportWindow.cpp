@@ -112,8 +112,8 @@ void CsvImportWindow::Choose()
 
 void CsvImportWindow::setBusy(bool busy)
 {
-    for (QWidget *w : {static_cast<QWidget *>(m_close), static_cast<QWidget *>(m_marker),
-                       static_cast<QWidget *>(m_choose)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(m_close), static_cast<QWidget *>(m_marker), static_cast<QWidget *>(m_choose)})
         w->setEnabled(!busy);
 }
 
@@ -127,7 +127,8 @@ void CsvImportWindow::ImportFile()
     options.grey = m_marker->isChecked();
     options.databasePath = Session::current().DatabasePath;
     const CsvImport::Result result =
-        CsvImport::run(Session::current().database(), m_path, options, [this](const QStringList &lines) { ImportLog::append(m_log, lines); });
+        CsvImport::run(Session::current().database(), m_path, options,
+                       [this](const QStringList &lines) { ImportLog::append(m_log, lines); });
     if (result.outcome != CsvImport::Outcome::Done)
         Dialogs::error(CsvImport::message(result.outcome));
     setBusy(false);

@@ -37,8 +37,8 @@ public:
     QPushButton *importButton() const { return m_import; }
     QPushButton *closeButton() const { return m_close; }
 
-    void Choose();      // "Choisir ..."
-    void ImportFile();  // the import button
+    void Choose();          // "Choisir ..."
+    void ImportFile();      // the import button
     void reject() override; // "Fermer", Escape
 
 protected:

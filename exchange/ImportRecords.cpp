@@ -12,6 +12,19 @@ QVariant text(const QString &s)
     return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s);
 }
 
+using Texts = QList<QPair<const char *, const QString *>>;
+
+// The texts of a row, and what every imported row holds: no supplier, place or borrower.
+void bindRow(QSqlQuery &q, const Texts &texts, const QByteArray &picture)
+{
+    for (const auto &t : texts)
+        q.bindValue(QLatin1String(t.first), text(*t.second));
+    q.bindValue(QStringLiteral(":id_fournisseur"), 0);
+    q.bindValue(QStringLiteral(":id_rangement"), 0);
+    q.bindValue(QStringLiteral(":id_pret"), 0);
+    q.bindValue(QStringLiteral(":visuel"), picture);
+}
+
 // What COLLATE NOCASE compares: the letters A to Z lowered, nothing else.
 QString folded(const QString &s)
 {
@@ -114,33 +127,27 @@ bool Writer::insert(const MediaRow &r)
     QSqlQuery &q = m_insertMedia;
     // :id stays NULL: the database numbers the row.
     q.bindValue(QStringLiteral(":id"), QVariant());
-    const QList<QPair<const char *, const QString *>> texts{
-        {":nom", &r.nom},
-        {":description", &r.description},
-        {":commentaire", &r.commentaire},
-        {":isLivre", &r.isLivre},
-        {":isEbook", &r.isEbook},
-        {":isDVD", &r.isDVD},
-        {":isStreaming", &r.isStreaming},
-        {":isK7", &r.isK7},
-        {":isVideo", &r.isVideo},
-        {":isNotice", &r.isNotice},
-        {":nom_fichier", &r.nom_fichier},
-        {":url", &r.url},
-        {":date_achat", &r.date_achat},
-        {":valeur_achat", &r.valeur_achat},
-        {":annee_publication", &r.annee_publication},
-        {":contenu", &r.contenu},
-        {":isFichier", &r.isFichier},
-        {":isNotes", &r.isNotes},
-        {":iSimport", &r.isImport}};
-    for (const auto &t : texts)
-        q.bindValue(QLatin1String(t.first), text(*t.second));
-    q.bindValue(QStringLiteral(":id_fournisseur"), 0);
-    q.bindValue(QStringLiteral(":id_rangement"), 0);
-    q.bindValue(QStringLiteral(":id_pret"), 0);
+    const Texts texts{{":nom", &r.nom},
+                      {":description", &r.description},
+                      {":commentaire", &r.commentaire},
+                      {":isLivre", &r.isLivre},
+                      {":isEbook", &r.isEbook},
+                      {":isDVD", &r.isDVD},
+                      {":isStreaming", &r.isStreaming},
+                      {":isK7", &r.isK7},
+                      {":isVideo", &r.isVideo},
+                      {":isNotice", &r.isNotice},
+                      {":nom_fichier", &r.nom_fichier},
+                      {":url", &r.url},
+                      {":date_achat", &r.date_achat},
+                      {":valeur_achat", &r.valeur_achat},
+                      {":annee_publication", &r.annee_publication},
+                      {":contenu", &r.contenu},
+                      {":isFichier", &r.isFichier},
+                      {":isNotes", &r.isNotes},
+                      {":iSimport", &r.isImport}};
+    bindRow(q, texts, r.visuel);
     q.bindValue(QStringLiteral(":id_auteur"), r.id_auteur);
-    q.bindValue(QStringLiteral(":visuel"), r.visuel);
     if (!run(q))
         return false;
     if (m_mediaLoaded) {
@@ -153,25 +160,19 @@ bool Writer::insert(const MediaRow &r)
 bool Writer::insert(const EquipmentRow &r)
 {
     QSqlQuery &q = m_insertEquipment;
-    const QList<QPair<const char *, const QString *>> texts{
-        {":nom", &r.nom},
-        {":designation", &r.designation},
-        {":isacommander", &r.isAcommander},
-        {":ishs", &r.isHS},
-        {":ismaintenance", &r.isMaintenance},
-        {":isconsommable", &r.isConsommable},
-        {":quantite", &r.quantite},
-        {":date_achat", &r.date_achat},
-        {":valeur_achat", &r.valeur_achat},
-        {":description", &r.description},
-        {":url", &r.url},
-        {":isImport", &r.isImport}};
-    for (const auto &t : texts)
-        q.bindValue(QLatin1String(t.first), text(*t.second));
-    q.bindValue(QStringLiteral(":id_fournisseur"), 0);
-    q.bindValue(QStringLiteral(":id_rangement"), 0);
-    q.bindValue(QStringLiteral(":id_pret"), 0);
-    q.bindValue(QStringLiteral(":visuel"), r.visuel);
+    const Texts texts{{":nom", &r.nom},
+                      {":designation", &r.designation},
+                      {":isacommander", &r.isAcommander},
+                      {":ishs", &r.isHS},
+                      {":ismaintenance", &r.isMaintenance},
+                      {":isconsommable", &r.isConsommable},
+                      {":quantite", &r.quantite},
+                      {":date_achat", &r.date_achat},
+                      {":valeur_achat", &r.valeur_achat},
+                      {":description", &r.description},
+                      {":url", &r.url},
+                      {":isImport", &r.isImport}};
+    bindRow(q, texts, r.visuel);
     if (!run(q))
         return false;
     if (m_equipmentLoaded)

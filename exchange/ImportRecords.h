@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QByteArray>
-#include <QSqlDatabase>
 #include <QSet>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 

@@ -26,11 +26,11 @@ QString collapseSpaces(const QString &text)
 
 Kind kindOf(const QString &fileName)
 {
-    static const QStringList videos{
-        QStringLiteral(".wmv"), QStringLiteral(".rmvb"), QStringLiteral(".ogv"),  QStringLiteral(".mts"),
-        QStringLiteral(".mpg"), QStringLiteral(".mpeg"), QStringLiteral(".mp4"),  QStringLiteral(".mov"),
-        QStringLiteral(".mkv"), QStringLiteral(".m4v"),  QStringLiteral(".m2ts"), QStringLiteral(".flv"),
-        QStringLiteral(".divx"), QStringLiteral(".avi")};
+    static const QStringList videos{QStringLiteral(".wmv"),  QStringLiteral(".rmvb"), QStringLiteral(".ogv"),
+                                    QStringLiteral(".mts"),  QStringLiteral(".mpg"),  QStringLiteral(".mpeg"),
+                                    QStringLiteral(".mp4"),  QStringLiteral(".mov"),  QStringLiteral(".mkv"),
+                                    QStringLiteral(".m4v"),  QStringLiteral(".m2ts"), QStringLiteral(".flv"),
+                                    QStringLiteral(".divx"), QStringLiteral(".avi")};
     static const QStringList documents{QStringLiteral(".rtf"), QStringLiteral(".ps"),   QStringLiteral(".pdf"),
                                        QStringLiteral(".odt"), QStringLiteral(".mobi"), QStringLiteral(".epub"),
                                        QStringLiteral(".doc")};

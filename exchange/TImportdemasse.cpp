@@ -103,10 +103,9 @@ void TImportdemasse::Choose()
 void TImportdemasse::ImportFiles()
 {
     m_log->clear();
-    const MassImport::Result result =
-        MassImport::run(Session::current().database(), QDir::fromNativeSeparators(m_folder->text()),
-                        Session::current().DatabasePath,
-                        [this](const QStringList &lines) { ImportLog::append(m_log, lines); });
+    const MassImport::Result result = MassImport::run(
+        Session::current().database(), QDir::fromNativeSeparators(m_folder->text()), Session::current().DatabasePath,
+        [this](const QStringList &lines) { ImportLog::append(m_log, lines); });
     m_import->setEnabled(false);
     if (!result.ok)
         Dialogs::errorReport(result.error);

@@ -21,8 +21,8 @@ public:
     QLabel *notice() const { return m_notice; }
     QPlainTextEdit *log() const { return m_log; }
 
-    void Choose();     // "Choisir ..."
-    void ImportFiles(); // "Importer en tant que média"
+    void Choose();          // "Choisir ..."
+    void ImportFiles();     // "Importer en tant que média"
     void reject() override; // "Fermer", Escape
 
 protected:

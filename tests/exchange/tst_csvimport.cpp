@@ -75,12 +75,13 @@ QStringList cells(const QVariantMap &map)
 QVariantMap media(const QString &title)
 {
     QVariantMap m;
-    for (const char *c : {"isLivre", "isVideo", "isEbook", "isFichier", "nom_fichier", "description", "isImport",
-                          "url", "isDVD"})
+    for (const char *c :
+         {"isLivre", "isVideo", "isEbook", "isFichier", "nom_fichier", "description", "isImport", "url", "isDVD"})
         m[QLatin1String(c)] =
             scalar(QStringLiteral("SELECT %1 FROM medias WHERE nom=?").arg(QLatin1String(c)), {title});
     m[QStringLiteral("auteur")] = scalar(
-        QStringLiteral("SELECT auteurs.nom FROM medias LEFT JOIN auteurs ON auteurs.id=medias.id_auteur WHERE medias.nom=?"),
+        QStringLiteral(
+            "SELECT auteurs.nom FROM medias LEFT JOIN auteurs ON auteurs.id=medias.id_auteur WHERE medias.nom=?"),
         {title});
     return m;
 }
@@ -134,7 +135,8 @@ void TestCsvImport::read_data()
     QTest::newRow("BOM dropped") << QByteArray("\xEF\xBB\xBF"
                                                "a;b\n")
                                  << ok << R{{"a", "b"}};
-    QTest::newRow("CRLF, LF and CR") << QByteArray("a;b\r\nc\nd;e;f\rg") << ok << R{{"a", "b"}, {"c"}, {"d", "e", "f"}, {"g"}};
+    QTest::newRow("CRLF, LF and CR") << QByteArray("a;b\r\nc\nd;e;f\rg") << ok
+                                     << R{{"a", "b"}, {"c"}, {"d", "e", "f"}, {"g"}};
     QTest::newRow("quoted separator, doubled quote, line break")
         << QByteArray("\"x;y\";\"il dit \"\"oui\"\"\";\"deux\r\nlignes\"\n") << ok
         << R{{"x;y", "il dit \"oui\"", "deux\r\nlignes"}};
@@ -145,7 +147,8 @@ void TestCsvImport::read_data()
         << QByteArray("a;b\n\"c;d\ne;f\n") << CsvReader::Status::UnterminatedQuote << R{};
     QTest::newRow("Latin-1 bytes read as Windows-1252")
         << QByteArray("\xC9t\xE9;c\x9Cur \x80\n") << ok << R{{QStringLiteral("Été"), QStringLiteral("cœur €")}};
-    QTest::newRow("UTF-8 accents") << QByteArray("Été;cœur €") << ok << R{{QStringLiteral("Été"), QStringLiteral("cœur €")}};
+    QTest::newRow("UTF-8 accents") << QByteArray("Été;cœur €") << ok
+                                   << R{{QStringLiteral("Été"), QStringLiteral("cœur €")}};
     QTest::newRow("ragged rows") << QByteArray("a\nb;c;d;e\nf;g") << ok << R{{"a"}, {"b", "c", "d", "e"}, {"f", "g"}};
     QTest::newRow("empty file") << QByteArray() << ok << R{};
     QTest::newRow("only blank lines") << QByteArray("\n\r\n\n") << ok << R{{""}, {""}, {""}};
@@ -184,27 +187,32 @@ void TestCsvImport::documentation_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QVariantMap>("expected");
     const auto m = [](std::initializer_list<std::pair<const char *, QVariant>> pairs) {
-        QVariantMap out{{"isLivre", "0"}, {"isVideo", "0"}, {"isEbook", "0"}, {"isFichier", "0"},
-                        {"nom_fichier", ""}, {"description", ""}, {"isImport", "1"}, {"url", ""}, {"isDVD", "0"}};
+        QVariantMap out{{"isLivre", "0"},   {"isVideo", "0"},    {"isEbook", "0"},
+                        {"isFichier", "0"}, {"nom_fichier", ""}, {"description", ""},
+                        {"isImport", "1"},  {"url", ""},         {"isDVD", "0"}};
         for (const auto &p : pairs)
             out[QLatin1String(p.first)] = p.second;
         return out;
     };
     QTest::newRow("widest line of 2 fields: author and title only")
         << QByteArray("Jean Dupont;Titre A\n;Titre B;\n") << "Titre A" << m({{"auteur", "Jean Dupont"}});
-    QTest::newRow("\" LIVRES \" sets isLivre")
-        << QByteArray("A;Titre;Desc; LIVRES \n") << "Titre" << m({{"isLivre", "1"}, {"description", "Desc"}, {"auteur", "A"}});
+    QTest::newRow("\" LIVRES \" sets isLivre") << QByteArray("A;Titre;Desc; LIVRES \n") << "Titre"
+                                               << m({{"isLivre", "1"}, {"description", "Desc"}, {"auteur", "A"}});
     QTest::newRow("fichier with an empty fifth field")
         << QByteArray("A;Titre;;fichier;  \n") << "Titre" << m({{"auteur", "A"}});
     QTest::newRow("video with a fifth field: field ignored")
         << QByteArray("A;Titre;;video;/tmp/x.mp4\n") << "Titre" << m({{"isVideo", "1"}, {"auteur", "A"}});
-    QTest::newRow("file elsewhere stays absolute")
-        << QByteArray("A;Titre;d;Fichiers;/ailleurs/x.pdf\n") << "Titre"
-        << m({{"isEbook", "1"}, {"isFichier", "1"}, {"nom_fichier", "/ailleurs/x.pdf"}, {"description", "d"}, {"auteur", "A"}});
-    QTest::newRow("path under the collection folder") << QByteArray("A;Titre;;fichier;@sub/x.pdf\n") << "Titre"
+    QTest::newRow("file elsewhere stays absolute") << QByteArray("A;Titre;d;Fichiers;/ailleurs/x.pdf\n") << "Titre"
+                                                   << m({{"isEbook", "1"},
+                                                         {"isFichier", "1"},
+                                                         {"nom_fichier", "/ailleurs/x.pdf"},
+                                                         {"description", "d"},
+                                                         {"auteur", "A"}});
+    QTest::newRow("path under the collection folder")
+        << QByteArray("A;Titre;;fichier;@sub/x.pdf\n") << "Titre"
         << m({{"isEbook", "1"}, {"isFichier", "1"}, {"nom_fichier", "%%DATABASE_PATH%%\\sub/x.pdf"}, {"auteur", "A"}});
     QTest::newRow("the first line is imported") << QByteArray("auteur;titre;description;type\n") << "titre"
-        << m({{"auteur", "auteur"}, {"description", "description"}});
+                                                << m({{"auteur", "auteur"}, {"description", "description"}});
     QTest::newRow("author with two words found in the other order")
         << QByteArray("Dupont Jean;Titre\n") << "Titre" << m({{"auteur", "Jean Dupont"}});
 }
@@ -224,7 +232,8 @@ void TestCsvImport::documentation()
     QCOMPARE(cells(got), cells(expected));
     if (csv.contains("Dupont Jean"))
         QCOMPARE(count(QStringLiteral("auteurs")), 1);
-    QCOMPARE(scalar(QStringLiteral("SELECT visuel FROM medias WHERE nom=?"), {title}).toByteArray(), FieldRules::placeholderBytes());
+    QCOMPARE(scalar(QStringLiteral("SELECT visuel FROM medias WHERE nom=?"), {title}).toByteArray(),
+             FieldRules::placeholderBytes());
 }
 
 void TestCsvImport::equipment_data()
@@ -232,8 +241,10 @@ void TestCsvImport::equipment_data()
     QTest::addColumn<QByteArray>("csv");
     QTest::addColumn<QStringList>("expected"); // nom, designation, valeur_achat, isImport
     QTest::newRow("2 fields: name only") << QByteArray("Foulard;Soie rouge\n") << QStringList{"Foulard", "", "", "1"};
-    QTest::newRow("15 € gives 15") << QByteArray("Foulard;Soie;15 \xE2\x82\xAC\n") << QStringList{"Foulard", "Soie", "15", "1"};
-    QTest::newRow("empty value gives 0") << QByteArray("Foulard;Soie;\nX;;;\n") << QStringList{"Foulard", "Soie", "0", "1"};
+    QTest::newRow("15 € gives 15") << QByteArray("Foulard;Soie;15 \xE2\x82\xAC\n")
+                                   << QStringList{"Foulard", "Soie", "15", "1"};
+    QTest::newRow("empty value gives 0") << QByteArray("Foulard;Soie;\nX;;;\n")
+                                         << QStringList{"Foulard", "Soie", "0", "1"};
     QTest::newRow("names are trimmed, the first line imported")
         << QByteArray("  Foulard ;designation;valeur\n") << QStringList{"Foulard", "designation", "0", "1"};
 }
@@ -258,9 +269,10 @@ void TestCsvImport::duplicatesAreLoggedAndAuthorsStillCreated()
     exec(QStringLiteral("INSERT INTO medias (nom) VALUES ('Le Livre')"));
     exec(QStringLiteral("INSERT INTO materiels (nom) VALUES ('Foulard')"));
     QCOMPARE(importFile(ImportCSV, write(m_dir, "Nouvel Auteur;le livre\n;\nA;Autre\n"), false),
-             (QStringList{"Import de AUTEUR : Nouvel Auteur    TITRE : le livre",
-                          QStringLiteral("[ ATTENTION ] Un document avec un nom similaire existe déjà, il ne sera pas importé"),
-                          "Import de AUTEUR : A    TITRE : Autre"}));
+             (QStringList{
+                 "Import de AUTEUR : Nouvel Auteur    TITRE : le livre",
+                 QStringLiteral("[ ATTENTION ] Un document avec un nom similaire existe déjà, il ne sera pas importé"),
+                 "Import de AUTEUR : A    TITRE : Autre"}));
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM auteurs WHERE nom='Nouvel Auteur'")).toInt(), 1);
     QCOMPARE(scalar(QStringLiteral("SELECT isImport FROM medias WHERE nom='Autre'")).toString(), QStringLiteral("0"));
     QCOMPARE(count(QStringLiteral("medias")), 2);
@@ -268,9 +280,11 @@ void TestCsvImport::duplicatesAreLoggedAndAuthorsStillCreated()
     // Names are compared as the database compares them without regard to case: A to Z only.
     const QString exists =
         QStringLiteral("[ ATTENTION ] Un materiel avec un nom similaire existe déjà, il ne sera pas importé");
-    QCOMPARE(importFile(ImportCSVMateriel, write(m_dir, "FOULARD;x\nfoulard ;y\nCorde;z\nCORDE;w\n\xC3\x89tui;\n\xC3\xA9tui;\n")),
+    QCOMPARE(importFile(ImportCSVMateriel,
+                        write(m_dir, "FOULARD;x\nfoulard ;y\nCorde;z\nCORDE;w\n\xC3\x89tui;\n\xC3\xA9tui;\n")),
              (QStringList{"Import de : FOULARD", exists, "Import de : foulard", exists, "Import de : Corde",
-                          "Import de : CORDE", exists, QStringLiteral("Import de : Étui"), QStringLiteral("Import de : étui")}));
+                          "Import de : CORDE", exists, QStringLiteral("Import de : Étui"),
+                          QStringLiteral("Import de : étui")}));
     QCOMPARE(count(QStringLiteral("materiels")), 4);
 }
 
@@ -294,19 +308,24 @@ void TestCsvImport::refusedFiles_data()
     QTest::newRow("empty file") << QByteArray() << columns;
     QTest::newRow("only blank lines") << QByteArray("\r\n\r\n\n") << columns;
     QTest::newRow("unterminated quote") << QByteArray("a;b\n\"c;d\n") << error;
-    QTest::newRow("binary renamed .csv") << QByteArray("\x7F" "ELF\x02\x01\x01\0\0\0;\n", 14) << error;
+    QTest::newRow("binary renamed .csv") << QByteArray("\x7F"
+                                                       "ELF\x02\x01\x01\0\0\0;\n",
+                                                       14)
+                                         << error;
 }
 
 void TestCsvImport::refusedFiles()
 {
     QFETCH(QByteArray, csv);
     QFETCH(QString, message);
-    for (CsvImportWindow *w : {static_cast<CsvImportWindow *>(ImportCSV), static_cast<CsvImportWindow *>(ImportCSVMateriel)}) {
+    for (CsvImportWindow *w :
+         {static_cast<CsvImportWindow *>(ImportCSV), static_cast<CsvImportWindow *>(ImportCSVMateriel)}) {
         Dialogs::Testing::clear();
         QCOMPARE(importFile(w, write(m_dir, csv)), QStringList());
         QCOMPARE(Dialogs::Testing::last(QStringLiteral("error")).message, message);
     }
-    QCOMPARE(count(QStringLiteral("medias")) + count(QStringLiteral("materiels")) + count(QStringLiteral("auteurs")), 0);
+    QCOMPARE(count(QStringLiteral("medias")) + count(QStringLiteral("materiels")) + count(QStringLiteral("auteurs")),
+             0);
 
     // A file gone between the choice and the import.
     Dialogs::Testing::clear();
@@ -325,8 +344,11 @@ void TestCsvImport::failureKeepsEarlierLinesAndTheirLogOnly()
     exec(QStringLiteral("CREATE TRIGGER boom BEFORE INSERT ON materiels WHEN NEW.nom='Boum' "
                         "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     const QStringList lines = importFile(ImportCSVMateriel, write(m_dir, "Un;a\nDeux;b\nBoum;c\nTrois;d\n"));
-    QCOMPARE(Dialogs::Testing::last(QStringLiteral("error")).message, QStringLiteral("Erreur d'importation du fichier CSV ..."));
-    QCOMPARE(scalar(QStringLiteral("SELECT group_concat(nom, ',') FROM (SELECT nom FROM materiels ORDER BY id)")).toString(), QStringLiteral("Un,Deux"));
+    QCOMPARE(Dialogs::Testing::last(QStringLiteral("error")).message,
+             QStringLiteral("Erreur d'importation du fichier CSV ..."));
+    QCOMPARE(
+        scalar(QStringLiteral("SELECT group_concat(nom, ',') FROM (SELECT nom FROM materiels ORDER BY id)")).toString(),
+        QStringLiteral("Un,Deux"));
     QCOMPARE(lines, (QStringList{"Import de : Un", "Import de : Deux"}));
 }
 
@@ -341,7 +363,8 @@ void TestCsvImport::windowsAndNotices()
     QCOMPARE(doc.size(), 12);
     QCOMPARE(mat.size(), 8);
     QCOMPARE(mat.mid(0, 5), doc.mid(0, 5));
-    QCOMPARE(doc.at(8), QStringLiteral("auteur (optionnel); titre, description (optionnelle); type (optionnel); chemin vers le fichier (optionnel);"));
+    QCOMPARE(doc.at(8), QStringLiteral("auteur (optionnel); titre, description (optionnelle); type (optionnel); chemin "
+                                       "vers le fichier (optionnel);"));
     QCOMPARE(mat.at(7), QStringLiteral("nom_du_materiel; designation (optionnelle);  valeur d'achat (optionnel);"));
 
     // Showing empties the file, ticks the box and disables the import.

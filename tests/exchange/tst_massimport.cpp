@@ -100,25 +100,63 @@ void TestMassImport::names_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("author");
     QTest::addColumn<QString>("title");
-    QTest::newRow("hyphen, brackets") << "Nom Auteur - Titre du livre (1998) [scan].pdf" << "Nom Auteur" << "Titre du livre";
-    QTest::newRow("by, underscores") << "Le_grand_tour_by_Nom_Auteur.mp4" << "Nom Auteur" << "Le grand tour";
-    QTest::newRow("par") << "Cours par Nom Auteur.odt" << "Nom Auteur" << "Cours";
-    QTest::newRow("one hyphen") << "Tour-Nom.avi" << "Tour" << "Nom";
-    QTest::newRow("plain") << "Cartes.epub" << "" << "Cartes";
-    QTest::newRow("only a bracketed part") << "(1998).pdf" << "" << "(1998)";
-    QTest::newRow("two hyphens") << "Jeu-de-cartes.pdf" << "" << "Jeu-de-cartes";
-    QTest::newRow("underscores and runs of spaces") << "Un__titre___long.pdf" << "" << "Un titre long";
-    QTest::newRow("last by, whatever the case") << "Stand by me BY Nom.pdf" << "Nom" << "Stand by me";
-    QTest::newRow("hyphen first wins over by") << "A - B by C.pdf" << "A" << "B by C";
-    QTest::newRow("leading separator is no author") << " - Titre.pdf" << "" << "Titre";
-    QTest::newRow("nested brackets") << "Titre {a (b [c] d) e} fin.pdf" << "" << "Titre fin";
-    QTest::newRow("brackets of each kind") << "X [a] (b) {c} Y.pdf" << "" << "X Y";
-    QTest::newRow("opening bracket without closing one stays") << "Titre (v2.pdf" << "" << "Titre (v2";
-    QTest::newRow("opening after the last closing stays") << "A (b) c) d (e.pdf" << "" << "A (b) c) d (e";
-    QTest::newRow("removable pair before an unmatched one") << "A [b] c (d.pdf" << "" << "A c (d";
-    QTest::newRow("no title keeps the file name") << "Auteur - .pdf" << "Auteur" << "Auteur - .pdf";
-    QTest::newRow("blank name keeps the file name") << "_.pdf" << "" << "_.pdf";
-    QTest::newRow("folder and dots") << "/a/b.c/Livre.v2.pdf" << "" << "Livre.v2";
+    QTest::newRow("hyphen, brackets") << "Nom Auteur - Titre du livre (1998) [scan].pdf"
+                                      << "Nom Auteur"
+                                      << "Titre du livre";
+    QTest::newRow("by, underscores") << "Le_grand_tour_by_Nom_Auteur.mp4"
+                                     << "Nom Auteur"
+                                     << "Le grand tour";
+    QTest::newRow("par") << "Cours par Nom Auteur.odt"
+                         << "Nom Auteur"
+                         << "Cours";
+    QTest::newRow("one hyphen") << "Tour-Nom.avi"
+                                << "Tour"
+                                << "Nom";
+    QTest::newRow("plain") << "Cartes.epub"
+                           << ""
+                           << "Cartes";
+    QTest::newRow("only a bracketed part") << "(1998).pdf"
+                                           << ""
+                                           << "(1998)";
+    QTest::newRow("two hyphens") << "Jeu-de-cartes.pdf"
+                                 << ""
+                                 << "Jeu-de-cartes";
+    QTest::newRow("underscores and runs of spaces") << "Un__titre___long.pdf"
+                                                    << ""
+                                                    << "Un titre long";
+    QTest::newRow("last by, whatever the case") << "Stand by me BY Nom.pdf"
+                                                << "Nom"
+                                                << "Stand by me";
+    QTest::newRow("hyphen first wins over by") << "A - B by C.pdf"
+                                               << "A"
+                                               << "B by C";
+    QTest::newRow("leading separator is no author") << " - Titre.pdf"
+                                                    << ""
+                                                    << "Titre";
+    QTest::newRow("nested brackets") << "Titre {a (b [c] d) e} fin.pdf"
+                                     << ""
+                                     << "Titre fin";
+    QTest::newRow("brackets of each kind") << "X [a] (b) {c} Y.pdf"
+                                           << ""
+                                           << "X Y";
+    QTest::newRow("opening bracket without closing one stays") << "Titre (v2.pdf"
+                                                               << ""
+                                                               << "Titre (v2";
+    QTest::newRow("opening after the last closing stays") << "A (b) c) d (e.pdf"
+                                                          << ""
+                                                          << "A (b) c) d (e";
+    QTest::newRow("removable pair before an unmatched one") << "A [b] c (d.pdf"
+                                                            << ""
+                                                            << "A c (d";
+    QTest::newRow("no title keeps the file name") << "Auteur - .pdf"
+                                                  << "Auteur"
+                                                  << "Auteur - .pdf";
+    QTest::newRow("blank name keeps the file name") << "_.pdf"
+                                                    << ""
+                                                    << "_.pdf";
+    QTest::newRow("folder and dots") << "/a/b.c/Livre.v2.pdf"
+                                     << ""
+                                     << "Livre.v2";
 }
 
 void TestMassImport::names()
@@ -146,17 +184,22 @@ void TestMassImport::importsSortedWithKindsDuplicatesAndPaths()
     const QStringList lines = importFolder(base);
     QCOMPARE(Dialogs::Testing::log().size(), 0);
     QCOMPARE(lines, (QStringList{line("", "Cartes"), line("Tour", "Nom"), line("", "Cartes"), TitleExists,
-                                      line("Nom Auteur", "Cours"), line("", QStringLiteral("déjà")), FileExists}));
+                                 line("Nom Auteur", "Cours"), line("", QStringLiteral("déjà")), FileExists}));
     QCOMPARE(count(QStringLiteral("medias")), 4);
     const auto row = [](const QString &title) {
         QStringList cells;
         for (const char *c : {"isVideo", "isEbook", "isFichier", "isImport", "isLivre", "nom_fichier"})
-            cells << scalar(QStringLiteral("SELECT %1 FROM medias WHERE nom=?").arg(QLatin1String(c)), {title}).toString();
+            cells << scalar(QStringLiteral("SELECT %1 FROM medias WHERE nom=?").arg(QLatin1String(c)), {title})
+                         .toString();
         return cells;
     };
-    QCOMPARE(row(QStringLiteral("Cartes")), (QStringList{"0", "1", "1", "1", "0", "%%DATABASE_PATH%%\\docs/a/Cartes.epub"}));
-    QCOMPARE(row(QStringLiteral("Nom")), (QStringList{"1", "0", "1", "1", "0", "%%DATABASE_PATH%%\\docs/b/Tour-Nom.AVI"}));
-    QCOMPARE(scalar(QStringLiteral("SELECT auteurs.nom FROM medias JOIN auteurs ON auteurs.id=id_auteur WHERE medias.nom='Cours'")).toString(),
+    QCOMPARE(row(QStringLiteral("Cartes")),
+             (QStringList{"0", "1", "1", "1", "0", "%%DATABASE_PATH%%\\docs/a/Cartes.epub"}));
+    QCOMPARE(row(QStringLiteral("Nom")),
+             (QStringList{"1", "0", "1", "1", "0", "%%DATABASE_PATH%%\\docs/b/Tour-Nom.AVI"}));
+    QCOMPARE(scalar(QStringLiteral(
+                        "SELECT auteurs.nom FROM medias JOIN auteurs ON auteurs.id=id_auteur WHERE medias.nom='Cours'"))
+                 .toString(),
              QStringLiteral("Nom Auteur"));
 
     // Elsewhere than under the collection, and a capital extension gets isEbook.
@@ -179,7 +222,8 @@ void TestMassImport::secondImportCreatesNothing()
     const QStringList lines = importFolder(folder.path());
     QCOMPARE(count(QStringLiteral("medias")), 3);
     QCOMPARE(count(QStringLiteral("auteurs")), authors);
-    QCOMPARE(lines, (QStringList{line("", "Deux"), TitleExists, line("X", "Trois"), TitleExists, line("", "Un"), TitleExists}));
+    QCOMPARE(lines, (QStringList{line("", "Deux"), TitleExists, line("X", "Trois"), TitleExists, line("", "Un"),
+                                 TitleExists}));
 }
 
 void TestMassImport::walkEndsOnLinkLoopsAndLogsWhatItSkips()
