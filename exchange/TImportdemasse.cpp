@@ -21,7 +21,7 @@ TImportdemasse::TImportdemasse(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("Importdemasse"));
     setWindowTitle(QStringLiteral("Import de Masse"));
     setModal(true);
-    resize(895, 573);
+    resize(940, 573);
 
     auto *outer = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;
