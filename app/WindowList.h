@@ -51,14 +51,14 @@
     X(search, TGestiontechniques, Gestiontechniques) \
     X(search, TEditiontechnique, Editiontechnique) \
     X(search, TRecherchepartechnique, Recherchepartechnique) \
-    /* X(exchange, TImportdemasse, Importdemasse) */ \
+    X(exchange, TImportdemasse, Importdemasse) \
     X(search, TRechercheparauteur, Rechercheparauteur) \
     X(common, TRechercheSQLAuteur, RechercheSQLAuteur) \
     X(search, TRechercheavancee, Rechercheavancee) \
-    /* X(exchange, TImportCSV, ImportCSV) */ \
+    X(exchange, TImportCSV, ImportCSV) \
     X(equipment, TInventairecomptable, Inventairecomptable) \
     X(documentation, TInventairecomptabledocs, Inventairecomptabledocs) \
-    /* X(exchange, TImportCSVMateriel, ImportCSVMateriel) */ \
+    X(exchange, TImportCSVMateriel, ImportCSVMateriel) \
     X(exchange, TExport, Export) \
     X(exchange, TImport, Import) \
     X(sheets, TGestionFichesTechniques, GestionFichesTechniques) \

@@ -85,6 +85,9 @@ void wireMenus()
     Form1->wire(QStringLiteral("actRechercheAvancee"), [] { Rechercheavancee->exec(); });
     Form1->wire(QStringLiteral("actExporterXml"), [] { Export->exec(); });
     Form1->wire(QStringLiteral("actImporterXml"), [] { Import->exec(); });
+    Form1->wire(QStringLiteral("actImportCsvMateriel"), [] { ImportCSVMateriel->exec(); });
+    Form1->wire(QStringLiteral("actImportCsvDocs"), [] { ImportCSV->exec(); });
+    Form1->wire(QStringLiteral("actImportMasse"), [] { Importdemasse->exec(); });
 }
 
 // What the add button of the selection dialogs opens, by creation kind.

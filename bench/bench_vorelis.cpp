@@ -9,6 +9,7 @@
 #include "app/UpdateChecker.h"
 #include "app/Windows.h"
 #include "common/Dialogs.h"
+#include "common/FieldRules.h"
 #include "common/FileDialogs.h"
 #include "common/RecordGrid.h"
 #include "common/ReportWindow.h"
@@ -28,6 +29,8 @@
 #include "equipment/TVisualisationmaterielmaintenance.h"
 #include "equipment/TVisualisationmaterielsansroutine.h"
 #include "equipment/TVisualisationmaterielspretes.h"
+#include "exchange/CsvImport.h"
+#include "exchange/MassImport.h"
 #include "exchange/XmlExport.h"
 #include "exchange/XmlImport.h"
 #include "routines/TGestionroutines.h"
@@ -49,6 +52,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -1011,6 +1015,120 @@ void exchangeFigures(const QString &folder, const QList<int> &sizes)
     QFile::remove(work);
 }
 
+// A new empty collection at `path`, replacing any file there.
+void emptyCollection(const QString &path)
+{
+    QFile::remove(path);
+    QString error;
+    if (!CollectionStore::createFile(path, QStringLiteral("bench"), &error))
+        qFatal("create: %s", qPrintable(error));
+}
+
+// Inserts the resources in one transaction with one prepared statement: the floor of the imports.
+void insertResources(const QString &path, const QStringList &authors, const QStringList &titles,
+                     const QStringList &files)
+{
+    Collection c(QStringLiteral("bench-floor"));
+    c.open(path);
+    QSqlDatabase db = c.database();
+    db.transaction();
+    QSqlQuery a(db);
+    a.prepare(QStringLiteral("INSERT INTO auteurs (nom) VALUES (:nom)"));
+    for (const QString &name : authors) {
+        a.bindValue(QStringLiteral(":nom"), name);
+        a.exec();
+    }
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("INSERT INTO medias (nom,id_auteur,nom_fichier,isImport,visuel) VALUES (?,?,?,'1',?)"));
+    const QByteArray picture = FieldRules::placeholderBytes();
+    for (int i = 0; i < titles.size(); ++i) {
+        q.addBindValue(titles.at(i));
+        q.addBindValue(i % qMax(1, int(authors.size())) + 1);
+        q.addBindValue(files.isEmpty() ? QString() : files.at(i));
+        q.addBindValue(picture);
+        if (!q.exec())
+            qFatal("floor insert failed");
+    }
+    db.commit();
+    c.close();
+}
+
+// The CSV import of 10,000 documentation lines and the mass import of 10,000 files in nested
+// folders, each into an empty collection, against the same rows inserted in one transaction.
+void importFigures(const QString &folder)
+{
+    const int lines = 10000;
+    const QString work = QDir(folder).filePath(QStringLiteral("import.vrl"));
+    QStringList authors, titles;
+    for (int i = 0; i < 100; ++i)
+        authors << QStringLiteral("Auteur %1").arg(i);
+    QByteArray csv;
+    for (int i = 0; i < lines; ++i) {
+        titles << QStringLiteral("Titre numéro %1").arg(i);
+        csv += (authors.at(i % 100) + QLatin1Char(';') + titles.last() +
+                QStringLiteral(";\"Une description; avec \"\"guillemets\"\"\";livre;\r\n"))
+                   .toUtf8();
+    }
+    const QString csvPath = QDir(folder).filePath(QStringLiteral("import.csv"));
+    QFile f(csvPath);
+    if (!f.open(QIODevice::WriteOnly) || f.write(csv) != csv.size())
+        qFatal("cannot write the CSV file");
+    f.close();
+    figure(
+        QStringLiteral("CSV import of %1 documentation lines").arg(lines), [&] { emptyCollection(work); },
+        [&] {
+            Collection c(QStringLiteral("bench-import"));
+            c.open(work);
+            CsvImport::Options o;
+            o.kind = CsvImport::Kind::Documentation;
+            if (CsvImport::run(c.database(), csvPath, o, nullptr).outcome != CsvImport::Outcome::Done)
+                qFatal("CSV import failed");
+            c.close();
+        },
+        QStringLiteral("same rows in one transaction"), [&] { emptyCollection(work); },
+        [&] { insertResources(work, authors, titles, {}); });
+
+    // 100 folders of 100 files, two levels deep.
+    const QString tree = QDir(folder).filePath(QStringLiteral("mass-import"));
+    if (!QFile::exists(tree)) {
+        for (int i = 0; i < lines; ++i) {
+            const QString path = QStringLiteral("%1/d%2/e%3/Auteur %4 - Titre %5 [scan].pdf")
+                                     .arg(tree)
+                                     .arg(i / 1000)
+                                     .arg(i / 100)
+                                     .arg(i % 50)
+                                     .arg(i);
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            QFile file(path);
+            file.open(QIODevice::WriteOnly);
+        }
+    }
+    QStringList massAuthors;
+    for (int i = 0; i < 50; ++i)
+        massAuthors << QStringLiteral("Auteur %1").arg(i);
+    figure(
+        QStringLiteral("mass import of %1 files in nested folders").arg(lines), [&] { emptyCollection(work); },
+        [&] {
+            Collection c(QStringLiteral("bench-import"));
+            c.open(work);
+            if (!MassImport::run(c.database(), tree, QString(), nullptr).ok)
+                qFatal("mass import failed");
+            c.close();
+        },
+        QStringLiteral("bare QDirIterator walk + same inserts"), [&] { emptyCollection(work); },
+        [&] {
+            QStringList files, names;
+            QDirIterator it(tree, {QStringLiteral("*.pdf")}, QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                files << it.next();
+                names << it.fileName();
+            }
+            insertResources(work, massAuthors, names, files);
+        });
+    QFile::remove(work);
+    QFile::remove(csvPath);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -1035,7 +1153,7 @@ int main(int argc, char *argv[])
     QDir().mkpath(folder);
     runs = args.at(2).toInt();
     // Sizes, and optionally the names of the groups to run (open, lifecycle, windows, editors,
-    // selection, documents, search, exchange).
+    // selection, documents, search, exchange, imports).
     QList<int> sizes;
     QStringList groups;
     for (int i = 3; i < args.size(); ++i) {
@@ -1068,6 +1186,8 @@ int main(int argc, char *argv[])
         searchFigures(folder, sizes.last());
     if (wanted("exchange"))
         exchangeFigures(folder, sizes);
+    if (wanted("imports"))
+        importFigures(folder);
     Windows::destroyAll();
     return 0;
 }

@@ -26,7 +26,8 @@ QString run(const FileDialogs::Options &o)
     QFileDialog dialog(TMyMessageForm::dialogParent(), o.caption, o.directory.isEmpty() ? lastFolder : o.directory,
                        FileDialogs::toQtFilter(o.filter));
     dialog.setAcceptMode(o.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(o.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setFileMode(o.folder ? QFileDialog::Directory : o.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::ShowDirsOnly, o.folder);
     dialog.setViewMode(QFileDialog::Detail);
     dialog.setSizeGripEnabled(true);
     if (!o.defaultSuffix.isEmpty())
@@ -35,7 +36,7 @@ QString run(const FileDialogs::Options &o)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     const QString chosen = dialog.selectedFiles().first();
-    lastFolder = QFileInfo(chosen).absolutePath();
+    lastFolder = o.folder ? chosen : QFileInfo(chosen).absolutePath();
     return chosen;
 }
 } // namespace
@@ -62,6 +63,14 @@ QString saveFile(const Options &options)
 {
     Options o = options;
     o.save = true;
+    return run(o);
+}
+
+QString chooseFolder(const Options &options)
+{
+    Options o = options;
+    o.save = false;
+    o.folder = true;
     return run(o);
 }
 

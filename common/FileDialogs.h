@@ -17,12 +17,15 @@ struct Options {
     bool mustExist = false;       // open: the file must exist
     bool confirmOverwrite = true; // save: ask before replacing
     bool directoryMustExist = true;
+    bool folder = false; // a folder is chosen, not a file
 };
 
 QString openFile(const Options &options);
 // The open and save dialogs of collection files ("*.vrl" listed, ".vrk" added to bare names).
 Options collectionOptions(const QString &caption);
 QString saveFile(const Options &options);
+// A folder dialog; the chosen folder, or empty when cancelled.
+QString chooseFolder(const Options &options);
 
 // "Fichiers Vorelis|*.vrl" -> "Fichiers Vorelis (*.vrl)"
 QString toQtFilter(const QString &filter);

@@ -1,0 +1,179 @@
+#include "exchange/CsvImport.h"
+
+#include "common/FieldRules.h"
+#include "exchange/ImportRecords.h"
+#include "exchange/ImportRules.h"
+
+#include <QFile>
+
+namespace CsvImport {
+
+namespace {
+
+QString field(const QStringList &fields, int n)
+{
+    return n <= fields.size() ? fields.at(n - 1).trimmed() : QString();
+}
+
+// Only A-Z are lowered: the type words are plain ASCII.
+QString lowered(QString text)
+{
+    for (QChar &c : text)
+        if (c.unicode() >= 'A' && c.unicode() <= 'Z')
+            c = QChar(c.unicode() + ('a' - 'A'));
+    return text;
+}
+
+bool documentationRecord(ImportBatch::Record &record, ImportRecords::Writer &writer,
+                         ImportRules::AuthorResolver &authors, const DocumentationLine &line,
+                         ImportRecords::MediaRow row)
+{
+    record.log(QStringLiteral("Import de AUTEUR : ") + line.author + QStringLiteral("    TITRE : ") + line.title);
+    // The author is kept even when the title turns out to exist already.
+    if (!authors.resolve(line.author, &row.id_auteur))
+        return record.fail(authors.error());
+    bool exists = false;
+    if (!writer.mediaNamed(line.title, &exists))
+        return record.fail(writer.error());
+    if (exists) {
+        record.log(
+            QStringLiteral("[ ATTENTION ] Un document avec un nom similaire existe déjà, il ne sera pas importé"));
+        return true;
+    }
+    row.nom = line.title;
+    row.description = line.description;
+    row.isLivre = FieldRules::flagText(line.livre);
+    row.isVideo = FieldRules::flagText(line.video);
+    row.isEbook = FieldRules::flagText(!line.path.isEmpty());
+    row.isFichier = row.isEbook;
+    row.nom_fichier = line.path;
+    return writer.insert(row) || record.fail(writer.error());
+}
+
+bool equipmentRecord(ImportBatch::Record &record, ImportRecords::Writer &writer, const EquipmentLine &line,
+                     ImportRecords::EquipmentRow row)
+{
+    record.log(QStringLiteral("Import de : ") + line.name);
+    bool exists = false;
+    if (!writer.equipmentNamed(line.name, &exists))
+        return record.fail(writer.error());
+    if (exists) {
+        record.log(
+            QStringLiteral("[ ATTENTION ] Un materiel avec un nom similaire existe déjà, il ne sera pas importé"));
+        return true;
+    }
+    row.nom = line.name;
+    row.designation = line.designation;
+    row.valeur_achat = line.value;
+    return writer.insert(row) || record.fail(writer.error());
+}
+
+} // namespace
+
+DocumentationLine documentationLine(const QStringList &fields, int widest)
+{
+    DocumentationLine line;
+    line.author = field(fields, 1);
+    line.title = field(fields, 2);
+    if (widest <= 2)
+        return line;
+    line.description = field(fields, 3);
+    const QString type = lowered(field(fields, 4));
+    line.video = type == QLatin1String("video") || type == QLatin1String("videos");
+    line.livre = type == QLatin1String("livre") || type == QLatin1String("livres");
+    const bool file = type == QLatin1String("fichier") || type == QLatin1String("fichiers");
+    if (file && widest > 3)
+        line.path = field(fields, 5);
+    return line;
+}
+
+EquipmentLine equipmentLine(const QStringList &fields, int widest)
+{
+    EquipmentLine line;
+    line.name = field(fields, 1);
+    if (widest <= 2)
+        return line;
+    line.designation = field(fields, 2);
+    line.value = ImportRules::amount(field(fields, 3));
+    return line;
+}
+
+QString message(Outcome outcome)
+{
+    switch (outcome) {
+    case Outcome::Done:
+        return QString();
+    case Outcome::Missing:
+        return QStringLiteral("Fichier introuvable !");
+    case Outcome::TooFewFields:
+        return QStringLiteral("Le fichier ne contient pas suffisamment de colonnes ...");
+    case Outcome::Failed:
+        break;
+    }
+    return QStringLiteral("Erreur d'importation du fichier CSV ...");
+}
+
+Result run(QSqlDatabase db, const QString &file, const Options &options, const ImportBatch::Publish &log)
+{
+    Result result;
+    const auto fail = [&result](const QString &error) {
+        result.outcome = Outcome::Failed;
+        result.error = error;
+        return result;
+    };
+    if (file.isEmpty() || !QFile::exists(file)) {
+        result.outcome = Outcome::Missing;
+        return result;
+    }
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return fail(f.errorString());
+    const CsvReader::Document doc = CsvReader::read(f.readAll());
+    if (f.error() != QFileDevice::NoError)
+        return fail(f.errorString());
+    f.close();
+    if (doc.status == CsvReader::Status::Binary)
+        return fail(QStringLiteral("not a text file"));
+    if (doc.status == CsvReader::Status::UnterminatedQuote)
+        return fail(QStringLiteral("unterminated quote"));
+    if (doc.widest < 2) {
+        result.outcome = Outcome::TooFewFields;
+        return result;
+    }
+
+    ImportRecords::Writer writer(db);
+    ImportRules::AuthorResolver authors(db);
+    ImportBatch batch(db, log, options.batchRecords);
+    const QString marker = ImportRules::marker(options.grey);
+    const QByteArray picture = ImportRules::placeholderPicture();
+    ImportRecords::MediaRow media;
+    media.isImport = marker;
+    media.visuel = picture;
+    ImportRecords::EquipmentRow equipment;
+    equipment.isImport = marker;
+    equipment.visuel = picture;
+
+    for (const QStringList &fields : doc.rows) {
+        bool ok = true;
+        if (options.kind == Kind::Documentation) {
+            DocumentationLine line = documentationLine(fields, doc.widest);
+            if (line.title.isEmpty())
+                continue;
+            line.path = ImportRules::path(line.path, options.databasePath);
+            ok =
+                batch.add([&](ImportBatch::Record &r) { return documentationRecord(r, writer, authors, line, media); });
+        } else {
+            const EquipmentLine line = equipmentLine(fields, doc.widest);
+            if (line.name.isEmpty())
+                continue;
+            ok = batch.add([&](ImportBatch::Record &r) { return equipmentRecord(r, writer, line, equipment); });
+        }
+        if (!ok)
+            return fail(batch.error());
+    }
+    if (!batch.finish())
+        return fail(batch.error());
+    return result;
+}
+
+} // namespace CsvImport

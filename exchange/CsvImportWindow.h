@@ -1,0 +1,59 @@
+#pragma once
+
+#include "exchange/CsvImport.h"
+
+#include <QDialog>
+#include <QStringList>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+// What tells the two CSV import windows apart.
+struct CsvImportSpec {
+    QString objectName;
+    CsvImport::Kind kind;
+    QStringList notice; // line by line
+    QString importCaption;
+};
+
+// The window of the CSV imports: a file, the marker box, the notice, the log.
+class CsvImportWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    CsvImportWindow(const CsvImportSpec &spec, QWidget *parent = nullptr);
+
+    // The lines both notices begin with.
+    static QStringList noticeHead();
+
+    QLineEdit *fileField() const { return m_file; }
+    QPushButton *chooseButton() const { return m_choose; }
+    QCheckBox *markerBox() const { return m_marker; }
+    QLabel *notice() const { return m_notice; }
+    QPlainTextEdit *log() const { return m_log; }
+    QPushButton *importButton() const { return m_import; }
+    QPushButton *closeButton() const { return m_close; }
+
+    void Choose();          // "Choisir ..."
+    void ImportFile();      // the import button
+    void reject() override; // "Fermer", Escape
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void setBusy(bool busy);
+
+    CsvImportSpec m_spec;
+    QString m_path;
+    QLineEdit *m_file = nullptr;
+    QPushButton *m_choose = nullptr;
+    QCheckBox *m_marker = nullptr;
+    QLabel *m_notice = nullptr;
+    QPlainTextEdit *m_log = nullptr;
+    QPushButton *m_import = nullptr;
+    QPushButton *m_close = nullptr;
+};

@@ -1,0 +1,162 @@
+#include "exchange/MassImport.h"
+
+#include "common/FieldRules.h"
+#include "exchange/ImportRecords.h"
+#include "exchange/ImportRules.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+#include <dirent.h>
+
+namespace MassImport {
+
+const QString Mask = QStringLiteral("*.pdf;*.mobi;*.doc;*.odt;*.rtf;*.ps;*.mp4;*.rmvb;*.wmv;*.avi;*.m4v;*.mpg;*.mpeg;"
+                                    "*.epub;*.divx;*.mov;*.ogv;*.mkv;*.flv;*.mts;*.m2ts");
+
+namespace {
+
+const QRegularExpression &maskExpression()
+{
+    static const QRegularExpression expression = [] {
+        QStringList parts;
+        for (const QString &pattern : Mask.split(QLatin1Char(';')))
+            parts << QRegularExpression::wildcardToRegularExpression(pattern);
+        return QRegularExpression(parts.join(QLatin1Char('|')), QRegularExpression::CaseInsensitiveOption);
+    }();
+    return expression;
+}
+
+bool fileRecord(ImportBatch::Record &record, ImportRecords::Writer &writer, ImportRules::AuthorResolver &authors,
+                const QString &file, const QString &stored, ImportRecords::MediaRow row)
+{
+    const Name name = nameParts(file);
+    record.log(QStringLiteral("Import de AUTEUR : ") + name.author + QStringLiteral("    TITRE : ") + name.title);
+    if (!authors.resolve(name.author, &row.id_auteur))
+        return record.fail(authors.error());
+    bool exists = false;
+    if (!writer.mediaNamed(name.title, &exists))
+        return record.fail(writer.error());
+    if (exists) {
+        record.log(QStringLiteral("[ ATTENTION ] Une routine avec un nom similaire existe déjà, ce fichier ne sera "
+                                  "pas importé"));
+        return true;
+    }
+    if (!writer.mediaWithFile(stored, &exists))
+        return record.fail(writer.error());
+    if (exists) {
+        record.log(QStringLiteral("[ ATTENTION ] Une routine référençant ce fichier existe déjà, ce fichier ne sera "
+                                  "pas importé"));
+        return true;
+    }
+    const Kind kind = kindOf(file);
+    row.nom = name.title;
+    row.isVideo = FieldRules::flagText(kind == Kind::Video);
+    row.isEbook = FieldRules::flagText(kind == Kind::Document);
+    row.nom_fichier = stored;
+    return writer.insert(row) || record.fail(writer.error());
+}
+
+const QString UnreadableFolder = QStringLiteral("[ ATTENTION ] Répertoire illisible, il ne sera pas parcouru : ");
+
+// Names in bytes that are not text in the system's encoding: Qt's listing leaves them out
+// without a word, so the folder is read once more to say which files are not imported.
+void undecodableNames(const QString &folder, Walk *walk)
+{
+    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        const QString decoded = QFile::decodeName(name);
+        if (QFile::encodeName(decoded) != name && maskExpression().match(decoded).hasMatch())
+            walk->skipped << QStringLiteral("[ ATTENTION ] Nom de fichier illisible, il ne sera pas importé : ") +
+                                 folder + QLatin1Char('/') + decoded;
+    }
+    ::closedir(dir);
+}
+
+} // namespace
+
+Walk walk(const QString &folder)
+{
+    Walk result;
+    const QString base = QDir::cleanPath(QDir(folder).absolutePath());
+    const auto unreadable = [](const QFileInfo &info) { return !info.isReadable() || !info.isExecutable(); };
+    const QFileInfo root(base);
+    if (!root.isDir() || unreadable(root)) {
+        result.skipped << UnreadableFolder + base;
+        return result;
+    }
+    undecodableNames(base, &result);
+    const QRegularExpression &mask = maskExpression();
+    QDirIterator it(base, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        if (info.isDir()) {
+            // Links to folders are not followed: a link to a parent would never end.
+            if (info.isSymLink())
+                result.skipped << QStringLiteral("[ ATTENTION ] Lien vers un répertoire, il ne sera pas parcouru : ") +
+                                      info.filePath();
+            else if (unreadable(info))
+                result.skipped << UnreadableFolder + info.filePath();
+            else
+                undecodableNames(info.filePath(), &result);
+        } else if (info.isFile() && mask.match(info.fileName()).hasMatch()) {
+            result.files << info.filePath();
+        }
+    }
+    // The order of a folder's entries is the file system's: sorted, two runs give the same log.
+    std::sort(result.files.begin(), result.files.end(), [](const QString &a, const QString &b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+    return result;
+}
+
+Result run(QSqlDatabase db, const QString &folder, const QString &databasePath, const ImportBatch::Publish &log,
+           int batchRecords)
+{
+    Result result;
+    const Walk found = walk(folder);
+    if (log && !found.skipped.isEmpty())
+        log(found.skipped);
+    ImportRecords::Writer writer(db);
+    ImportRules::AuthorResolver authors(db);
+    ImportBatch batch(db, log, batchRecords);
+    ImportRecords::MediaRow row;
+    row.isFichier = QStringLiteral("1");
+    // This import always marks what it creates.
+    row.isImport = ImportRules::marker(true);
+    row.visuel = ImportRules::placeholderPicture();
+    for (const QString &file : found.files) {
+        const QString native = QDir::toNativeSeparators(file);
+        bool ok;
+        // Gone since the walk, or named in bytes the system's encoding cannot give back.
+        if (!QFileInfo::exists(file))
+            ok = batch.add([&](ImportBatch::Record &r) {
+                r.log(QStringLiteral("[ ATTENTION ] Fichier introuvable, il ne sera pas importé : ") + native);
+                return true;
+            });
+        else
+            ok = batch.add([&](ImportBatch::Record &r) {
+                return fileRecord(r, writer, authors, file, ImportRules::path(native, databasePath), row);
+            });
+        if (!ok)
+            break;
+    }
+    if (!batch.finish()) {
+        result.ok = false;
+        result.error = batch.error();
+    }
+    return result;
+}
+
+} // namespace MassImport
