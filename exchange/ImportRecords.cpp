@@ -36,20 +36,23 @@ QString folded(const QString &s)
 }
 } // namespace
 
+const QString InsertMedia = QStringLiteral(
+    "INSERT INTO medias (id,nom,description,commentaire,isLivre,isEbook,isDVD,isStreaming,isK7,isVideo, "
+    "isNotice,nom_fichier,url,date_achat,valeur_achat,annee_publication,id_fournisseur,id_rangement,id_auteur,"
+    "contenu,id_pret,visuel,isFichier,isNotes,iSimport) VALUES (:id,:nom,:description,:commentaire,:isLivre,"
+    ":isEbook,:isDVD,:isStreaming,:isK7,:isVideo,:isNotice,:nom_fichier,:url,:date_achat,:valeur_achat,"
+    ":annee_publication,:id_fournisseur,:id_rangement,:id_auteur,:contenu,:id_pret,:visuel,:isFichier,:isNotes,"
+    ":iSimport)");
+const QString InsertEquipment = QStringLiteral(
+    "INSERT INTO materiels (nom,designation,isAcommander,isHS,isMaintenance,isConsommable,quantite,date_achat,"
+    "valeur_achat,id_fournisseur,id_rangement,description,id_pret,url,visuel, isImport) VALUES (:nom,"
+    ":designation,:isacommander,:ishs,:ismaintenance,:isconsommable,:quantite,:date_achat,:valeur_achat,"
+    ":id_fournisseur,:id_rangement,:description,:id_pret,:url,:visuel,:isImport)");
+
 Writer::Writer(QSqlDatabase db) : m_db(db), m_insertMedia(db), m_insertEquipment(db)
 {
-    m_insertMedia.prepare(QStringLiteral(
-        "INSERT INTO medias (id,nom,description,commentaire,isLivre,isEbook,isDVD,isStreaming,isK7,isVideo, "
-        "isNotice,nom_fichier,url,date_achat,valeur_achat,annee_publication,id_fournisseur,id_rangement,id_auteur,"
-        "contenu,id_pret,visuel,isFichier,isNotes,iSimport) VALUES (:id,:nom,:description,:commentaire,:isLivre,"
-        ":isEbook,:isDVD,:isStreaming,:isK7,:isVideo,:isNotice,:nom_fichier,:url,:date_achat,:valeur_achat,"
-        ":annee_publication,:id_fournisseur,:id_rangement,:id_auteur,:contenu,:id_pret,:visuel,:isFichier,:isNotes,"
-        ":iSimport)"));
-    m_insertEquipment.prepare(QStringLiteral(
-        "INSERT INTO materiels (nom,designation,isAcommander,isHS,isMaintenance,isConsommable,quantite,date_achat,"
-        "valeur_achat,id_fournisseur,id_rangement,description,id_pret,url,visuel, isImport) VALUES (:nom,"
-        ":designation,:isacommander,:ishs,:ismaintenance,:isconsommable,:quantite,:date_achat,:valeur_achat,"
-        ":id_fournisseur,:id_rangement,:description,:id_pret,:url,:visuel,:isImport)"));
+    m_insertMedia.prepare(InsertMedia);
+    m_insertEquipment.prepare(InsertEquipment);
 }
 
 bool Writer::run(QSqlQuery &query)

@@ -12,6 +12,10 @@
 // count per record would read the whole table each time.
 namespace ImportRecords {
 
+// The statements creating a resource and an item, the same for every import.
+extern const QString InsertMedia;
+extern const QString InsertEquipment;
+
 // Flags hold "1" or "0"; every text not set is stored as an empty text, not NULL.
 struct MediaRow {
     QString nom, description, commentaire, contenu, url, date_achat, valeur_achat, annee_publication, nom_fichier;

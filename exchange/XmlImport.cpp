@@ -2,6 +2,7 @@
 
 #include "common/Text.h"
 #include "exchange/ImportBatch.h"
+#include "exchange/ImportRecords.h"
 #include "exchange/ImportRules.h"
 #include "exchange/XmlReader.h"
 
@@ -67,18 +68,8 @@ public:
     {
         for (int i = 0; i < 3; ++i)
             m_insert[i] = QSqlQuery(db);
-        m_insert[XmlReader::Equipment].prepare(QStringLiteral(
-            "INSERT INTO materiels (nom,designation,isAcommander,isHS,isMaintenance,isConsommable,quantite,date_achat,"
-            "valeur_achat,id_fournisseur,id_rangement,description,id_pret,url,visuel, isImport) VALUES "
-            "(:nom,:designation,:isacommander,:ishs,:ismaintenance,:isconsommable,:quantite,:date_achat,:valeur_achat,"
-            ":id_fournisseur,:id_rangement,:description,:id_pret,:url,:visuel,:isImport)"));
-        m_insert[XmlReader::Documentation].prepare(QStringLiteral(
-            "INSERT INTO medias (id,nom,description,commentaire,isLivre,isEbook,isDVD,isStreaming,isK7,isVideo, "
-            "isNotice,nom_fichier,url,date_achat,valeur_achat,annee_publication,id_fournisseur,id_rangement,id_auteur,"
-            "contenu,id_pret,visuel,isFichier,isNotes,iSimport) VALUES (:id,:nom,:description,:commentaire,:isLivre,"
-            ":isEbook,:isDVD,:isStreaming,:isK7,:isVideo,:isNotice,:nom_fichier,:url,:date_achat,:valeur_achat,"
-            ":annee_publication,:id_fournisseur,:id_rangement,:id_auteur,:contenu,:id_pret,:visuel,:isFichier,:isNotes,"
-            ":iSimport)"));
+        m_insert[XmlReader::Equipment].prepare(ImportRecords::InsertEquipment);
+        m_insert[XmlReader::Documentation].prepare(ImportRecords::InsertMedia);
         m_insert[XmlReader::Routines].prepare(QStringLiteral(
             "INSERT INTO routines (id,nom,id_createur,visuel, isMaitrise,isAtravailler,isIdee,isAbandon,isCulture,"
             "description,preparation,modus,remarques,fiche_technique,bande_son,nom_fichier,url,duree,evaluation,"
