@@ -76,6 +76,9 @@ QToolButton *ListWindow::addToolButton(const QString &objectName, const QString 
     b->setFixedSize(44, 44);
     b->setAutoRaise(false);
     connect(b, &QToolButton::clicked, this, [action] { action(); });
+    // Tab runs from the grid down the button column, then to the controls below.
+    QWidget::setTabOrder(m_lastInColumn ? m_lastInColumn : static_cast<QWidget *>(m_grid), b);
+    m_lastInColumn = b;
     m_buttonColumn->insertWidget(m_buttonColumn->count() - 1, b);
     m_buttons.insert(objectName, b);
     return b;

@@ -73,6 +73,7 @@ protected:
 private:
     RecordGrid *m_grid = nullptr;
     QVBoxLayout *m_buttonColumn = nullptr;
+    QWidget *m_lastInColumn = nullptr;
     QHBoxLayout *m_bottom = nullptr;
     QPushButton *m_close = nullptr;
     QHash<QString, QToolButton *> m_buttons;

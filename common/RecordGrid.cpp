@@ -1,6 +1,7 @@
 #include "common/RecordGrid.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -27,6 +28,8 @@ RecordGrid::RecordGrid(QWidget *parent) : QTableWidget(parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setAlternatingRowColors(false);
     setWordWrap(false);
+    // Rows are chosen whole: Tab leaves the grid for the next control instead of walking cells.
+    setTabKeyNavigation(false);
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     horizontalHeader()->setHighlightSections(false);
@@ -169,8 +172,12 @@ void RecordGrid::selectRowAt(int row)
     }
     row = qBound(0, row, rowCount() - 1);
     selectRow(row);
-    setCurrentCell(row, 0, QItemSelectionModel::Rows | QItemSelectionModel::ClearAndSelect);
-    scrollToItem(item(row, 0));
+    // The current cell in a shown column: the arrow keys move from it (an id column is hidden).
+    int column = 0;
+    while (column < columnCount() - 1 && isColumnHidden(column))
+        ++column;
+    setCurrentCell(row, column, QItemSelectionModel::Rows | QItemSelectionModel::ClearAndSelect);
+    scrollToItem(item(row, column));
 }
 
 void RecordGrid::setRowGrey(int row, bool grey)
@@ -198,4 +205,15 @@ void RecordGrid::resetSort()
 {
     m_sortColumn = -1;
     m_order = Qt::AscendingOrder;
+}
+
+void RecordGrid::keyPressEvent(QKeyEvent *event)
+{
+    // Enter on a row does what a double-click does, so that a list is usable without the mouse.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier &&
+        currentRow() >= 0 && state() != EditingState) {
+        emit rowActivated(currentRow());
+        return;
+    }
+    QTableWidget::keyPressEvent(event);
 }

@@ -57,7 +57,11 @@ public:
     int sortColumn() const { return m_sortColumn; }
 
 signals:
+    // A row double-clicked, or chosen with Enter.
     void rowActivated(int row);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QVector<GridColumn> m_columns;

@@ -1,8 +1,13 @@
 #include "app/Windows.h"
+#include "routines/TGestionroutines.h"
+#include "routines/Teditiontour.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 
@@ -45,6 +50,7 @@ private slots:
     void iconButtonsAreNamed();
     void buttonsAreReachableByTab();
     void tooltipChangesFollow();
+    void listAndEditorFromTheKeyboard();
 };
 
 void TestAccessibility::iconButtonsAreNamed()
@@ -103,6 +109,48 @@ void TestAccessibility::tooltipChangesFollow()
     named->setToolTip(QStringLiteral("Rechercher un matériel"));
     QCOMPARE(accessibleName(named), QStringLiteral("Rechercher un matériel"));
     QCOMPARE(accessibleName(chosen), QStringLiteral("Nom choisi"));
+}
+
+// The routine list and its editor, used without the mouse: arrows and Enter open a row, Escape
+// leaves the editor, Tab reaches the list's buttons.
+void TestAccessibility::listAndEditorFromTheKeyboard()
+{
+    TestSupport::destroyWindows();
+    QTemporaryDir dir;
+    TestSupport::startWithNewCollection(dir);
+    TestSupport::insertNamed(QStringLiteral("routines"), QStringLiteral("Anneaux chinois"));
+    TestSupport::insertNamed(QStringLiteral("routines"), QStringLiteral("Bonneteau"));
+    QString opened;
+    bool closedByEscape = false;
+    QStringList tabStops;
+    TestSupport::whileShown(Gestionroutines, [&] {
+        QVERIFY(QTest::qWaitForWindowActive(Gestionroutines));
+        QWidget *grid = Gestionroutines->findChild<QWidget *>(QStringLiteral("grid"));
+        QCOMPARE(QApplication::focusWidget(), grid);
+        QTest::keyClick(grid, Qt::Key_Down);
+        TestSupport::onNextShowing(Editiontour, [&] {
+            QVERIFY(QTest::qWaitForWindowActive(Editiontour));
+            QLineEdit *name = Editiontour->findChild<QLineEdit *>(QStringLiteral("name"));
+            opened = name->text();
+            QTest::keyClick(name, Qt::Key_Escape);
+            closedByEscape = !Editiontour->isVisible();
+        });
+        QTest::keyClick(grid, Qt::Key_Return);
+        // Back in the list: the offscreen platform does not hand the keyboard back as a window system does.
+        Gestionroutines->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Gestionroutines));
+        grid->setFocus();
+        for (int i = 0; i < 5; ++i) {
+            QTest::keyClick(Gestionroutines->focusWidget(), Qt::Key_Tab);
+            tabStops << Gestionroutines->focusWidget()->objectName();
+        }
+        QTest::keyClick(Gestionroutines->focusWidget(), Qt::Key_Space); // "Fermer"
+    });
+    QCOMPARE(opened, QStringLiteral("Bonneteau"));
+    QVERIFY(closedByEscape);
+    QCOMPARE(tabStops, (QStringList{QStringLiteral("search"), QStringLiteral("edit"), QStringLiteral("add"),
+                                    QStringLiteral("delete"), QStringLiteral("close")}));
+    QVERIFY(!Gestionroutines->isVisible());
 }
 
 QTEST_MAIN(TestAccessibility)
