@@ -544,13 +544,16 @@ void editorFigures(const QString &folder, int records)
         full = q.lastInsertId().toLongLong();
         q.exec(QStringLiteral("INSERT INTO routines (nom) VALUES ('Routine sans liens')"));
         empty = q.lastInsertId().toLongLong();
+        // The generated collection has fewer tags than that.
+        q.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i < 50) "
+                              "INSERT INTO categorie (nom) SELECT 'Balise du banc ' || i FROM n"));
         const QList<QPair<QString, QString>> lists{
             {QStringLiteral("INSERT INTO lnk_materiels (id_materiel,id_dest) SELECT id,? FROM materiels"),
              QStringLiteral("materiels")},
             {QStringLiteral("INSERT INTO lnk_medias (id_media,id_dest) SELECT id,? FROM medias"),
              QStringLiteral("medias")},
-            {QStringLiteral("INSERT INTO lnk_categories (id_categorie,dest,id_dest) SELECT id,3,? FROM categories"),
-             QStringLiteral("categories")},
+            {QStringLiteral("INSERT INTO lnk_categories (id_categorie,dest,id_dest) SELECT id,3,? FROM categorie"),
+             QStringLiteral("categorie")},
             {QStringLiteral("INSERT INTO lnk_techniques (id_technique,dest,id_dest) SELECT id,3,? FROM techniques"),
              QStringLiteral("techniques")},
             {QStringLiteral("INSERT INTO lnk_spectateurs (id_spectateur,id_dest) SELECT id,? FROM contacts"),

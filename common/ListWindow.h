@@ -45,6 +45,8 @@ public:
     virtual void Search();
     // "Fermer": shared query closed, filter emptied (unless kept), window closed.
     void Close();
+    // "Fermer" and Escape.
+    void reject() override;
 
 protected:
     ListWindow(const ListWindowSpec &spec, QWidget *parent);
@@ -66,7 +68,6 @@ protected:
     QHBoxLayout *bottomRow() const { return m_bottom; }
 
     void showEvent(QShowEvent *event) override;
-    void reject() override;
 
     ListWindowSpec m_spec;
 

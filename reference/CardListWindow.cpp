@@ -18,6 +18,8 @@ ListWindowSpec windowSpec(const CardListWindowSpec &spec)
     // A bare field, without panel.
     w.search.fieldWidth = 150;
     w.search.panelWidth = 0;
+    // These lists keep their filter when closed.
+    w.searchKept = true;
     return w;
 }
 } // namespace
@@ -29,9 +31,6 @@ CardListWindow::CardListWindow(const CardListWindowSpec &spec, QWidget *parent)
                       {RecordButton::Delete, spec.deleteHint, [this] { Delete(); }},
                       {RecordButton::Edit, spec.editHint, [this] { Edit(); }},
                       {RecordButton::Search, spec.searchHint, [this] { Search(); }}});
-    // These lists keep their filter when closed.
-    disconnect(closeButton(), &QPushButton::clicked, this, nullptr);
-    connect(closeButton(), &QPushButton::clicked, this, &CardListWindow::reject);
 }
 
 bool CardListWindow::runListing(QSqlQuery &query)
@@ -79,9 +78,4 @@ void CardListWindow::Search()
 {
     SearchFilter = Dialogs::search(m_spec.search);
     reloadSelecting(0);
-}
-
-void CardListWindow::reject()
-{
-    QDialog::reject();
 }

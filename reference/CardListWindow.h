@@ -31,8 +31,6 @@ public:
     // Asks for the search text, then lists from the first row.
     void Search() override;
 
-    void reject() override; // "Fermer", Escape
-
 protected:
     CardListWindow(const CardListWindowSpec &spec, QWidget *parent);
     bool runListing(QSqlQuery &query) override;
