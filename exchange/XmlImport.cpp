@@ -127,7 +127,7 @@ public:
             qint64 author = 0;
             if (!m_authors.resolve(Text::trimBlanksAndControls(record.value(QStringLiteral("nom_auteur"))), &author))
                 return out.fail(m_authors.error());
-            q.bindValue(QStringLiteral(":id"), QVariant(QVariant::LongLong));
+            q.bindValue(QStringLiteral(":id"), QVariant()); // NULL: the next id
             text(":description", "description");
             text(":url", "url");
             if (section == XmlReader::Documentation) {
@@ -169,8 +169,7 @@ public:
                 // An empty mark is no mark: NULL, as the export reads it, not an empty text.
                 for (const char *name : {"evaluation", "difficulte"}) {
                     const QString value = record.value(QLatin1String(name));
-                    q.bindValue(QLatin1Char(':') + QLatin1String(name),
-                                value.isEmpty() ? QVariant(QVariant::LongLong) : QVariant(value));
+                    q.bindValue(QLatin1Char(':') + QLatin1String(name), value.isEmpty() ? QVariant() : QVariant(value));
                 }
                 q.bindValue(QStringLiteral(":isImport"), m_marker);
             }
