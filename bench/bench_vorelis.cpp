@@ -33,6 +33,7 @@
 #include "exchange/MassImport.h"
 #include "exchange/XmlExport.h"
 #include "exchange/XmlImport.h"
+#include "routines/Routines.h"
 #include "routines/TGestionroutines.h"
 #include "routines/TVisualisationroutinespartype.h"
 #include "routines/Teditiontour.h"
@@ -480,6 +481,11 @@ void windowFigures(const QString &folder, int records)
         QStringLiteral("actRoutines"), Gestionroutines, Gestionroutines->grid()->viewport(),
         QStringLiteral("bare grid, routines without creators"),
         bareGrid(QStringLiteral("SELECT id,nom,id_createur,isImport,demo from routines ORDER By nom LIMIT 10000")));
+    // The same work done plainly: the window's own statement, creators joined, into the bare grid.
+    menuFigures(QStringLiteral("routine list of %1 routines with their creators (10,000 listed)").arg(records), work,
+                QStringLiteral("actRoutines"), Gestionroutines, Gestionroutines->grid()->viewport(),
+                QStringLiteral("bare grid, same statement with creators"),
+                bareGrid(Routines::listing().all + QStringLiteral("nom LIMIT 10000")));
 
     const QList<QPair<QString, ReportWindow *>> reports{
         {QStringLiteral("actVisuRangement"), VisualisationMateriel},
