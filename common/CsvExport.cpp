@@ -72,8 +72,9 @@ bool writeBytes(const QString &path, const QByteArray &bytes, QString *error)
         return false;
     }
     // The bytes may wait in the device's buffer: a full disk shows only when they are flushed,
-    // and commit() would then keep a truncated file.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
+    // and commit() would then keep a truncated file. Some Qt versions report a short write at
+    // flush as success, so the size on disk is checked too.
+    if (file.write(bytes) != bytes.size() || !file.flush() || file.size() != bytes.size()) {
         if (error)
             *error = file.errorString();
         file.cancelWriting();
