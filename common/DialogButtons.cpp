@@ -20,3 +20,23 @@ CancelValidate addCancelValidate(QWidget *parent, QBoxLayout *row)
     }
     return b;
 }
+
+ActionClose addActionClose(QWidget *parent, QBoxLayout *outer, const QString &caption, const QString &objectName,
+                           int minimumWidth)
+{
+    ActionClose b;
+    b.action = new QPushButton(caption, parent);
+    b.action->setObjectName(objectName);
+    b.action->setEnabled(false);
+    b.close = new QPushButton(QStringLiteral("Fermer"), parent);
+    b.close->setObjectName(QStringLiteral("close"));
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    for (QPushButton *p : {b.action, b.close}) {
+        p->setAutoDefault(false);
+        p->setMinimumWidth(minimumWidth);
+        row->addWidget(p);
+    }
+    outer->addLayout(row);
+    return b;
+}

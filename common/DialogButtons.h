@@ -1,6 +1,7 @@
 #pragma once
 
 class QBoxLayout;
+class QString;
 class QPushButton;
 class QWidget;
 
@@ -11,3 +12,12 @@ struct CancelValidate {
     QPushButton *validate = nullptr;
 };
 CancelValidate addCancelValidate(QWidget *parent, QBoxLayout *row);
+
+// A window's action then "Fermer", right-aligned on a row of their own under `outer`: the action
+// starts disabled until the window's rule enables it; neither takes Return by itself.
+struct ActionClose {
+    QPushButton *action = nullptr;
+    QPushButton *close = nullptr;
+};
+ActionClose addActionClose(QWidget *parent, QBoxLayout *outer, const QString &caption, const QString &objectName,
+                           int minimumWidth);

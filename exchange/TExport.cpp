@@ -1,5 +1,6 @@
 #include "exchange/TExport.h"
 
+#include "common/DialogButtons.h"
 #include "common/Dialogs.h"
 #include "common/FileDialogs.h"
 #include "exchange/XmlExport.h"
@@ -56,20 +57,11 @@ TExport::TExport(QWidget *parent) : QDialog(parent)
     outer->addLayout(fileRow);
     outer->addStretch(1);
 
-    auto *buttons = new QHBoxLayout;
-    m_export = new QPushButton(QStringLiteral("Exporter"), this);
-    m_export->setObjectName(QStringLiteral("export"));
-    m_export->setEnabled(false);
-    m_close = new QPushButton(QStringLiteral("Fermer"), this);
-    m_close->setObjectName(QStringLiteral("close"));
-    for (QPushButton *b : {m_choose, m_export, m_close}) {
-        b->setAutoDefault(false);
-        b->setMinimumWidth(110);
-    }
-    buttons->addStretch(1);
-    buttons->addWidget(m_export);
-    buttons->addWidget(m_close);
-    outer->addLayout(buttons);
+    m_choose->setAutoDefault(false);
+    m_choose->setMinimumWidth(110);
+    const ActionClose buttons = addActionClose(this, outer, QStringLiteral("Exporter"), QStringLiteral("export"), 110);
+    m_export = buttons.action;
+    m_close = buttons.close;
 
     connect(m_choose, &QPushButton::clicked, this, &TExport::ChooseFile);
     connect(m_export, &QPushButton::clicked, this, &TExport::ExportXml);

@@ -1,5 +1,6 @@
 #include "exchange/TImport.h"
 
+#include "common/DialogButtons.h"
 #include "common/Dialogs.h"
 #include "common/FileDialogs.h"
 #include "exchange/XmlImport.h"
@@ -67,20 +68,11 @@ TImport::TImport(QWidget *parent) : QDialog(parent)
     m_log->setLineWrapMode(QPlainTextEdit::NoWrap);
     outer->addWidget(m_log, 1);
 
-    auto *buttons = new QHBoxLayout;
-    m_import = new QPushButton(QStringLiteral("Importer"), this);
-    m_import->setObjectName(QStringLiteral("import"));
-    m_import->setEnabled(false);
-    m_close = new QPushButton(QStringLiteral("Fermer"), this);
-    m_close->setObjectName(QStringLiteral("close"));
-    for (QPushButton *b : {m_choose, m_import, m_close}) {
-        b->setAutoDefault(false);
-        b->setMinimumWidth(110);
-    }
-    buttons->addStretch(1);
-    buttons->addWidget(m_import);
-    buttons->addWidget(m_close);
-    outer->addLayout(buttons);
+    m_choose->setAutoDefault(false);
+    m_choose->setMinimumWidth(110);
+    const ActionClose buttons = addActionClose(this, outer, QStringLiteral("Importer"), QStringLiteral("import"), 110);
+    m_import = buttons.action;
+    m_close = buttons.close;
 
     connect(m_choose, &QPushButton::clicked, this, &TImport::ChooseFile);
     connect(m_import, &QPushButton::clicked, this, &TImport::ImportXml);
