@@ -361,7 +361,8 @@ void TestXmlExchange::roundTripAndReimport()
                 if (column == QLatin1String("visuel") && want.toByteArray().isEmpty())
                     want = FieldRules::placeholderBytes();
                 // Not carried either: the two characters "</".
-                if (want.type() == QVariant::String)
+                // (A NULL stays NULL: Qt 6 no longer counts a variant holding a null text as null.)
+                if (want.type() == QVariant::String && !want.isNull())
                     want = XmlExport::valueText(want.toString());
                 if (column == QLatin1String("isFichier"))
                     want = ImportRules::marker(
