@@ -2,13 +2,41 @@
 
 #include "store/WriteUnit.h"
 
+#include <QSqlError>
+#include <QVariant>
+
+namespace {
+// One name will do: a record's savepoint is released before the next one opens.
+const QString SavepointName = QStringLiteral("import_record");
+} // namespace
+
 ImportBatch::ImportBatch(QSqlDatabase db, Publish publish, int records, int milliseconds)
     : m_db(db), m_publish(std::move(publish)), m_limitRecords(qMax(1, records)),
-      m_limitMilliseconds(qMax(0, milliseconds))
+      m_limitMilliseconds(qMax(0, milliseconds)), m_savepoint(db), m_release(db), m_rollbackTo(db)
 {
+    // Prepared once: a savepoint a record, parsed each time, would cost as much as the record's own writes.
+    m_savepoint.prepare(QStringLiteral("SAVEPOINT ") + SavepointName);
+    m_release.prepare(QStringLiteral("RELEASE ") + SavepointName);
+    m_rollbackTo.prepare(QStringLiteral("ROLLBACK TO ") + SavepointName);
+    // Each record's savepoint keeps the pages it changes in a sub-journal; on disk that is two
+    // writes a page, and in memory it is a small buffer dropped at every release.
+    QSqlQuery q(m_db);
+    if (q.exec(QStringLiteral("PRAGMA temp_store")) && q.next()) {
+        m_tempStore = q.value(0).toInt();
+        q.finish();
+        q.exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
+    }
 }
 
-ImportBatch::~ImportBatch() = default;
+ImportBatch::~ImportBatch()
+{
+    // The batch is undone first: the setting cannot change while a transaction holds temporary storage.
+    m_batch.reset();
+    if (m_tempStore >= 0) {
+        QSqlQuery q(m_db);
+        q.exec(QStringLiteral("PRAGMA temp_store=%1").arg(m_tempStore));
+    }
+}
 
 bool ImportBatch::add(const std::function<bool(Record &)> &writes)
 {
@@ -25,14 +53,15 @@ bool ImportBatch::add(const std::function<bool(Record &)> &writes)
     }
     Record record;
     bool kept = false;
-    {
-        WriteUnit unit(m_db);
-        if (!unit.started())
-            record.fail(unit.error());
-        else if (writes(record) && unit.commit())
-            kept = true;
-        else if (record.m_error.isEmpty())
-            record.fail(unit.error());
+    if (!runPrepared(m_savepoint, record)) {
+        // Not started: nothing of the record was written.
+    } else if (writes(record) && runPrepared(m_release, record)) {
+        kept = true;
+    } else {
+        // The writes failed, or the release did (the savepoint is still open then).
+        Record ignored;
+        runPrepared(m_rollbackTo, ignored);
+        runPrepared(m_release, ignored);
     }
     if (!kept) {
         // The records before this one stay: they are whole.
@@ -46,6 +75,15 @@ bool ImportBatch::add(const std::function<bool(Record &)> &writes)
     if (m_pendingRecords >= m_limitRecords || m_started.elapsed() >= m_limitMilliseconds)
         return commitBatch();
     return true;
+}
+
+bool ImportBatch::runPrepared(QSqlQuery &query, Record &record)
+{
+    const bool ok = query.exec();
+    if (!ok)
+        record.fail(query.lastError().text());
+    query.finish();
+    return ok;
 }
 
 bool ImportBatch::commitBatch()

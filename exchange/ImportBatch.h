@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 
@@ -21,7 +22,9 @@ public:
     // Receives the log lines of the records just committed, in order.
     using Publish = std::function<void(const QStringList &lines)>;
 
-    static constexpr int DefaultRecords = 250;
+    // A batch ends after a quarter second, or sooner after a thousand records: a commit costs
+    // 10 to 20 ms on a disk once the batch's pages are written, a few percent at this pace.
+    static constexpr int DefaultRecords = 1000;
     static constexpr int DefaultMilliseconds = 250;
 
     explicit ImportBatch(QSqlDatabase db, Publish publish, int records = DefaultRecords,
@@ -64,6 +67,8 @@ public:
 
 private:
     bool commitBatch();
+    // Runs one of the savepoint statements; a failure goes to the record.
+    static bool runPrepared(QSqlQuery &query, Record &record);
 
     QSqlDatabase m_db;
     Publish m_publish;
@@ -76,4 +81,7 @@ private:
     int m_committedRecords = 0;
     int m_commits = 0;
     QString m_error;
+    QSqlQuery m_savepoint, m_release, m_rollbackTo;
+    // The connection's setting before the import, put back after it; -1 when unknown.
+    int m_tempStore = -1;
 };

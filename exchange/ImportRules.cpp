@@ -1,5 +1,7 @@
 #include "exchange/ImportRules.h"
 
+#include <algorithm>
+
 #include "common/Amounts.h"
 #include "common/FieldRules.h"
 
@@ -58,9 +60,13 @@ QString marker(bool grey)
 
 QString nocaseKey(const QString &name)
 {
+    const auto upper = [](QChar c) { return c.unicode() >= 'A' && c.unicode() <= 'Z'; };
+    // Most names have no capital to lower: they are shared, not copied.
+    if (std::none_of(name.cbegin(), name.cend(), upper))
+        return name;
     QString key = name;
     for (QChar &c : key) {
-        if (c.unicode() >= 'A' && c.unicode() <= 'Z')
+        if (upper(c))
             c = QChar(c.unicode() + ('a' - 'A'));
     }
     return key;
@@ -106,8 +112,13 @@ bool isStorablePicture(const QByteArray &bytes)
 
 Picture xmlPicture(const QString &image, const QString &checksum)
 {
+    return xmlPicture(image, checksum, placeholderPicture());
+}
+
+Picture xmlPicture(const QString &image, const QString &checksum, const QByteArray &placeholder)
+{
     Picture result;
-    result.bytes = placeholderPicture();
+    result.bytes = placeholder;
     if (image.isEmpty() || checksum.isEmpty())
         return result;
     const QByteArray text = image.toUtf8();

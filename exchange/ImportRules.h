@@ -59,6 +59,8 @@ struct Picture {
 // present; refused when the checksum differs, the Base64 text holds anything but Base64, or the
 // decoded bytes are no storable picture.
 Picture xmlPicture(const QString &image, const QString &checksum);
+// The same with the placeholder given: safe to call from another thread.
+Picture xmlPicture(const QString &image, const QString &checksum, const QByteArray &placeholder);
 
 // ---- Authors -------------------------------------------------------------------------------
 

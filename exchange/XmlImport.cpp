@@ -9,9 +9,15 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QVariant>
+#include <QWaitCondition>
+
+#include <memory>
+#include <vector>
 
 namespace XmlImport {
 
@@ -78,7 +84,8 @@ public:
             ":duree,:evaluation,:difficulte,:isImport)"));
     }
 
-    bool write(XmlReader::Section section, const XmlReader::Record &record, ImportBatch::Record &out)
+    bool write(XmlReader::Section section, const XmlReader::Record &record, const ImportRules::Picture &picture,
+               ImportBatch::Record &out)
     {
         // Equipment names are taken as read; the others lose surrounding blanks.
         const QString raw = record.value(QStringLiteral("nom"));
@@ -178,8 +185,6 @@ public:
             q.bindValue(QStringLiteral(":id_fournisseur"), 0);
             q.bindValue(QStringLiteral(":id_rangement"), 0);
         }
-        const ImportRules::Picture picture = ImportRules::xmlPicture(record.value(QStringLiteral("image")),
-                                                                     record.value(QStringLiteral("image_checksum")));
         if (picture.invalid)
             out.log(ImportRules::InvalidPictureLine);
         q.bindValue(QStringLiteral(":visuel"), picture.bytes);
@@ -197,6 +202,129 @@ private:
     // Names compared as "nom=:nom COLLATE NOCASE" would, without reading the table per record.
     ImportRules::NameSet m_names[3];
     QSqlQuery m_insert[3];
+};
+
+// Reads the records on a thread of its own, ahead of the writes: the file is parsed and its
+// pictures decoded while the records before are written, so a machine with two cores does both at
+// once. The records reach the writes in the file's order. They are handed over in bundles, as one
+// lock and one wake-up a record would cost more than they save; memory stays bounded by the
+// bundles' sizes.
+class ReadAhead
+{
+public:
+    struct Item {
+        XmlReader::Section section = XmlReader::Equipment;
+        XmlReader::Record record;
+        ImportRules::Picture picture;
+        qint64 bytes = 0;
+    };
+    using Bundle = std::vector<Item>;
+
+    // `device` is the thread's alone until stop().
+    ReadAhead(QIODevice *device, const QVector<XmlReader::Section> &wanted)
+    {
+        // Fetched here: the placeholder comes from the resources, which are not for two threads at once.
+        const QByteArray placeholder = ImportRules::placeholderPicture();
+        m_thread.reset(QThread::create([this, device, wanted, placeholder] {
+            Bundle bundle;
+            qint64 bytes = 0;
+            m_status = m_reader.read(device, wanted, [&](XmlReader::Section section, XmlReader::Record &record) {
+                Item item;
+                item.section = section;
+                item.record = std::move(record);
+                // The largest text of a record is freed here, on the thread that made it.
+                const QString image = item.record.values.take(QStringLiteral("image"));
+                item.picture =
+                    ImportRules::xmlPicture(image, item.record.value(QStringLiteral("image_checksum")), placeholder);
+                for (auto it = item.record.values.cbegin(); it != item.record.values.cend(); ++it)
+                    item.bytes += 2 * (it.key().size() + it.value().size());
+                item.bytes += item.picture.bytes.size();
+                bytes += item.bytes;
+                bundle.push_back(std::move(item));
+                if (int(bundle.size()) < BundleItems && bytes < BundleBytes)
+                    return true;
+                bytes = 0;
+                return handOver(&bundle);
+            });
+            m_error = m_reader.errorString();
+            handOver(&bundle);
+            QMutexLocker lock(&m_mutex);
+            m_finished = true;
+            m_changed.wakeAll();
+        }));
+        m_thread->start();
+    }
+
+    ~ReadAhead() { stop(); }
+
+    // The next record in the file's order; false once the reading has ended.
+    bool next(Item *item)
+    {
+        if (m_taken == m_current.size()) {
+            m_current.clear();
+            m_taken = 0;
+            QMutexLocker lock(&m_mutex);
+            while (!m_ready && !m_finished)
+                m_changed.wait(&m_mutex);
+            if (!m_ready)
+                return false;
+            m_current.swap(m_waiting);
+            m_ready = false;
+            m_changed.wakeAll();
+        }
+        *item = std::move(m_current[m_taken++]);
+        return true;
+    }
+
+    // Ends the reading (what is not yet taken is dropped) and waits for the thread.
+    void stop()
+    {
+        {
+            QMutexLocker lock(&m_mutex);
+            m_stopped = true;
+            m_changed.wakeAll();
+        }
+        m_thread->wait();
+    }
+
+    // Valid after stop().
+    XmlReader::Status status() const { return m_status; }
+    QString errorString() const { return m_error; }
+
+private:
+    static constexpr int BundleItems = 32;
+    static constexpr qint64 BundleBytes = 4 * 1024 * 1024;
+
+    // Waits until the bundle before is taken, then leaves this one; false once stopped.
+    bool handOver(Bundle *bundle)
+    {
+        if (bundle->empty())
+            return true;
+        QMutexLocker lock(&m_mutex);
+        while (m_ready && !m_stopped)
+            m_changed.wait(&m_mutex);
+        if (m_stopped)
+            return false;
+        m_waiting.swap(*bundle);
+        m_ready = true;
+        m_changed.wakeAll();
+        lock.unlock();
+        bundle->clear();
+        return true;
+    }
+
+    XmlReader m_reader;
+    std::unique_ptr<QThread> m_thread;
+    QMutex m_mutex;
+    QWaitCondition m_changed;
+    Bundle m_waiting; // handed over, not yet taken
+    bool m_ready = false;
+    bool m_finished = false;
+    bool m_stopped = false;
+    Bundle m_current; // being written, on the writes' side
+    size_t m_taken = 0;
+    XmlReader::Status m_status = XmlReader::Ok;
+    QString m_error;
 };
 
 } // namespace
@@ -246,19 +374,29 @@ Result run(QSqlDatabase db, const QString &path, const Options &options,
     Writer writer(db, options);
     ImportBatch batch(db, log, options.batchRecords > 0 ? options.batchRecords : ImportBatch::DefaultRecords,
                       options.batchMilliseconds >= 0 ? options.batchMilliseconds : ImportBatch::DefaultMilliseconds);
-    const XmlReader::Status status =
-        wanted.isEmpty()
-            ? XmlReader::Ok
-            : reader.read(&file, wanted, [&](XmlReader::Section section, const XmlReader::Record &record) {
-                  return batch.add([&](ImportBatch::Record &out) { return writer.write(section, record, out); });
-              });
+    XmlReader::Status status = XmlReader::Ok;
+    QString readError;
+    if (!wanted.isEmpty()) {
+        ReadAhead records(&file, wanted);
+        ReadAhead::Item item;
+        while (records.next(&item)) {
+            if (!batch.add([&](ImportBatch::Record &out) {
+                    return writer.write(item.section, item.record, item.picture, out);
+                }))
+                break;
+        }
+        records.stop();
+        // A stop asked by the writes is theirs to report.
+        status = batch.failed() ? XmlReader::Stopped : records.status();
+        readError = records.errorString();
+    }
     // What was read before a failure is whole: it is kept.
     const bool committed = batch.finish();
     result.records = batch.committedRecords();
     result.commits = batch.commits();
     if (status != XmlReader::Ok || !committed) {
         result.outcome = Outcome::Failed;
-        result.error = batch.failed() ? batch.error() : reader.errorString();
+        result.error = batch.failed() ? batch.error() : readError;
         return result;
     }
     result.outcome = Outcome::Done;

@@ -34,7 +34,8 @@ public:
             return text.isNull() ? QStringLiteral("") : text;
         }
     };
-    using RecordHandler = std::function<bool(Section, const Record &)>;
+    // The handler may take the record's values: the reader does not use them after it returns.
+    using RecordHandler = std::function<bool(Section, Record &)>;
 
     enum Status {
         Ok,

@@ -16,10 +16,13 @@ int main(int argc, char **argv)
     if (!collection.open(QString::fromLocal8Bit(argv[1])))
         return 3;
     XmlImport::Options options;
+    // Small batches: the test kills it between them at many points.
+    options.batchRecords = 250;
     int lines = 0;
     const XmlImport::Result result = XmlImport::run(collection.database(), QString::fromLocal8Bit(argv[2]), options,
                                                     [&lines](const QStringList &batch) {
-                                                        lines += batch.size();
+                                                        // Record lines only: the closing line is none.
+                                                        lines += batch.size() - batch.count(XmlImport::EndLine);
                                                         std::printf("logged %d\n", lines);
                                                         std::fflush(stdout);
                                                     });
