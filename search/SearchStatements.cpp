@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <algorithm>
 #include <functional>
 
 namespace SearchStatements {
@@ -253,8 +254,11 @@ struct Pass {
     int kind;
     // The select list and the tables it reads, up to the joins of the criteria's tables.
     QString base;
-    // The joins a criterion on that field needs, in statement order.
+    // The joins a criterion on that field needs, in statement order: tables of one row a record.
     QVector<QPair<QString, QString>> joins;
+    // For the fields of linked lists (tags, techniques, equipment), the start of the test that a
+    // record has a linked row meeting the clauses: they are written after it, then ")))" closes it.
+    QHash<QString, QString> links;
     QString end;
     // The column tested for a field key, empty when the field does not apply to the kind.
     QHash<QString, QString> columns;
@@ -264,19 +268,30 @@ struct Pass {
     QStringList skippingInAllMode;
 };
 
+// The test of a record's links, as the start of a clause: the ids of the linked rows are found
+// once, through the links' indexes, instead of joining every record to every one of its links.
+QString linked(const QString &record, const QString &links, const QString &dest, const QString &target,
+               const QString &table)
+{
+    return record + QStringLiteral(".id IN (SELECT ") + links + QStringLiteral(".id_dest FROM ") + links +
+           QStringLiteral(" WHERE ") +
+           (dest.isEmpty() ? QString() : links + QStringLiteral(".dest=") + dest + QStringLiteral(" AND ")) + links +
+           QStringLiteral(".") + target + QStringLiteral(" IN (SELECT ") + table + QStringLiteral(".id FROM ") + table +
+           QStringLiteral(" WHERE ");
+}
+
 const QVector<Pass> &passes()
 {
+    const QString categories = QStringLiteral("lnk_categories"), techniques = QStringLiteral("lnk_techniques");
     static const QVector<Pass> p{
         {ResultKinds::Documentation,
          QStringLiteral("SELECT DISTINCT medias.id as id, medias.nom as nom, auteurs.nom as auteur FROM medias  LEFT "
                         "OUTER JOIN auteurs ON medias.id_auteur=auteurs.id"),
-         {{Balise, QStringLiteral(" LEFT OUTER JOIN lnk_categories ON (lnk_categories.id_dest=medias.id AND "
-                                  "lnk_categories.dest=2)  LEFT OUTER JOIN categorie ON "
-                                  "lnk_categories.id_categorie=categorie.id")},
-          {Technique, QStringLiteral(" LEFT OUTER JOIN lnk_techniques ON (lnk_techniques.id_dest=medias.id AND "
-                                     "lnk_techniques.dest=2) LEFT OUTER JOIN techniques ON "
-                                     "lnk_techniques.id_technique=techniques.id ")},
-          {Rangement, QStringLiteral(" LEFT OUTER JOIN rangement ON rangement.id=medias.id_rangement")}},
+         {{Rangement, QStringLiteral(" LEFT OUTER JOIN rangement ON rangement.id=medias.id_rangement")}},
+         {{Balise, linked(QStringLiteral("medias"), categories, QStringLiteral("2"), QStringLiteral("id_categorie"),
+                          QStringLiteral("categorie"))},
+          {Technique, linked(QStringLiteral("medias"), techniques, QStringLiteral("2"), QStringLiteral("id_technique"),
+                             QStringLiteral("techniques"))}},
          QString(),
          {{Titre, QStringLiteral("medias.nom ")},
           {Auteur, QStringLiteral("auteurs.nom ")},
@@ -288,14 +303,13 @@ const QVector<Pass> &passes()
         {ResultKinds::Routine,
          QStringLiteral("SELECT DISTINCT routines.id as id, routines.nom as nom, auteurs.nom as auteur FROM routines  "
                         "LEFT OUTER JOIN auteurs ON routines.id_createur=auteurs.id"),
-         {{Balise, QStringLiteral(" LEFT OUTER JOIN lnk_categories ON (lnk_categories.id_dest=routines.id AND "
-                                  "lnk_categories.dest=3)  LEFT OUTER JOIN categorie ON "
-                                  "lnk_categories.id_categorie=categorie.id")},
-          {Technique, QStringLiteral(" LEFT OUTER JOIN lnk_techniques ON (lnk_techniques.id_dest=routines.id AND "
-                                     "lnk_techniques.dest=3) LEFT OUTER JOIN techniques ON "
-                                     "lnk_techniques.id_technique=techniques.id")},
-          {Necessaire, QStringLiteral(" LEFT OUTER JOIN lnk_materiels ON lnk_materiels.id_dest=routines.id LEFT OUTER "
-                                      "JOIN materiels ON lnk_materiels.id_materiel=materiels.id")}},
+         {},
+         {{Balise, linked(QStringLiteral("routines"), categories, QStringLiteral("3"), QStringLiteral("id_categorie"),
+                          QStringLiteral("categorie"))},
+          {Technique, linked(QStringLiteral("routines"), techniques, QStringLiteral("3"),
+                             QStringLiteral("id_technique"), QStringLiteral("techniques"))},
+          {Necessaire, linked(QStringLiteral("routines"), QStringLiteral("lnk_materiels"), QString(),
+                              QStringLiteral("id_materiel"), QStringLiteral("materiels"))}},
          QStringLiteral("  COLLATE NOCASE"),
          {{Titre, QStringLiteral("routines.nom ")},
           {Auteur, QStringLiteral("auteurs.nom ")},
@@ -307,10 +321,9 @@ const QVector<Pass> &passes()
          {Rangement}},
         {ResultKinds::Equipment,
          QStringLiteral("SELECT DISTINCT materiels.id as id, materiels.nom as nom  FROM materiels "),
-         {{Balise, QStringLiteral(" LEFT OUTER JOIN lnk_categories ON (lnk_categories.id_dest=materiels.id AND "
-                                  "lnk_categories.dest=1)  LEFT OUTER JOIN categorie ON "
-                                  "lnk_categories.id_categorie=categorie.id")},
-          {Rangement, QStringLiteral(" LEFT OUTER JOIN rangement ON rangement.id=materiels.id_rangement")}},
+         {{Rangement, QStringLiteral(" LEFT OUTER JOIN rangement ON rangement.id=materiels.id_rangement")}},
+         {{Balise, linked(QStringLiteral("materiels"), categories, QStringLiteral("1"), QStringLiteral("id_categorie"),
+                          QStringLiteral("categorie"))}},
          QStringLiteral("  COLLATE NOCASE"),
          {{Titre, QStringLiteral("materiels.nom ")},
           {Balise, QStringLiteral("categorie.nom ")},
@@ -392,7 +405,10 @@ QVector<QPair<int, Statement>> advancedSearch(const QVector<Criterion> &criteria
             continue;
         Statement s;
         QStringList used;
-        int clauses = 0;
+        // The clauses in the criteria's order; those on one linked list go together, in the place
+        // of the first, as one test of the list's rows.
+        QVector<QPair<QString, QString>> parts; // field of a linked list or empty, clause texts
+        const QString joiner = mode == All ? QStringLiteral(" AND (") : QStringLiteral(" OR (");
         for (int k = 1; k <= criteria.size(); ++k) {
             const Criterion &c = criteria.at(k - 1);
             const QString field = key(c.field);
@@ -401,20 +417,32 @@ QVector<QPair<int, Statement>> advancedSearch(const QVector<Criterion> &criteria
             // An empty value cell leaves the criterion out; blanks alone do not.
             if (c.value.isEmpty() || !applies(pass, field) || condition.isEmpty())
                 continue;
-            s.sql += clauses == 0  ? QStringLiteral("(")
-                     : mode == All ? QStringLiteral(" AND (")
-                                   : QStringLiteral(" OR (");
-            s.sql += clause(pass, field, condition) + QLatin1Char(' ');
+            const QString text = clause(pass, field, condition) + QLatin1Char(' ');
+            const bool link = pass.links.contains(field);
+            auto part = std::find_if(parts.begin(), parts.end(),
+                                     [&](const QPair<QString, QString> &p) { return link && p.first == field; });
+            if (part == parts.end())
+                parts.append({link ? field : QString(), QLatin1Char('(') + text});
+            else
+                part->second += joiner + text;
             used << field;
             const QString v = trimmedValue(c.value);
             s.values.append({parameter, key(c.condition) == QLatin1String("est") ? v : SqlText::likeContains(v)});
-            ++clauses;
         }
-        if (clauses == 0)
+        if (parts.isEmpty())
             continue;
+        for (int i = 0; i < parts.size(); ++i) {
+            const auto &part = parts.at(i);
+            s.sql += i == 0 ? QString() : joiner.left(joiner.size() - 1);
+            s.sql += part.first.isEmpty()
+                         ? part.second
+                         : QLatin1Char('(') + pass.links.value(part.first) + part.second + QStringLiteral("))) ");
+        }
         // Only the tables the clauses read are joined: a LEFT JOIN adds no record, it only repeats
         // each one per linked row, which DISTINCT folds again; the rows are the same, and far fewer
-        // combinations are read.
+        // combinations are read. A record's linked lists are tested apart from each other: in all
+        // mode every list must have a row meeting its clauses, as one combination of rows would;
+        // in any mode one row of one list is enough.
         QString start = pass.base;
         for (const auto &join : pass.joins)
             if (used.contains(join.first))

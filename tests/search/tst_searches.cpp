@@ -141,10 +141,16 @@ QString fullStart(int kind)
     }
 }
 
-// The pasted form with every table joined.
+// The pasted form as first written: every table joined, the clauses on a linked list tested on
+// the joined rows instead of through the list's ids.
 QString pastedWithEveryJoin(int kind, const Statement &s)
 {
-    const QString text = pasted(s);
+    static const QRegularExpression linked(QStringLiteral(
+        "\\(\\w+\\.id IN \\(SELECT \\w+\\.id_dest FROM \\w+ WHERE (?:\\w+\\.dest=\\d AND )?\\w+\\.id_\\w+ IN "
+        "\\(SELECT \\w+\\.id FROM \\w+ WHERE (.*?)\\)\\)\\) "));
+    Statement joined = s;
+    joined.sql.replace(linked, QStringLiteral("(\\1) "));
+    const QString text = pasted(joined);
     return fullStart(kind) + text.mid(text.indexOf(QStringLiteral(" WHERE ")) + 7);
 }
 
@@ -336,15 +342,29 @@ void TestSearches::advancedClauseTexts()
              start +
                  QStringLiteral("(medias.nom  LIKE :valeur1)   OR ((medias.description NOT LIKE :valeur2)  AND "
                                 "(medias.contenu NOT LIKE :valeur2)  AND (medias.commentaire NOT LIKE :valeur2) ) "));
-    // Criteria on every field join every table, in the order first written.
+    // Criteria on every field: the tables of one row a record are joined; a linked list is
+    // tested through its ids, its clauses together.
     const QVector<Criterion> everyField{criterion("Titre", "Contient", QStringLiteral("x")),
                                         criterion("Auteur", "Contient", QStringLiteral("x")),
                                         criterion("Balise", "Contient", QStringLiteral("x")),
                                         criterion("Technique", "Contient", QStringLiteral("x")),
                                         criterion("Rangement", "Contient", QStringLiteral("x")),
-                                        criterion("Matériel nécessaire", "Contient", QStringLiteral("x"))};
+                                        criterion("Matériel nécessaire", "Contient", QStringLiteral("x")),
+                                        criterion("Balise", "Est", QStringLiteral("y"))};
+    const auto every = advancedSearch(everyField, All);
+    QCOMPARE(every.size(), 1);
+    QCOMPARE(every.first().second.sql,
+             QStringLiteral(
+                 "SELECT DISTINCT medias.id as id, medias.nom as nom, auteurs.nom as auteur FROM medias  LEFT OUTER JO"
+                 "IN auteurs ON medias.id_auteur=auteurs.id LEFT OUTER JOIN rangement ON rangement.id=medias.id_rangem"
+                 "ent WHERE (medias.nom  LIKE :valeur1)   AND (auteurs.nom  LIKE :valeur2)   AND (medias.id IN (SELECT"
+                 " lnk_categories.id_dest FROM lnk_categories WHERE lnk_categories.dest=2 AND lnk_categories.id_catego"
+                 "rie IN (SELECT categorie.id FROM categorie WHERE (categorie.nom  LIKE :valeur3)   AND (categorie.nom"
+                 " = :valeur7)  )))  AND (medias.id IN (SELECT lnk_techniques.id_dest FROM lnk_techniques WHERE lnk_te"
+                 "chniques.dest=2 AND lnk_techniques.id_technique IN (SELECT techniques.id FROM techniques WHERE (tech"
+                 "niques.nom  LIKE :valeur4)  )))  AND (rangement.nom  LIKE :valeur5)  "));
     for (const auto &pass : advancedSearch(everyField, Any))
-        QVERIFY(pass.second.sql.startsWith(fullStart(pass.first)));
+        QVERIFY(!pass.second.sql.contains(QStringLiteral("JOIN lnk_")));
     // A title alone joins only the author.
     QVERIFY(!advancedSearch({criterion("Titre", "Contient", QStringLiteral("x"))}, Any)
                  .first()
@@ -375,6 +395,12 @@ void TestSearches::boundMatchesPasted_data()
          criterion("Titre", "Contient", QStringLiteral("e"))},
         {criterion("Balise", "Contient", QStringLiteral("laiton")),
          criterion("Technique", "Ne contient pas", QStringLiteral("poche"))},
+        // Two clauses on one list: in all mode one row must meet both.
+        {criterion("Balise", "Contient", QStringLiteral("laiton")), criterion("Titre", "Contient", QStringLiteral("e")),
+         criterion("Balise", "Ne contient pas", QStringLiteral("laiton"))},
+        {criterion("Technique", "Contient", QStringLiteral("a")),
+         criterion("Matériel nécessaire", "Ne contient pas", QStringLiteral("Gobelets")),
+         criterion("Balise", "Contient", QStringLiteral("e")), criterion("Technique", "Est", QStringLiteral("x"))},
         {criterion("Rangement", "Contient", QStringLiteral("Armoire")),
          criterion("Titre", "Contient", QStringLiteral("%de%"))},
         {criterion("Matériel nécessaire", "Contient", QStringLiteral("Gobelets")),
@@ -424,7 +450,9 @@ void TestSearches::boundMatchesPasted()
                     return r;
                 };
                 const QStringList bound = rows(pass.second.sql, pass.second.values);
-                QCOMPARE(bound, rows(pastedWithEveryJoin(pass.first, pass.second), {}));
+                const QString firstForm = pastedWithEveryJoin(pass.first, pass.second);
+                QVERIFY(!firstForm.contains(QStringLiteral("IN (SELECT")));
+                QCOMPARE(bound, rows(firstForm, {}));
                 found += bound.size();
             }
             // The table is meant to find something in any mode, except the injection attempt.
