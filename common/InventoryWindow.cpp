@@ -44,13 +44,15 @@ void InventoryWindow::afterListing()
 {
     RecordGrid *g = grid();
     const int importColumn = g->columnOf(m_inventory.importField);
-    for (int row = 0; row < g->rowCount(); ++row) {
-        const bool imported = Inventory::isImported(g->cell(row, importColumn));
-        if (QTableWidgetItem *cell = g->item(row, importColumn))
-            cell->setText(imported ? QStringLiteral("1") : QStringLiteral("0"));
-        if (imported)
-            g->setRowGrey(row, true);
-    }
+    g->changeCells([&] {
+        for (int row = 0; row < g->rowCount(); ++row) {
+            const bool imported = Inventory::isImported(g->cell(row, importColumn));
+            if (QTableWidgetItem *cell = g->item(row, importColumn))
+                cell->setText(imported ? QStringLiteral("1") : QStringLiteral("0"));
+            if (imported)
+                g->setRowGrey(row, true);
+        }
+    });
     m_count->setText(Inventory::countText(m_inventory.counts, g->rowCount(), !SearchText.isEmpty()));
 }
 

@@ -64,29 +64,34 @@ void RecordGrid::clearRows()
 
 int RecordGrid::fill(QSqlQuery &query)
 {
-    setUpdatesEnabled(false);
-    clearRows();
+    // Read first, then shown in one go: the rows are counted once, and the view hears of the new
+    // cells once instead of once a cell.
     QVector<int> fields;
-    bool first = true;
-    int row = 0;
+    QVector<QStringList> rows;
     while (query.next()) {
-        if (first) {
+        if (fields.isEmpty()) {
             const QSqlRecord rec = query.record();
             for (const GridColumn &c : m_columns)
                 fields << rec.indexOf(c.field);
-            first = false;
         }
-        if (row >= rowCount())
-            setRowCount(qMax(64, rowCount() * 2));
-        for (int col = 0; col < fields.size(); ++col)
-            setItem(row, col, new GridItem(fields[col] < 0 ? QString() : query.value(fields[col]).toString()));
-        ++row;
+        QStringList cells;
+        cells.reserve(fields.size());
+        for (int field : fields)
+            cells << (field < 0 ? QString() : query.value(field).toString());
+        rows << cells;
     }
-    setRowCount(row);
+    setUpdatesEnabled(false);
+    clearRows();
+    setRowCount(rows.size());
+    changeCells([&] {
+        for (int row = 0; row < rows.size(); ++row)
+            for (int col = 0; col < rows[row].size(); ++col)
+                setItem(row, col, new GridItem(rows[row][col]));
+    });
     if (m_keepSort && m_sortColumn >= 0)
         sortItems(m_sortColumn, m_order);
     setUpdatesEnabled(true);
-    return row;
+    return rows.size();
 }
 
 void RecordGrid::setRows(const QStringList &first, const QVector<QStringList> &rest)
@@ -96,12 +101,24 @@ void RecordGrid::setRows(const QStringList &first, const QVector<QStringList> &r
     // One resize: inserting rows one by one makes the header renumber its sections each time.
     setRowCount(rest.size());
     const int columns = columnCount();
-    for (int row = 0; row < rest.size(); ++row) {
-        setItem(row, 0, new GridItem(first.value(row)));
-        for (int col = 1; col < columns; ++col)
-            setItem(row, col, new GridItem(rest[row].value(col - 1)));
-    }
+    changeCells([&] {
+        for (int row = 0; row < rest.size(); ++row) {
+            setItem(row, 0, new GridItem(first.value(row)));
+            for (int col = 1; col < columns; ++col)
+                setItem(row, col, new GridItem(rest[row].value(col - 1)));
+        }
+    });
     setUpdatesEnabled(true);
+}
+
+void RecordGrid::changeCells(const std::function<void()> &changes)
+{
+    QAbstractItemModel *m = model();
+    const bool wasBlocked = m->blockSignals(true);
+    changes();
+    m->blockSignals(wasBlocked);
+    if (rowCount() > 0 && columnCount() > 0)
+        emit m->dataChanged(m->index(0, 0), m->index(rowCount() - 1, columnCount() - 1));
 }
 
 void RecordGrid::addRow(const QStringList &cells)

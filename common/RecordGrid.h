@@ -3,6 +3,8 @@
 #include <QTableWidget>
 #include <QVector>
 
+#include <functional>
+
 class QSqlQuery;
 
 struct GridColumn {
@@ -31,6 +33,10 @@ public:
     void addRow(const QStringList &cells);
     // Replaces the rows: row r holds first[r] in column 0, then the texts of rest[r].
     void setRows(const QStringList &first, const QVector<QStringList> &rest);
+
+    // Runs changes to the texts or colours of existing cells (never to the rows or columns), and
+    // tells the view once at the end: thousands of changes told one by one cost more than the rest.
+    void changeCells(const std::function<void()> &changes);
 
     QString cell(int row, int column) const;
     // The texts of every row in display order, from `firstColumn` on (1 leaves out the id).
