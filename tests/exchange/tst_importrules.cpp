@@ -90,6 +90,7 @@ private slots:
     void authors();
 
     void batchCommitsByCountAndPublishesOnlyCommitted();
+    void batchPutsTheTempStoreBack();
     void batchFailureKeepsEarlierWholeRecords();
     void batchNotFinishedKeepsNothingOfIt();
 
@@ -330,6 +331,20 @@ void TestImportRules::authors()
         QCOMPARE(count(QStringLiteral("auteurs")), before);
         QCOMPARE(scalar(QStringLiteral("SELECT nom FROM auteurs WHERE id=?"), {id}).toString(), found);
     }
+}
+
+void TestImportRules::batchPutsTheTempStoreBack()
+{
+    // The savepoints' journals stay in memory during an import; the connection gets its setting back.
+    QVERIFY(QSqlQuery(db()).exec(QStringLiteral("PRAGMA temp_store=FILE")));
+    {
+        ImportBatch batch(db(), {});
+        QCOMPARE(scalar(QStringLiteral("PRAGMA temp_store")).toInt(), 2);
+        QVERIFY(batch.add([](ImportBatch::Record &r) { return insertEquipment(r, QStringLiteral("M1")); }));
+        QVERIFY(batch.finish());
+    }
+    QCOMPARE(scalar(QStringLiteral("PRAGMA temp_store")).toInt(), 1);
+    QVERIFY(QSqlQuery(db()).exec(QStringLiteral("PRAGMA temp_store=DEFAULT")));
 }
 
 void TestImportRules::batchCommitsByCountAndPublishesOnlyCommitted()
