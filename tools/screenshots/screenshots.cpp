@@ -134,6 +134,10 @@ int main(int argc, char *argv[])
     }
     bool ok = save(Form1, QStringLiteral("main-window.png"));
 
+    // A list window: imported routines in grey, the count under the grid.
+    ok = save(Gestionroutines, QStringLiteral("routine-list.png")) && ok;
+    Gestionroutines->Close();
+
     const qint64 item =
         value(QStringLiteral("SELECT m.id FROM materiels m WHERE visuel IS NOT NULL AND id_rangement > 0 AND "
                              "(SELECT COUNT(*) FROM lnk_categories WHERE dest=1 AND id_dest=m.id) > 1 ORDER BY id"))
