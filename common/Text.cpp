@@ -1,5 +1,7 @@
 #include "common/Text.h"
 
+#include <algorithm>
+
 namespace Text {
 
 QString trimBlanksAndControls(const QString &text)
@@ -11,6 +13,19 @@ QString trimBlanksAndControls(const QString &text)
     while (end > begin && text.at(end - 1).unicode() <= 32)
         --end;
     return text.mid(begin, end - begin);
+}
+
+QString foldAsciiCase(const QString &text)
+{
+    const auto upper = [](QChar c) { return c.unicode() >= 'A' && c.unicode() <= 'Z'; };
+    // Most texts have no capital to lower: they are shared, not copied.
+    if (std::none_of(text.cbegin(), text.cend(), upper))
+        return text;
+    QString folded = text;
+    for (QChar &c : folded)
+        if (upper(c))
+            c = QChar(c.unicode() + ('a' - 'A'));
+    return folded;
 }
 
 static char key(int i)

@@ -1,6 +1,7 @@
 #include "exchange/CsvImport.h"
 
 #include "common/FieldRules.h"
+#include "common/Text.h"
 #include "exchange/ImportRecords.h"
 #include "exchange/ImportRules.h"
 
@@ -13,15 +14,6 @@ namespace {
 QString field(const QStringList &fields, int n)
 {
     return n <= fields.size() ? fields.at(n - 1).trimmed() : QString();
-}
-
-// Only A-Z are lowered: the type words are plain ASCII.
-QString lowered(QString text)
-{
-    for (QChar &c : text)
-        if (c.unicode() >= 'A' && c.unicode() <= 'Z')
-            c = QChar(c.unicode() + ('a' - 'A'));
-    return text;
 }
 
 bool documentationRecord(ImportBatch::Record &record, ImportRecords::Writer &writer,
@@ -78,7 +70,7 @@ DocumentationLine documentationLine(const QStringList &fields, int widest)
     if (widest <= 2)
         return line;
     line.description = field(fields, 3);
-    const QString type = lowered(field(fields, 4));
+    const QString type = Text::foldAsciiCase(field(fields, 4));
     line.video = type == QLatin1String("video") || type == QLatin1String("videos");
     line.livre = type == QLatin1String("livre") || type == QLatin1String("livres");
     const bool file = type == QLatin1String("fichier") || type == QLatin1String("fichiers");

@@ -1,5 +1,7 @@
 #include "exchange/ImportRecords.h"
 
+#include "common/Text.h"
+
 #include <QSqlError>
 #include <QVariant>
 
@@ -25,15 +27,6 @@ void bindRow(QSqlQuery &q, const Texts &texts, const QByteArray &picture)
     q.bindValue(QStringLiteral(":visuel"), picture);
 }
 
-// What COLLATE NOCASE compares: the letters A to Z lowered, nothing else.
-QString folded(const QString &s)
-{
-    QString out = s;
-    for (QChar &c : out)
-        if (c.unicode() >= 'A' && c.unicode() <= 'Z')
-            c = QChar(c.unicode() + ('a' - 'A'));
-    return out;
-}
 } // namespace
 
 const QString InsertMedia = QStringLiteral(
@@ -76,9 +69,9 @@ bool Writer::loadMedia()
     }
     while (q.next()) {
         if (!q.isNull(0))
-            m_mediaNames.insert(folded(q.value(0).toString()));
+            m_mediaNames.insert(Text::foldAsciiCase(q.value(0).toString()));
         if (!q.isNull(1))
-            m_mediaFiles.insert(folded(q.value(1).toString()));
+            m_mediaFiles.insert(Text::foldAsciiCase(q.value(1).toString()));
     }
     m_mediaLoaded = true;
     return true;
@@ -96,7 +89,7 @@ bool Writer::loadEquipment()
     }
     while (q.next())
         if (!q.isNull(0))
-            m_equipmentNames.insert(folded(q.value(0).toString()));
+            m_equipmentNames.insert(Text::foldAsciiCase(q.value(0).toString()));
     m_equipmentLoaded = true;
     return true;
 }
@@ -105,7 +98,7 @@ bool Writer::mediaNamed(const QString &name, bool *exists)
 {
     if (!loadMedia())
         return false;
-    *exists = m_mediaNames.contains(folded(name));
+    *exists = m_mediaNames.contains(Text::foldAsciiCase(name));
     return true;
 }
 
@@ -113,7 +106,7 @@ bool Writer::mediaWithFile(const QString &storedPath, bool *exists)
 {
     if (!loadMedia())
         return false;
-    *exists = m_mediaFiles.contains(folded(storedPath));
+    *exists = m_mediaFiles.contains(Text::foldAsciiCase(storedPath));
     return true;
 }
 
@@ -121,7 +114,7 @@ bool Writer::equipmentNamed(const QString &name, bool *exists)
 {
     if (!loadEquipment())
         return false;
-    *exists = m_equipmentNames.contains(folded(name));
+    *exists = m_equipmentNames.contains(Text::foldAsciiCase(name));
     return true;
 }
 
@@ -154,8 +147,8 @@ bool Writer::insert(const MediaRow &r)
     if (!run(q))
         return false;
     if (m_mediaLoaded) {
-        m_mediaNames.insert(folded(r.nom));
-        m_mediaFiles.insert(folded(r.nom_fichier));
+        m_mediaNames.insert(Text::foldAsciiCase(r.nom));
+        m_mediaFiles.insert(Text::foldAsciiCase(r.nom_fichier));
     }
     return true;
 }
@@ -179,7 +172,7 @@ bool Writer::insert(const EquipmentRow &r)
     if (!run(q))
         return false;
     if (m_equipmentLoaded)
-        m_equipmentNames.insert(folded(r.nom));
+        m_equipmentNames.insert(Text::foldAsciiCase(r.nom));
     return true;
 }
 

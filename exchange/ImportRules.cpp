@@ -1,9 +1,8 @@
 #include "exchange/ImportRules.h"
 
-#include <algorithm>
-
 #include "common/Amounts.h"
 #include "common/FieldRules.h"
+#include "common/Text.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -60,16 +59,7 @@ QString marker(bool grey)
 
 QString nocaseKey(const QString &name)
 {
-    const auto upper = [](QChar c) { return c.unicode() >= 'A' && c.unicode() <= 'Z'; };
-    // Most names have no capital to lower: they are shared, not copied.
-    if (std::none_of(name.cbegin(), name.cend(), upper))
-        return name;
-    QString key = name;
-    for (QChar &c : key) {
-        if (upper(c))
-            c = QChar(c.unicode() + ('a' - 'A'));
-    }
-    return key;
+    return Text::foldAsciiCase(name);
 }
 
 QString swappedName(const QString &name)

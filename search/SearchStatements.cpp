@@ -1,6 +1,7 @@
 #include "search/SearchStatements.h"
 
 #include "common/SqlText.h"
+#include "common/Text.h"
 
 #include <QHash>
 #include <QSqlError>
@@ -242,11 +243,7 @@ const QString Necessaire = QStringLiteral("matériel nécessaire");
 // Only the letters A to Z are lowered, as the keys are compared.
 QString key(const QString &label)
 {
-    QString k = label;
-    for (QChar &c : k)
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-            c = QChar(c.unicode() + ('a' - 'A'));
-    return k;
+    return Text::foldAsciiCase(label);
 }
 
 // How each pass reads the criteria.
