@@ -21,8 +21,8 @@ CancelValidate addCancelValidate(QWidget *parent, QBoxLayout *row)
     return b;
 }
 
-ActionClose addActionClose(QWidget *parent, QBoxLayout *outer, const QString &caption, const QString &objectName,
-                           int minimumWidth)
+namespace {
+ActionClose makeActionClose(QWidget *parent, const QString &caption, const QString &objectName)
 {
     ActionClose b;
     b.action = new QPushButton(caption, parent);
@@ -30,13 +30,35 @@ ActionClose addActionClose(QWidget *parent, QBoxLayout *outer, const QString &ca
     b.action->setEnabled(false);
     b.close = new QPushButton(QStringLiteral("Fermer"), parent);
     b.close->setObjectName(QStringLiteral("close"));
+    for (QPushButton *p : {b.action, b.close})
+        p->setAutoDefault(false);
+    return b;
+}
+} // namespace
+
+ActionClose addActionClose(QWidget *parent, QBoxLayout *outer, const QString &caption, const QString &objectName,
+                           int minimumWidth)
+{
+    const ActionClose b = makeActionClose(parent, caption, objectName);
     auto *row = new QHBoxLayout;
     row->addStretch(1);
     for (QPushButton *p : {b.action, b.close}) {
-        p->setAutoDefault(false);
         p->setMinimumWidth(minimumWidth);
         row->addWidget(p);
     }
+    outer->addLayout(row);
+    return b;
+}
+
+ActionClose addActionCloseApart(QWidget *parent, QBoxLayout *outer, const QString &caption, const QString &objectName)
+{
+    const ActionClose b = makeActionClose(parent, caption, objectName);
+    b.action->setMinimumWidth(220);
+    b.close->setMinimumWidth(120);
+    auto *row = new QHBoxLayout;
+    row->addWidget(b.action);
+    row->addStretch(1);
+    row->addWidget(b.close);
     outer->addLayout(row);
     return b;
 }

@@ -21,3 +21,5 @@ struct ActionClose {
 };
 ActionClose addActionClose(QWidget *parent, QBoxLayout *outer, const QString &caption, const QString &objectName,
                            int minimumWidth);
+// The same with the action at the left edge, wide, and "Fermer" at the right edge.
+ActionClose addActionCloseApart(QWidget *parent, QBoxLayout *outer, const QString &caption, const QString &objectName);

@@ -1,7 +1,9 @@
 #include "exchange/CsvImportWindow.h"
 
+#include "common/DialogButtons.h"
 #include "common/Dialogs.h"
 #include "common/FileDialogs.h"
+#include "exchange/ExchangeForm.h"
 #include "exchange/ImportLog.h"
 #include "store/Session.h"
 
@@ -25,18 +27,10 @@ CsvImportWindow::CsvImportWindow(const CsvImportSpec &spec, QWidget *parent) : Q
     resize(895, 573);
 
     auto *outer = new QVBoxLayout(this);
-    auto *top = new QHBoxLayout;
-    auto *fileLabel = new QLabel(QStringLiteral("Fichier à importer :"), this);
-    m_file = new QLineEdit(this);
-    m_file->setObjectName(QStringLiteral("file"));
-    m_file->setReadOnly(true);
-    fileLabel->setBuddy(m_file);
-    m_choose = new QPushButton(QStringLiteral("Choisir ..."), this);
-    m_choose->setObjectName(QStringLiteral("choose"));
-    top->addWidget(fileLabel);
-    top->addWidget(m_file, 1);
-    top->addWidget(m_choose);
-    outer->addLayout(top);
+    const ExchangeForm::ChosenPath file =
+        ExchangeForm::addChosenPath(this, outer, QStringLiteral("Fichier à importer :"), QStringLiteral("file"));
+    m_file = file.field;
+    m_choose = file.choose;
 
     m_marker = new QCheckBox(
         QStringLiteral("Griser les imports tant qu'aucune modification n'est effectuée sur leur fiche"), this);
@@ -48,27 +42,11 @@ CsvImportWindow::CsvImportWindow(const CsvImportSpec &spec, QWidget *parent) : Q
     m_notice->setWordWrap(true);
     outer->addWidget(m_notice);
 
-    outer->addWidget(new QLabel(QStringLiteral("Journal d'importation :"), this));
-    m_log = new QPlainTextEdit(this);
-    m_log->setObjectName(QStringLiteral("log"));
-    m_log->setReadOnly(true);
-    m_log->setLineWrapMode(QPlainTextEdit::NoWrap);
-    outer->addWidget(m_log, 1);
+    m_log = ImportLog::add(this, outer, true);
 
-    auto *bottom = new QHBoxLayout;
-    m_import = new QPushButton(spec.importCaption, this);
-    m_import->setObjectName(QStringLiteral("import"));
-    m_close = new QPushButton(QStringLiteral("Fermer"), this);
-    m_close->setObjectName(QStringLiteral("close"));
-    for (QPushButton *b : {m_choose, m_import, m_close})
-        b->setAutoDefault(false);
-    m_import->setMinimumWidth(220);
-    m_close->setMinimumWidth(120);
-    bottom->addWidget(m_import);
-    bottom->addStretch(1);
-    bottom->addWidget(m_close);
-    outer->addLayout(bottom);
-    m_import->setEnabled(false);
+    const ActionClose buttons = addActionCloseApart(this, outer, spec.importCaption, QStringLiteral("import"));
+    m_import = buttons.action;
+    m_close = buttons.close;
 
     connect(m_choose, &QPushButton::clicked, this, &CsvImportWindow::Choose);
     connect(m_import, &QPushButton::clicked, this, &CsvImportWindow::ImportFile);

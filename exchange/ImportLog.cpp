@@ -1,8 +1,22 @@
 #include "exchange/ImportLog.h"
 
+#include <QBoxLayout>
+#include <QLabel>
 #include <QPlainTextEdit>
 
 namespace ImportLog {
+
+QPlainTextEdit *add(QWidget *parent, QBoxLayout *outer, bool titled)
+{
+    if (titled)
+        outer->addWidget(new QLabel(QStringLiteral("Journal d'importation :"), parent));
+    auto *log = new QPlainTextEdit(parent);
+    log->setObjectName(QStringLiteral("log"));
+    log->setReadOnly(true);
+    log->setLineWrapMode(QPlainTextEdit::NoWrap);
+    outer->addWidget(log, 1);
+    return log;
+}
 
 void append(QPlainTextEdit *log, const QStringList &lines)
 {

@@ -23,41 +23,20 @@ TExport::TExport(QWidget *parent) : QDialog(parent)
     setFixedSize(655, 199);
 
     auto *outer = new QVBoxLayout(this);
-    auto *content = new QHBoxLayout;
-    content->addWidget(new QLabel(QStringLiteral("Contenu à exporter : "), this));
-    const QStringList captions{QStringLiteral("Matériel"), QStringLiteral("Ressources documentaires"),
-                               QStringLiteral("Routines")};
-    const QStringList names{QStringLiteral("equipment"), QStringLiteral("documentation"), QStringLiteral("routines")};
-    for (int i = 0; i < 3; ++i) {
-        m_sections[i] = new QCheckBox(captions.at(i), this);
-        m_sections[i]->setObjectName(names.at(i));
-        m_sections[i]->setChecked(true);
-        content->addWidget(m_sections[i]);
-        connect(m_sections[i], &QCheckBox::toggled, this,
-                [this] { m_export->setEnabled(!m_file->text().isEmpty() && anySection()); });
-    }
-    content->addStretch(1);
-    outer->addLayout(content);
+    m_sections = ExchangeForm::addSections(this, outer, QStringLiteral("Contenu à exporter : "), [this] {
+        m_export->setEnabled(!m_file->text().isEmpty() && ExchangeForm::anyChecked(m_sections));
+    });
 
     m_pictures = new QCheckBox(QStringLiteral("Exporter les images (export plus volumineux)"), this);
     m_pictures->setObjectName(QStringLiteral("pictures"));
     outer->addWidget(m_pictures);
 
-    auto *fileRow = new QHBoxLayout;
-    auto *fileLabel = new QLabel(QStringLiteral("Fichier d'export :"), this);
-    m_file = new QLineEdit(this);
-    m_file->setObjectName(QStringLiteral("file"));
-    m_file->setReadOnly(true);
-    fileLabel->setBuddy(m_file);
-    m_choose = new QPushButton(QStringLiteral("Choisir ..."), this);
-    m_choose->setObjectName(QStringLiteral("choose"));
-    fileRow->addWidget(fileLabel);
-    fileRow->addWidget(m_file, 1);
-    fileRow->addWidget(m_choose);
-    outer->addLayout(fileRow);
+    const ExchangeForm::ChosenPath file =
+        ExchangeForm::addChosenPath(this, outer, QStringLiteral("Fichier d'export :"), QStringLiteral("file"));
+    m_file = file.field;
+    m_choose = file.choose;
     outer->addStretch(1);
 
-    m_choose->setAutoDefault(false);
     m_choose->setMinimumWidth(110);
     const ActionClose buttons = addActionClose(this, outer, QStringLiteral("Exporter"), QStringLiteral("export"), 110);
     m_export = buttons.action;
@@ -66,11 +45,6 @@ TExport::TExport(QWidget *parent) : QDialog(parent)
     connect(m_choose, &QPushButton::clicked, this, &TExport::ChooseFile);
     connect(m_export, &QPushButton::clicked, this, &TExport::ExportXml);
     connect(m_close, &QPushButton::clicked, this, &TExport::reject);
-}
-
-bool TExport::anySection() const
-{
-    return m_sections[0]->isChecked() || m_sections[1]->isChecked() || m_sections[2]->isChecked();
 }
 
 void TExport::ChooseFile()
@@ -87,7 +61,7 @@ void TExport::ChooseFile()
         return;
     }
     m_file->setText(chosen);
-    if (anySection())
+    if (ExchangeForm::anyChecked(m_sections))
         m_export->setEnabled(true);
 }
 

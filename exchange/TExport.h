@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exchange/ExchangeForm.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -28,9 +30,7 @@ public:
     void ExportXml();
 
 private:
-    bool anySection() const;
-
-    QCheckBox *m_sections[3] = {};
+    ExchangeForm::SectionBoxes m_sections{};
     QCheckBox *m_pictures = nullptr;
     QLineEdit *m_file = nullptr;
     QPushButton *m_choose = nullptr;

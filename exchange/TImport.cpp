@@ -3,6 +3,7 @@
 #include "common/DialogButtons.h"
 #include "common/Dialogs.h"
 #include "common/FileDialogs.h"
+#include "exchange/ImportLog.h"
 #include "exchange/XmlImport.h"
 #include "store/Session.h"
 
@@ -26,21 +27,9 @@ TImport::TImport(QWidget *parent) : QDialog(parent)
     resize(654, 582);
 
     auto *outer = new QVBoxLayout(this);
-    auto *content = new QHBoxLayout;
-    content->addWidget(new QLabel(QStringLiteral("Contenu à importer : "), this));
-    const QStringList captions{QStringLiteral("Matériel"), QStringLiteral("Ressources documentaires"),
-                               QStringLiteral("Routines")};
-    const QStringList names{QStringLiteral("equipment"), QStringLiteral("documentation"), QStringLiteral("routines")};
-    for (int i = 0; i < 3; ++i) {
-        m_sections[i] = new QCheckBox(captions.at(i), this);
-        m_sections[i]->setObjectName(names.at(i));
-        m_sections[i]->setChecked(true);
-        content->addWidget(m_sections[i]);
-        connect(m_sections[i], &QCheckBox::toggled, this,
-                [this] { m_import->setEnabled(!m_file->text().isEmpty() && anySection()); });
-    }
-    content->addStretch(1);
-    outer->addLayout(content);
+    m_sections = ExchangeForm::addSections(this, outer, QStringLiteral("Contenu à importer : "), [this] {
+        m_import->setEnabled(!m_file->text().isEmpty() && ExchangeForm::anyChecked(m_sections));
+    });
 
     m_grey = new QCheckBox(
         QStringLiteral("Griser les imports tant qu'aucune modification n'est effectuée sur leur fiche"), this);
@@ -48,27 +37,14 @@ TImport::TImport(QWidget *parent) : QDialog(parent)
     m_grey->setChecked(true);
     outer->addWidget(m_grey);
 
-    auto *fileRow = new QHBoxLayout;
-    auto *fileLabel = new QLabel(QStringLiteral("Fichier d'import :"), this);
-    m_file = new QLineEdit(this);
-    m_file->setObjectName(QStringLiteral("file"));
-    m_file->setReadOnly(true);
-    fileLabel->setBuddy(m_file);
-    m_choose = new QPushButton(QStringLiteral("Choisir ..."), this);
-    m_choose->setObjectName(QStringLiteral("choose"));
-    fileRow->addWidget(fileLabel);
-    fileRow->addWidget(m_file, 1);
-    fileRow->addWidget(m_choose);
-    outer->addLayout(fileRow);
+    const ExchangeForm::ChosenPath file =
+        ExchangeForm::addChosenPath(this, outer, QStringLiteral("Fichier d'import :"), QStringLiteral("file"));
+    m_file = file.field;
+    m_choose = file.choose;
 
-    m_log = new QPlainTextEdit(this);
-    m_log->setObjectName(QStringLiteral("log"));
-    m_log->setReadOnly(true);
+    m_log = ImportLog::add(this, outer, false);
     m_log->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_log->setLineWrapMode(QPlainTextEdit::NoWrap);
-    outer->addWidget(m_log, 1);
 
-    m_choose->setAutoDefault(false);
     m_choose->setMinimumWidth(110);
     const ActionClose buttons = addActionClose(this, outer, QStringLiteral("Importer"), QStringLiteral("import"), 110);
     m_import = buttons.action;
@@ -77,11 +53,6 @@ TImport::TImport(QWidget *parent) : QDialog(parent)
     connect(m_choose, &QPushButton::clicked, this, &TImport::ChooseFile);
     connect(m_import, &QPushButton::clicked, this, &TImport::ImportXml);
     connect(m_close, &QPushButton::clicked, this, &TImport::reject);
-}
-
-bool TImport::anySection() const
-{
-    return m_sections[0]->isChecked() || m_sections[1]->isChecked() || m_sections[2]->isChecked();
 }
 
 void TImport::forgetFile()
@@ -110,7 +81,7 @@ void TImport::ChooseFile()
         return;
     }
     m_file->setText(chosen);
-    m_import->setEnabled(anySection());
+    m_import->setEnabled(ExchangeForm::anyChecked(m_sections));
 }
 
 void TImport::ImportXml()
@@ -148,11 +119,11 @@ void TImport::ImportXml()
         forgetFile();
         break;
     case XmlImport::Outcome::Missing:
-        m_import->setEnabled(anySection());
+        m_import->setEnabled(ExchangeForm::anyChecked(m_sections));
         Dialogs::error(QStringLiteral("Fichier introuvable !"));
         break;
     default:
-        m_import->setEnabled(anySection());
+        m_import->setEnabled(ExchangeForm::anyChecked(m_sections));
         Dialogs::error(XmlImport::ImportErrorText);
         break;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exchange/ExchangeForm.h"
+
 #include "exchange/XmlImport.h"
 
 #include <QDialog>
@@ -34,10 +36,9 @@ public:
     void reject() override; // "Fermer", Escape
 
 private:
-    bool anySection() const;
     void forgetFile();
 
-    QCheckBox *m_sections[3] = {};
+    ExchangeForm::SectionBoxes m_sections{};
     QCheckBox *m_grey = nullptr;
     QLineEdit *m_file = nullptr;
     QPushButton *m_choose = nullptr;

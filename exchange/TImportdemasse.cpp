@@ -1,7 +1,9 @@
 #include "exchange/TImportdemasse.h"
 
+#include "common/DialogButtons.h"
 #include "common/Dialogs.h"
 #include "common/FileDialogs.h"
+#include "exchange/ExchangeForm.h"
 #include "exchange/ImportLog.h"
 #include "exchange/MassImport.h"
 #include "store/Session.h"
@@ -24,24 +26,16 @@ TImportdemasse::TImportdemasse(QWidget *parent) : QDialog(parent)
     resize(940, 573);
 
     auto *outer = new QVBoxLayout(this);
-    auto *top = new QHBoxLayout;
-    auto *label = new QLabel(QStringLiteral("Répertoire de base pour l'import :"), this);
+    const ExchangeForm::ChosenPath folder = ExchangeForm::addChosenPath(
+        this, outer, QStringLiteral("Répertoire de base pour l'import :"), QStringLiteral("folder"));
+    m_folder = folder.field;
+    m_choose = folder.choose;
     // The field begins at x 224 and is 568 wide, further right only when the label needs the room.
     outer->setContentsMargins(9, 9, 9, 9);
-    top->setSpacing(6);
-    label->setMinimumWidth(224 - 9 - 6);
-    m_folder = new QLineEdit(this);
-    m_folder->setObjectName(QStringLiteral("folder"));
-    m_folder->setReadOnly(true);
+    folder.row->setSpacing(6);
+    folder.label->setMinimumWidth(224 - 9 - 6);
     m_folder->setFixedWidth(568);
-    label->setBuddy(m_folder);
-    m_choose = new QPushButton(QStringLiteral("Choisir ..."), this);
-    m_choose->setObjectName(QStringLiteral("choose"));
-    top->addWidget(label);
-    top->addWidget(m_folder);
-    top->addWidget(m_choose);
-    top->addStretch(1);
-    outer->addLayout(top);
+    folder.row->addStretch(1);
 
     m_notice = new QLabel(
         QStringLiteral("ATTENTION : L'import de masse va importer dans la base de données tous les fichiers vidéos et "
@@ -54,27 +48,12 @@ TImportdemasse::TImportdemasse(QWidget *parent) : QDialog(parent)
     m_notice->setWordWrap(true);
     outer->addWidget(m_notice);
 
-    outer->addWidget(new QLabel(QStringLiteral("Journal d'importation :"), this));
-    m_log = new QPlainTextEdit(this);
-    m_log->setObjectName(QStringLiteral("log"));
-    m_log->setReadOnly(true);
-    m_log->setLineWrapMode(QPlainTextEdit::NoWrap);
-    outer->addWidget(m_log, 1);
+    m_log = ImportLog::add(this, outer, true);
 
-    auto *bottom = new QHBoxLayout;
-    m_import = new QPushButton(QStringLiteral("Importer en tant que média"), this);
-    m_import->setObjectName(QStringLiteral("import"));
-    m_close = new QPushButton(QStringLiteral("Fermer"), this);
-    m_close->setObjectName(QStringLiteral("close"));
-    for (QPushButton *b : {m_choose, m_import, m_close})
-        b->setAutoDefault(false);
-    m_import->setMinimumWidth(220);
-    m_close->setMinimumWidth(120);
-    bottom->addWidget(m_import);
-    bottom->addStretch(1);
-    bottom->addWidget(m_close);
-    outer->addLayout(bottom);
-    m_import->setEnabled(false);
+    const ActionClose buttons =
+        addActionCloseApart(this, outer, QStringLiteral("Importer en tant que média"), QStringLiteral("import"));
+    m_import = buttons.action;
+    m_close = buttons.close;
 
     connect(m_choose, &QPushButton::clicked, this, &TImportdemasse::Choose);
     connect(m_import, &QPushButton::clicked, this, &TImportdemasse::ImportFiles);
