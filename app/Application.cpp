@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include "Version.h"
 #include "common/Accessibility.h"
 #include "resources/Resources.h"
 
@@ -14,7 +15,7 @@ void setUp(QApplication &app)
 {
     app.setApplicationName(QStringLiteral("Vorelis"));
     app.setApplicationDisplayName(QString());
-    app.setApplicationVersion(QStringLiteral("1.8.2"));
+    app.setApplicationVersion(QLatin1String(Version::Text));
     // Lets the desktop match the windows to the installed entry and its icon.
     app.setDesktopFileName(QStringLiteral("org.vorelis.Vorelis"));
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));

@@ -26,6 +26,12 @@ namespace {
 
 const QString InvalidFile = QStringLiteral("Ce fichier n'est pas un fichier Vorelis valide !");
 const QString MissingFile = QStringLiteral("Le fichier %1 est introuvable.");
+const QString ReadOnlyText = QStringLiteral(
+    "Cette collection est en lecture seule (le fichier ou son dossier refuse l'écriture) : vous pouvez la "
+    "consulter, mais aucune modification ne pourra y être enregistrée.");
+const QString ReadOnlyUpgradeText = QStringLiteral(
+    "Cette collection est en lecture seule (le fichier ou son dossier refuse l'écriture) : elle ne peut pas être "
+    "mise à niveau pour cette version de Vorelis. Rendez-la modifiable, puis ouvrez-la de nouveau.");
 const QString BackupError = QStringLiteral(
     "La copie de sécurité de cette collection n'a pas pu être écrite :\n%1\n\n"
     "La collection n'a donc pas été mise à niveau ni ouverte, et son fichier n'a pas été modifié. "
@@ -358,7 +364,10 @@ void TForm1::OpenCollectionFile(const QString &path)
     }
     DatabaseFile = path;
     DatabasePath = folderOf(QDir::toNativeSeparators(path));
-    if (!m_collection.open(path)) {
+    // A file that cannot take writes is opened for reading only: every write then fails and says
+    // so, and nothing (compaction included) touches the file.
+    const bool readOnly = !CollectionStore::isWritable(path);
+    if (!m_collection.open(path, nullptr, readOnly)) {
         refuseOpen(InvalidFile);
         return;
     }
@@ -371,18 +380,17 @@ void TForm1::OpenCollectionFile(const QString &path)
         refuseOpen(QStringLiteral("Vous devez mettre à jour votre version de Vorelis pour pouvoir ouvrir ce fichier"));
         return;
     }
-    // Every command writes at once: a file that cannot take writes is not opened.
-    if (!CollectionStore::isWritable(path)) {
-        refuseOpen(StoreMessages::WriteError);
+    if (readOnly && identity.version != Schema::CurrentVersion) {
+        refuseOpen(ReadOnlyUpgradeText);
         return;
     }
 
     setWindowTitle(titleFor(identity.name));
-    m_collection.query().finish();
+    SharedQuery::close();
     if (identity.version == Schema::CurrentVersion) {
         QVector<TOptimizedatabase::Step> steps;
         // A file last closed after edits was compacted then: nothing to do again.
-        if (CollectionStore::hasSpaceToReclaim(m_collection.database()))
+        if (!readOnly && CollectionStore::hasSpaceToReclaim(m_collection.database()))
             steps << Optimizedatabase->compaction();
         Optimizedatabase->run(QStringLiteral("Ouverture de la base Vorelis"),
                               QStringLiteral("Ouverture et optimisation de la base de données en cours ..."), steps);
@@ -407,12 +415,13 @@ void TForm1::OpenCollectionFile(const QString &path)
     }
     m_collection.markUnchanged();
     setCollectionState(true, identity.name);
+    if (readOnly)
+        Dialogs::warning(ReadOnlyText);
 }
 
 void TForm1::CloseCollection()
 {
-    m_collection.query().finish();
-    m_collection.commit();
+    SharedQuery::close();
     QVector<TOptimizedatabase::Step> steps;
     if (m_collection.needsCompaction())
         steps << Optimizedatabase->compaction();

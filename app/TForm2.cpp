@@ -4,6 +4,7 @@
 #include "app/Windows.h"
 #include "common/Dialogs.h"
 #include "common/FileDialogs.h"
+#include "common/StoreMessages.h"
 #include "resources/Resources.h"
 
 #include <QLabel>
@@ -97,7 +98,7 @@ void TForm2::chooseFile()
 void TForm2::validate()
 {
     if (!Form1->CreateCollection(m_path->text(), m_name->text())) {
-        Dialogs::writeFailure();
+        Dialogs::error(StoreMessages::WriteError);
         return;
     }
     accept();

@@ -1,5 +1,6 @@
 #include "app/UpdateChecker.h"
 
+#include "Version.h"
 #include "common/Text.h"
 
 #include <QNetworkAccessManager>
@@ -9,7 +10,7 @@
 #include <QTimer>
 #include <QUrlQuery>
 
-const char *const UpdateChecker::VersionText = "1.8.2";
+const char *const UpdateChecker::VersionText = Version::Text;
 const char *const UpdateChecker::OsTag = "LINUX";
 
 namespace {

@@ -1,7 +1,6 @@
 #include "common/CsvExport.h"
 
-#include <QFileInfo>
-#include <QSaveFile>
+#include "common/OutputFile.h"
 
 namespace CsvExport {
 
@@ -64,28 +63,12 @@ bool writeLines(const QString &path, const QStringList &lines, QString *error)
 bool writeBytes(const QString &path, const QByteArray &bytes, QString *error)
 {
     // A failed export must not leave the user's previous file half overwritten.
-    QSaveFile file(path);
-    file.setDirectWriteFallback(true);
-    if (path.isEmpty() || QFileInfo(path).isDir() || !file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = path.isEmpty() || QFileInfo(path).isDir() ? QStringLiteral("not a file") : file.errorString();
-        return false;
-    }
-    // The bytes may wait in the device's buffer: a full disk shows only when they are flushed,
-    // and commit() would then keep a truncated file. Some Qt versions report a short write at
-    // flush as success, so the size on disk is checked too.
-    if (file.write(bytes) != bytes.size() || !file.flush() || file.size() != bytes.size()) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    OutputFile::Failure failure;
+    if (OutputFile::writeBytes(path, bytes, &failure))
+        return true;
+    if (error)
+        *error = failure.text();
+    return false;
 }
 
 bool writeTable(const QString &path, const QStringList &header, const QVector<QStringList> &rows, QString *error)

@@ -24,9 +24,9 @@ QStringList tableLines(const QString &headerLine, const QVector<QStringList> &ro
 // The file's bytes: UTF-8, each line ended by "\n".
 QByteArray encode(const QStringList &lines);
 
-// Creates or replaces the file. The new content replaces the old one only once fully written; when
-// the folder refuses a temporary file the file is written in place. False, with the reason in
-// `error`, when it cannot be written.
+// Creates or replaces the file. The new content replaces the old one only once fully written, and
+// never the open collection. False, with which file and why in French in `error`, when it cannot
+// be written.
 bool writeLines(const QString &path, const QStringList &lines, QString *error = nullptr);
 // The same for bytes made elsewhere (the other text exports).
 bool writeBytes(const QString &path, const QByteArray &bytes, QString *error = nullptr);

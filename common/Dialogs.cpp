@@ -1,10 +1,10 @@
 #include "common/Dialogs.h"
 
-#include "common/StoreMessages.h"
 #include "common/TMyMessageForm.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -60,6 +60,19 @@ QWidget *buildField(const Request &r, QLineEdit **field, QCheckBox **check)
     }
     return panel;
 }
+
+QWidget *buildDetail(const QString &detail)
+{
+    auto *label = new QLabel;
+    label->setObjectName(QStringLiteral("detail"));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    const QRect r = label->fontMetrics().boundingRect(QRect(0, 0, 600, 100000), Qt::TextWordWrap, detail);
+    label->setText(detail);
+    label->resize(r.width() + 2, r.height());
+    return label;
+}
 } // namespace
 
 namespace Dialogs {
@@ -81,6 +94,8 @@ Answer show(const Request &request)
     QLineEdit *field = nullptr;
     QCheckBox *check = nullptr;
     QWidget *embedded = request.hasField ? buildField(request, &field, &check) : nullptr;
+    if (!embedded && !request.detail.isEmpty())
+        embedded = buildDetail(request.detail);
     TMyMessageForm form(request, embedded, TMyMessageForm::dialogParent());
     form.exec();
     Answer a;
@@ -91,9 +106,12 @@ Answer show(const Request &request)
     return a;
 }
 
-void error(const QString &message)
+void error(const QString &message, const QString &detail)
 {
-    show(fixed(QStringLiteral("error"), QStringLiteral("Erreur !"), Icon::Error, QStringLiteral("Ok"), message, true));
+    Request r =
+        fixed(QStringLiteral("error"), QStringLiteral("Erreur !"), Icon::Error, QStringLiteral("Ok"), message, true);
+    r.detail = detail;
+    show(r);
 }
 
 void warning(const QString &message)
@@ -248,14 +266,21 @@ namespace {
 QPointer<QWidget> g_mainWindow;
 } // namespace
 
-void writeFailure()
+void failure(const QString &whatWasNotDone, const QString &detail)
 {
-    error(StoreMessages::WriteError);
-}
-
-void readFailure()
-{
-    errorReport(StoreMessages::lastFailure());
+    Request r;
+    r.kind = QStringLiteral("report");
+    r.caption = QStringLiteral("Vorelis");
+    r.message = detail.isEmpty() ? whatWasNotDone : whatWasNotDone + QStringLiteral("\n\n") + detail;
+    r.detail = detail;
+    r.buttons = {{Result::Ok, QStringLiteral("OK")}};
+    if (g_testing) {
+        show(r);
+        return;
+    }
+    QMessageBox box(QMessageBox::Critical, r.caption, whatWasNotDone, QMessageBox::Ok, TMyMessageForm::dialogParent());
+    box.setInformativeText(detail);
+    box.exec();
 }
 
 void setMainWindow(QWidget *window)

@@ -22,6 +22,8 @@ struct Request {
     QString kind;    // "error", "warning", "information", "storage", "question", "search", "input", ...
     QString caption; // empty means "Vorelis"
     QString message;
+    // Said under the message in smaller print: which file, why it failed, the system's text.
+    QString detail;
     Icon icon = Icon::None;
     QVector<Button> buttons;
     Result defaultKind = Result::Ok;
@@ -48,7 +50,7 @@ struct Answer {
 Answer show(const Request &request);
 
 // Fixed dialogs.
-void error(const QString &message);
+void error(const QString &message, const QString &detail = QString());
 void warning(const QString &message);
 void information(const QString &message);
 void storagePlace(const QString &message);
@@ -92,10 +94,9 @@ void errorReport(const QString &text);
 // A picture that cannot be decoded.
 void pictureReadError(const QString &decoderError);
 
-// The collection could not be written: the fixed message of every window.
-void writeFailure();
-// The collection could not be read: the error report with the driver's text of the failure.
-void readFailure();
+// A failure as the default error report: a French sentence saying what was not done, then the
+// driver's or the system's text as the detail. The test log sees both in `message`.
+void failure(const QString &whatWasNotDone, const QString &detail);
 
 // The window the dialogs centre on when no modal window is up: the main window, once it exists.
 void setMainWindow(QWidget *window);

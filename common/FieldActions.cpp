@@ -44,8 +44,9 @@ bool exportFile(const QString &filter, const QByteArray &bytes, const QString &d
     const QString path = FileDialogs::saveFile(options);
     if (path.isEmpty())
         return false;
-    if (!CsvExport::writeBytes(path, bytes)) {
-        Dialogs::error(CsvExport::FailureText);
+    QString error;
+    if (!CsvExport::writeBytes(path, bytes, &error)) {
+        Dialogs::error(CsvExport::FailureText, error);
         return false;
     }
     Dialogs::warning(doneText);

@@ -34,35 +34,31 @@ bool isImported(const QString &cell)
     return cell.trimmed().toLongLong() == 1;
 }
 
-qint64 usageCount(QSqlDatabase db, const DeleteCascade &cascade, qint64 id)
+qint64 usageCount(QSqlDatabase db, const DeleteCascade &cascade, qint64 id, QString *error)
 {
     if (cascade.usage.sql.isEmpty())
         return 0;
     QSqlQuery q(db);
     if (!q.prepare(cascade.usage.sql) || (q.bindValue(cascade.usage.parameter, id), !q.exec()) || !q.next())
-        return StoreMessages::noteFailure(q), -1;
+        return StoreMessages::fail(error, q), -1;
     return q.value(0).toLongLong();
 }
 
-bool remove(QSqlDatabase db, const DeleteCascade &cascade, qint64 id)
+bool remove(QSqlDatabase db, const DeleteCascade &cascade, qint64 id, QString *error)
 {
     WriteUnit unit(db);
     if (!unit.started())
-        return false;
+        return StoreMessages::fail(error, unit.error());
     QSqlQuery q(db);
     for (const Statement &s : cascade.statements) {
         if (!q.prepare(s.sql))
-            return StoreMessages::noteFailure(q);
+            return StoreMessages::fail(error, q);
         q.bindValue(s.parameter, id);
         if (!q.exec())
-            return StoreMessages::noteFailure(q);
+            return StoreMessages::fail(error, q);
     }
     q.finish();
-    if (!unit.commit()) {
-        StoreMessages::lastFailure() = db.lastError().text();
-        return false;
-    }
-    return true;
+    return unit.commit() || StoreMessages::fail(error, unit.error());
 }
 
 } // namespace Inventory

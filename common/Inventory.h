@@ -48,9 +48,10 @@ struct DeleteCascade {
     QVector<Statement> statements;
 };
 
-// How many links the usage statement finds; -1 when it fails, 0 without a usage statement.
-qint64 usageCount(QSqlDatabase db, const DeleteCascade &cascade, qint64 id);
-// Runs the whole cascade; nothing is removed when one statement fails.
-bool remove(QSqlDatabase db, const DeleteCascade &cascade, qint64 id);
+// How many links the usage statement finds; -1 when it fails (the driver's text in `error`), 0
+// without a usage statement.
+qint64 usageCount(QSqlDatabase db, const DeleteCascade &cascade, qint64 id, QString *error = nullptr);
+// Runs the whole cascade; nothing is removed when one statement fails (the driver's text in `error`).
+bool remove(QSqlDatabase db, const DeleteCascade &cascade, qint64 id, QString *error = nullptr);
 
 } // namespace Inventory

@@ -11,8 +11,17 @@
 #include <QShowEvent>
 #include <QSqlQuery>
 
+namespace {
+ListWindowSpec withCount(ListWindowSpec spec)
+{
+    if (spec.count == ListWindowSpec::Count::None)
+        spec.count = ListWindowSpec::Count::BesideClose;
+    return spec;
+}
+} // namespace
+
 InventoryWindow::InventoryWindow(const InventorySpec &spec, QWidget *parent)
-    : ListWindow(spec.window, parent), m_inventory(spec)
+    : ListWindow(withCount(spec.window), parent), m_inventory(spec)
 {
     grid()->setSortKeptOnFill(true);
     addRecordButtons({{RecordButton::Search, spec.searchHint, [this] { Search(); }},
@@ -21,14 +30,9 @@ InventoryWindow::InventoryWindow(const InventorySpec &spec, QWidget *parent)
                       {RecordButton::Delete, spec.deleteHint, [this] { Delete(); }}});
 
     // Count at the left, "Fermer" in the middle, the sort box at the right.
-    m_count = new QLabel(this);
-    m_count->setObjectName(QStringLiteral("count"));
     m_sortByDate = new QCheckBox(QStringLiteral("Trier par date d'ajout"), this);
     m_sortByDate->setObjectName(QStringLiteral("sortByDate"));
-    QHBoxLayout *bottom = bottomRow();
-    delete bottom->takeAt(0); // the stretch before "Fermer"
-    bottom->insertWidget(0, m_count, 1);
-    bottom->addWidget(m_sortByDate, 1, Qt::AlignRight);
+    bottomRow()->addWidget(m_sortByDate, 1, Qt::AlignRight);
     connect(m_sortByDate, &QCheckBox::toggled, this, [this] {
         grid()->resetSort();
         reloadSelecting(0);
@@ -53,7 +57,7 @@ void InventoryWindow::afterListing()
                 g->setRowGrey(row, true);
         }
     });
-    m_count->setText(Inventory::countText(m_inventory.counts, g->rowCount(), !SearchText.isEmpty()));
+    countLabel()->setText(Inventory::countText(m_inventory.counts, g->rowCount(), !SearchText.isEmpty()));
 }
 
 void InventoryWindow::showEvent(QShowEvent *event)
@@ -143,14 +147,15 @@ void InventoryWindow::Delete()
     const qint64 id = idAt(row);
     const QString name = grid()->cell(row, m_inventory.nameField);
     QSqlDatabase db = Session::current().database();
-    const qint64 uses = Inventory::usageCount(db, m_inventory.cascade, id);
+    QString error;
+    const qint64 uses = Inventory::usageCount(db, m_inventory.cascade, id, &error);
     if (uses < 0) {
-        Dialogs::errorReport(StoreMessages::lastFailure());
+        Dialogs::failure(StoreMessages::NotRead, error);
         return;
     }
     if (!Dialogs::askDelete(m_inventory.deleteQuestion(name, uses)))
         return;
-    if (!Inventory::remove(db, m_inventory.cascade, id))
-        Dialogs::errorReport(StoreMessages::lastFailure());
+    if (!Inventory::remove(db, m_inventory.cascade, id, &error))
+        Dialogs::failure(StoreMessages::NotDeleted, error);
     reloadSelecting(row - 1);
 }

@@ -39,7 +39,6 @@ public:
     void setEditorOpener(std::function<SteppingEditorContract *()> editor, std::function<void()> show);
     bool hasEditorOpener() const { return bool(m_editor) && bool(m_showEditor); }
 
-    QLabel *countLabel() const { return m_count; }
     QCheckBox *sortByDateBox() const { return m_sortByDate; }
 
     // Lists again with the current search and sort, the same row number selected.
@@ -66,6 +65,5 @@ private:
 
     std::function<SteppingEditorContract *()> m_editor;
     std::function<void()> m_showEditor;
-    QLabel *m_count = nullptr;
     QCheckBox *m_sortByDate = nullptr;
 };

@@ -27,19 +27,19 @@ void LinkGrid::setRecordOpener(std::function<void(qint64)> open)
     });
 }
 
-bool LinkGrid::load(qint64 id)
+bool LinkGrid::load(qint64 id, QString *error)
 {
     clearRows();
     QVector<RecordLinks::Linked> rows;
-    const bool ok = RecordLinks::load(Session::current().database(), m_spec, id, &rows);
+    const bool ok = RecordLinks::load(Session::current().database(), m_spec, id, &rows, error);
     for (const RecordLinks::Linked &r : rows)
         addRow({QString::number(r.id), r.name});
     return ok;
 }
 
-bool LinkGrid::save(qint64 id) const
+bool LinkGrid::save(qint64 id, QString *error) const
 {
-    return RecordLinks::save(Session::current().database(), m_spec, id, ids());
+    return RecordLinks::save(Session::current().database(), m_spec, id, ids(), error);
 }
 
 QVector<qint64> LinkGrid::ids() const

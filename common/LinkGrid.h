@@ -21,10 +21,10 @@ public:
     void setViewOnly(bool viewOnly) { m_viewOnly = viewOnly; }
     bool isViewOnly() const { return m_viewOnly; }
 
-    // The links of the record `id`; false when they cannot be read.
-    bool load(qint64 id);
-    // Writes the rows, in their order, as the links of `id`.
-    bool save(qint64 id) const;
+    // The links of the record `id`; false when they cannot be read, with the driver's text in `error`.
+    bool load(qint64 id, QString *error = nullptr);
+    // Writes the rows, in their order, as the links of `id`; false as load().
+    bool save(qint64 id, QString *error = nullptr) const;
 
     QVector<qint64> ids() const;
     bool contains(qint64 id) const;

@@ -1,11 +1,14 @@
 #include "common/ListWindow.h"
 
+#include "common/StoreMessages.h"
 #include "resources/Resources.h"
 #include "store/Session.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -31,9 +34,20 @@ ListWindow::ListWindow(const ListWindowSpec &spec, QWidget *parent) : QDialog(pa
     row->addLayout(m_buttonColumn);
     outer->addLayout(row, 1);
 
+    if (spec.count != ListWindowSpec::Count::None) {
+        m_count = new QLabel(this);
+        m_count->setObjectName(QStringLiteral("count"));
+        if (spec.count == ListWindowSpec::Count::OwnLine)
+            outer->addWidget(m_count);
+    }
     auto *bottom = new QHBoxLayout;
     m_bottom = bottom;
-    bottom->addStretch(1);
+    if (spec.count == ListWindowSpec::Count::BesideClose) {
+        bottom->addWidget(m_count, 1);
+    } else {
+        bottom->addStretch(1);
+        m_stretchBeforeClose = true;
+    }
     m_close = new QPushButton(QStringLiteral("Fermer"), this);
     m_close->setObjectName(QStringLiteral("close"));
     m_close->setAutoDefault(false);
@@ -84,17 +98,42 @@ QToolButton *ListWindow::addToolButton(const QString &objectName, const QString 
     return b;
 }
 
-void ListWindow::reloadSelecting(int row)
+void ListWindow::putLeftOfClose(QWidget *widget)
 {
+    if (m_stretchBeforeClose) {
+        delete m_bottom->takeAt(0);
+        m_stretchBeforeClose = false;
+    }
+    m_bottom->insertWidget(0, widget, 1);
+}
+
+bool ListWindow::reloadSelecting(int row)
+{
+    QString error;
+    bool listed = false;
     {
         SharedQuery q;
-        if (runListing(*q))
+        listed = runListing(*q);
+        if (listed)
             m_grid->fill(*q);
         else
-            m_grid->clearRows();
+            error = q->lastError().text();
     }
+    if (!listed) {
+        // Rows listed earlier in this showing are still right; rows of an earlier showing may
+        // belong to another collection.
+        if (!m_listedSinceShown) {
+            m_grid->clearRows();
+            if (m_count)
+                m_count->clear();
+        }
+        Dialogs::failure(StoreMessages::NotListed, error);
+        return false;
+    }
+    m_listedSinceShown = true;
     afterListing();
     m_grid->selectRowAt(row);
+    return true;
 }
 
 void ListWindow::Search()
@@ -122,4 +161,11 @@ void ListWindow::showEvent(QShowEvent *event)
     // Brought back from minimised: the list, its order and its row stay as they were.
     if (!event->spontaneous())
         reloadSelecting(0);
+}
+
+void ListWindow::hideEvent(QHideEvent *event)
+{
+    QDialog::hideEvent(event);
+    if (!event->spontaneous())
+        m_listedSinceShown = false;
 }

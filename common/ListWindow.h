@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class QLabel;
 class QSqlQuery;
 class QToolButton;
 class QHBoxLayout;
@@ -23,6 +24,9 @@ struct ListWindowSpec {
     QVector<GridColumn> columns;
     Dialogs::SearchSpec search;
     bool searchKept = false; // the search stays in force when the window is closed and shown again
+    // Where the count of listed rows goes, if the window has one: at the left of "Fermer", or on a
+    // line of its own between the grid and "Fermer".
+    enum class Count { None, BesideClose, OwnLine } count = Count::None;
 };
 
 // A list window: a grid, a column of icon buttons at its right, "Fermer" at the bottom.
@@ -38,9 +42,13 @@ public:
     RecordGrid *grid() const { return m_grid; }
     QToolButton *button(const QString &objectName) const { return m_buttons.value(objectName); }
     QPushButton *closeButton() const { return m_close; }
+    // The count under the grid; null without one.
+    QLabel *countLabel() const { return m_count; }
 
-    // Lists again, then selects the row at that position where the list is long enough.
-    void reloadSelecting(int row);
+    // Lists again, then selects the row at that position where the list is long enough. When the
+    // statement fails the failure is reported and the rows already shown stay, with their count:
+    // an unreadable collection is not an empty one. False then.
+    bool reloadSelecting(int row);
     // The search button: asks for the text, then lists again. Lists with more to ask override it.
     virtual void Search();
     // "Fermer": shared query closed, filter emptied (unless kept), window closed.
@@ -66,8 +74,11 @@ protected:
     virtual void afterListing() {}
     // The row under the grid that holds "Fermer", for windows that add controls beside it.
     QHBoxLayout *bottomRow() const { return m_bottom; }
+    // Puts `widget` at the left end of that row, taking the room left of "Fermer".
+    void putLeftOfClose(QWidget *widget);
 
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
     ListWindowSpec m_spec;
 
@@ -77,5 +88,8 @@ private:
     QWidget *m_lastInColumn = nullptr;
     QHBoxLayout *m_bottom = nullptr;
     QPushButton *m_close = nullptr;
+    QLabel *m_count = nullptr;
+    bool m_stretchBeforeClose = false;
+    bool m_listedSinceShown = false;
     QHash<QString, QToolButton *> m_buttons;
 };

@@ -416,11 +416,12 @@ void RecordEditor::applyMode()
         startNew();
     } else {
         bool linksRead = true;
+        QString error;
         for (LinkGrid *g : qAsConst(m_grids))
-            linksRead = g->load(RecordId) && linksRead;
+            linksRead = g->load(RecordId, linksRead ? &error : nullptr) && linksRead;
         loadRecord();
         if (!linksRead)
-            Dialogs::errorReport(StoreMessages::lastFailure());
+            Dialogs::failure(StoreMessages::NotRead, error);
     }
     m_validate->setEnabled(EditorMode != ModeNew);
     for (LookupField *l : qAsConst(m_lookups))
@@ -490,7 +491,8 @@ bool RecordEditor::saveInPlace()
         return false;
     }
     const bool wasNew = EditorMode == ModeNew;
-    switch (write()) {
+    QString error;
+    switch (write(&error)) {
     case RecordKind::SaveResult::Empty:
         m_validate->setEnabled(false);
         return false;
@@ -499,7 +501,7 @@ bool RecordEditor::saveInPlace()
         Dialogs::error(m_spec.duplicateMessage);
         return false;
     case RecordKind::SaveResult::Failed:
-        Dialogs::writeFailure();
+        Dialogs::failure(StoreMessages::NotSaved, error);
         return false;
     case RecordKind::SaveResult::Saved:
         break;
@@ -508,27 +510,30 @@ bool RecordEditor::saveInPlace()
     return true;
 }
 
-RecordKind::SaveResult RecordEditor::write()
+RecordKind::SaveResult RecordEditor::write(QString *error)
 {
     // The record and its links are written together or not at all.
     WriteUnit unit(db());
     if (!unit.started())
-        return RecordKind::SaveResult::Failed;
-    const RecordKind::SaveResult result = saveRecord();
+        return StoreMessages::fail(error, unit.error()), RecordKind::SaveResult::Failed;
+    const RecordKind::SaveResult result = saveRecord(error);
     if (result != RecordKind::SaveResult::Saved)
         return result;
     for (LinkGrid *g : qAsConst(m_grids))
-        if ((LinksChanged || m_alwaysSaved.contains(g)) && !g->save(RecordId))
+        if ((LinksChanged || m_alwaysSaved.contains(g)) && !g->save(RecordId, error))
             return RecordKind::SaveResult::Failed;
-    return unit.commit() ? RecordKind::SaveResult::Saved : RecordKind::SaveResult::Failed;
+    if (!unit.commit())
+        return StoreMessages::fail(error, unit.error()), RecordKind::SaveResult::Failed;
+    return RecordKind::SaveResult::Saved;
 }
 
 void RecordEditor::startNew()
 {
     if (m_spec.kind && m_spec.kind->editorIds) {
-        RecordId = RecordKind::newId(db(), *m_spec.kind);
+        QString error;
+        RecordId = RecordKind::newId(db(), *m_spec.kind, &error);
         if (RecordId == 0)
-            Dialogs::errorReport(StoreMessages::lastFailure());
+            Dialogs::failure(StoreMessages::NotRead, error);
     }
     // The limits a longer stored text widened come back.
     for (const auto &b : qAsConst(m_bound))
@@ -542,9 +547,10 @@ void RecordEditor::loadRecord()
         return;
     RecordKind::Values values;
     bool failed = false;
-    if (!RecordKind::read(db(), *m_spec.kind, RecordId, &values, &failed)) {
+    QString error;
+    if (!RecordKind::read(db(), *m_spec.kind, RecordId, &values, &failed, &error)) {
         if (failed)
-            Dialogs::errorReport(StoreMessages::lastFailure());
+            Dialogs::failure(StoreMessages::NotRead, error);
         return;
     }
     PictureArea *picture = nullptr;
@@ -575,7 +581,7 @@ void RecordEditor::loadRecord()
         picture->setPictureBytes(pictureBytes);
 }
 
-RecordKind::SaveResult RecordEditor::saveRecord()
+RecordKind::SaveResult RecordEditor::saveRecord(QString *error)
 {
     if (!m_spec.kind)
         return RecordKind::SaveResult::Failed;
@@ -598,7 +604,7 @@ RecordKind::SaveResult RecordEditor::saveRecord()
         values.insert(b.second.name, value);
     }
     addValues(values);
-    return RecordKind::save(db(), *m_spec.kind, EditorMode == ModeNew, RecordId, values);
+    return RecordKind::save(db(), *m_spec.kind, EditorMode == ModeNew, RecordId, values, error);
 }
 
 void RecordEditor::reject()

@@ -148,8 +148,9 @@ protected:
     virtual void startNew();
     // ModeEdit, ModeView: show the record RecordId (its link lists are loaded by the pattern).
     virtual void loadRecord();
-    // Writes the record: INSERT in ModeNew, UPDATE in ModeEdit (after the duplicate test).
-    virtual RecordKind::SaveResult saveRecord();
+    // Writes the record: INSERT in ModeNew, UPDATE in ModeEdit (after the duplicate test). A failure
+    // leaves the driver's text in `error`.
+    virtual RecordKind::SaveResult saveRecord(QString *error);
     // After the mode has been applied and the record shown.
     virtual void afterShowing() {}
     // Values not held by a registered control: shown after a read, added before a write.
@@ -178,7 +179,7 @@ protected:
 
 private:
     void applyMode();
-    RecordKind::SaveResult write();
+    RecordKind::SaveResult write(QString *error);
     void bind(QWidget *control, const QString &column);
     void refuse();
 

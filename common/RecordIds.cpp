@@ -10,9 +10,7 @@ qint64 nextRecordId(const QSqlDatabase &db, const QString &countSql, const QStri
 {
     QSqlQuery query(db);
     if (!query.exec(countSql) || !query.next()) {
-        StoreMessages::noteFailure(query);
-        if (error)
-            *error = query.lastError().text();
+        StoreMessages::fail(error, query);
         return 0;
     }
     const qint64 count = query.value(0).toLongLong();
@@ -20,9 +18,7 @@ qint64 nextRecordId(const QSqlDatabase &db, const QString &countSql, const QStri
     if (count == 0)
         return 1;
     if (!query.exec(idsDescSql)) {
-        StoreMessages::noteFailure(query);
-        if (error)
-            *error = query.lastError().text();
+        StoreMessages::fail(error, query);
         return 0;
     }
     // The first row is the largest in a numeric order; looking at every row keeps the result right

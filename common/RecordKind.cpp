@@ -88,7 +88,7 @@ QVariant bound(const Column &column, const QVariant &value)
     return value;
 }
 
-bool read(const QSqlDatabase &db, const Kind &kind, qint64 id, Values *values, bool *failed)
+bool read(const QSqlDatabase &db, const Kind &kind, qint64 id, Values *values, bool *failed, QString *error)
 {
     values->clear();
     QSqlQuery q(db);
@@ -96,7 +96,7 @@ bool read(const QSqlDatabase &db, const Kind &kind, qint64 id, Values *values, b
     if (failed)
         *failed = !ran;
     if (!ran)
-        StoreMessages::noteFailure(q);
+        StoreMessages::fail(error, q);
     if (!ran || !q.next())
         return false;
     const QSqlRecord row = q.record();
@@ -105,13 +105,13 @@ bool read(const QSqlDatabase &db, const Kind &kind, qint64 id, Values *values, b
     return true;
 }
 
-qint64 newId(const QSqlDatabase &db, const Kind &kind)
+qint64 newId(const QSqlDatabase &db, const Kind &kind, QString *error)
 {
     return nextRecordId(db, QStringLiteral("SELECT COUNT(id) as nb from %1").arg(kind.table),
-                        QStringLiteral("SELECT id from %1 ORDER By id DESC").arg(kind.table));
+                        QStringLiteral("SELECT id from %1 ORDER By id DESC").arg(kind.table), error);
 }
 
-SaveResult save(const QSqlDatabase &db, const Kind &kind, bool isNew, qint64 id, Values &values)
+SaveResult save(const QSqlDatabase &db, const Kind &kind, bool isNew, qint64 id, Values &values, QString *error)
 {
     const QString name = FieldRules::trimName(values.value(kind.nameColumn).toString());
     values.insert(kind.nameColumn, name);
@@ -119,28 +119,29 @@ SaveResult save(const QSqlDatabase &db, const Kind &kind, bool isNew, qint64 id,
         return SaveResult::Empty;
     // No id could be chosen: nothing is written under a made-up one.
     if (kind.editorIds && id < 1)
-        return SaveResult::Failed;
+        return StoreMessages::fail(error, QStringLiteral("Aucun numéro de fiche n'a pu être choisi.")),
+               SaveResult::Failed;
     QSqlQuery q(db);
     if (!q.prepare(duplicateStatement(kind, isNew)))
-        return StoreMessages::noteFailure(q), SaveResult::Failed;
+        return StoreMessages::fail(error, q), SaveResult::Failed;
     q.bindValue(QStringLiteral(":nom"), name);
     if (!isNew)
         q.bindValue(QStringLiteral(":id"), id);
     if (!q.exec() || !q.next())
-        return StoreMessages::noteFailure(q), SaveResult::Failed;
+        return StoreMessages::fail(error, q), SaveResult::Failed;
     const qint64 taken = q.value(0).toLongLong();
     q.finish();
     if (taken != 0)
         return SaveResult::Duplicate;
     if (!q.prepare(isNew ? insertStatement(kind) : updateStatement(kind)))
-        return StoreMessages::noteFailure(q), SaveResult::Failed;
+        return StoreMessages::fail(error, q), SaveResult::Failed;
     if (!isNew || kind.editorIds)
         q.bindValue(QStringLiteral(":id"), id);
     for (const Column &c : kind.columns)
         q.bindValue(QLatin1Char(':') + c.name, bound(c, values.value(c.name)));
     const bool ok = q.exec();
     if (!ok)
-        StoreMessages::noteFailure(q);
+        StoreMessages::fail(error, q);
     q.finish();
     return ok ? SaveResult::Saved : SaveResult::Failed;
 }

@@ -49,19 +49,22 @@ QString updateStatement(const Kind &kind);                // binds :id and each 
 // The value bound for `column` from what a field holds.
 QVariant bound(const Column &column, const QVariant &value);
 
-// The record `id`; false when there is none or it cannot be read (`failed` tells which, and the
-// reason is noted for the error report).
-bool read(const QSqlDatabase &db, const Kind &kind, qint64 id, Values *values, bool *failed = nullptr);
+// The record `id`; false when there is none or it cannot be read (`failed` tells which, and
+// `error` has the driver's text).
+bool read(const QSqlDatabase &db, const Kind &kind, qint64 id, Values *values, bool *failed = nullptr,
+          QString *error = nullptr);
 
 // For a kind whose editor chooses ids: 1 in an empty table, else the largest id plus 1; 0 when
-// the table cannot be read.
-qint64 newId(const QSqlDatabase &db, const Kind &kind);
+// the table cannot be read, with the driver's text in `error`.
+qint64 newId(const QSqlDatabase &db, const Kind &kind, QString *error = nullptr);
 
 enum class SaveResult { Saved, Empty, Duplicate, Failed };
 
 // Trims the name in `values` (blanks and control characters at both ends), refuses an empty one
 // or one another record has without regard to case, then inserts (isNew) or updates record `id`.
-// A kind whose editor chooses ids writes nothing without one.
-SaveResult save(const QSqlDatabase &db, const Kind &kind, bool isNew, qint64 id, Values &values);
+// A kind whose editor chooses ids writes nothing without one. A failure leaves the driver's text
+// in `error`.
+SaveResult save(const QSqlDatabase &db, const Kind &kind, bool isNew, qint64 id, Values &values,
+                QString *error = nullptr);
 
 } // namespace RecordKind

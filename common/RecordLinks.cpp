@@ -20,17 +20,17 @@ LinkSpec techniques(int dest)
 
 LinkSpec equipment()
 {
-    return {QStringLiteral("materiels"), QStringLiteral("lnk_materiels"), QStringLiteral("id_materiel"), NoKind};
+    return {QStringLiteral("materiels"), QStringLiteral("lnk_materiels"), QStringLiteral("id_materiel"), None};
 }
 
 LinkSpec documentation()
 {
-    return {QStringLiteral("medias"), QStringLiteral("lnk_medias"), QStringLiteral("id_media"), NoKind};
+    return {QStringLiteral("medias"), QStringLiteral("lnk_medias"), QStringLiteral("id_media"), None};
 }
 
 LinkSpec audiences()
 {
-    return {QStringLiteral("contacts"), QStringLiteral("lnk_spectateurs"), QStringLiteral("id_spectateur"), NoKind};
+    return {QStringLiteral("contacts"), QStringLiteral("lnk_spectateurs"), QStringLiteral("id_spectateur"), None};
 }
 
 QString candidatesStatement(const QString &table)
@@ -55,7 +55,7 @@ QString loadStatement(const LinkSpec &s)
     const QString t = s.target;
     const QString l = s.linkTable;
     QString sql = QStringLiteral("SELECT %1.id as id,%1.nom as nom from %1,%2 WHERE ").arg(t, l);
-    if (s.dest != NoKind)
+    if (s.dest != None)
         sql += l + QStringLiteral(".dest=:dest AND ");
     sql += QStringLiteral("%2.id_dest=:id AND %1.id=%2.%3 ORDER By %1.nom").arg(t, l, s.linkColumn);
     return sql;
@@ -64,13 +64,13 @@ QString loadStatement(const LinkSpec &s)
 QString deleteStatement(const LinkSpec &s)
 {
     return QStringLiteral("DELETE FROM ") + s.linkTable +
-           (s.dest != NoKind ? QStringLiteral(" WHERE dest=:dest AND id_dest=:id")
-                             : QStringLiteral(" WHERE id_dest=:id"));
+           (s.dest != None ? QStringLiteral(" WHERE dest=:dest AND id_dest=:id")
+                           : QStringLiteral(" WHERE id_dest=:id"));
 }
 
 QString insertStatement(const LinkSpec &s)
 {
-    return s.dest != NoKind
+    return s.dest != None
                ? QStringLiteral("INSERT INTO %1 (%2,dest,id_dest) VALUES (:idcat,:dest,:iddest)")
                      .arg(s.linkTable, s.linkColumn)
                : QStringLiteral("INSERT INTO %1 (%2,id_dest) VALUES (:idcat,:iddest)").arg(s.linkTable, s.linkColumn);
@@ -81,45 +81,45 @@ bool runForRecord(QSqlQuery &q, const QString &sql, const LinkSpec &spec, qint64
 {
     if (!q.prepare(sql))
         return false;
-    if (spec.dest != NoKind)
+    if (spec.dest != None)
         q.bindValue(QStringLiteral(":dest"), spec.dest);
     q.bindValue(QStringLiteral(":id"), id);
     return q.exec();
 }
 } // namespace
 
-bool load(QSqlDatabase db, const LinkSpec &spec, qint64 id, QVector<Linked> *rows)
+bool load(QSqlDatabase db, const LinkSpec &spec, qint64 id, QVector<Linked> *rows, QString *error)
 {
     rows->clear();
     QSqlQuery q(db);
     if (!runForRecord(q, loadStatement(spec), spec, id))
-        return StoreMessages::noteFailure(q);
+        return StoreMessages::fail(error, q);
     while (q.next())
         rows->append({q.value(0).toLongLong(), q.value(1).toString()});
     return true;
 }
 
-bool save(QSqlDatabase db, const LinkSpec &spec, qint64 id, const QVector<qint64> &targetIds)
+bool save(QSqlDatabase db, const LinkSpec &spec, qint64 id, const QVector<qint64> &targetIds, QString *error)
 {
     // The old links go only together with the new ones being written.
     WriteUnit unit(db);
     if (!unit.started())
-        return false;
+        return StoreMessages::fail(error, unit.error());
     QSqlQuery q(db);
     if (!runForRecord(q, deleteStatement(spec), spec, id))
-        return false;
+        return StoreMessages::fail(error, q);
     if (!q.prepare(insertStatement(spec)))
-        return false;
+        return StoreMessages::fail(error, q);
     for (qint64 target : targetIds) {
         q.bindValue(QStringLiteral(":idcat"), target);
-        if (spec.dest != NoKind)
+        if (spec.dest != None)
             q.bindValue(QStringLiteral(":dest"), spec.dest);
         q.bindValue(QStringLiteral(":iddest"), id);
         if (!q.exec())
-            return false;
+            return StoreMessages::fail(error, q);
     }
     q.finish();
-    return unit.commit();
+    return unit.commit() || StoreMessages::fail(error, unit.error());
 }
 
 bool fetch(QSqlDatabase db, const QString &table, qint64 id, Linked *row)

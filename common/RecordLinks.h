@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/LinkKinds.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QVector>
@@ -10,13 +12,13 @@
 namespace RecordLinks {
 
 // `dest` codes of lnk_categories and lnk_techniques: the kind of the record that carries the link.
-enum Kind { NoKind = 0, Equipment = 1, Documentation = 2, Routine = 3 };
+using namespace LinkKinds;
 
 struct LinkSpec {
     QString target;     // linked table ("categorie")
     QString linkTable;  // "lnk_categories"
     QString linkColumn; // column of linkTable holding the target's id ("id_categorie")
-    int dest = NoKind;  // NoKind: the link table has no dest column (lnk_materiels, ...)
+    int dest = None;    // None: the link table has no dest column (lnk_materiels, ...)
 };
 
 // The link tables.
@@ -36,11 +38,13 @@ QString candidatesStatement(const QString &table);         // "select id,nom fro
 QString filteredCandidatesStatement(const QString &table); // "... WHERE nom LIKE :recherche"
 QString rowStatement(const QString &table);                // "SELECT id,nom from T WHERE id=:id"
 
-// The records linked to `id`, in name order. False when the statement fails.
-bool load(QSqlDatabase db, const LinkSpec &spec, qint64 id, QVector<Linked> *rows);
+// The records linked to `id`, in name order. False when the statement fails, with the driver's
+// text in `error`.
+bool load(QSqlDatabase db, const LinkSpec &spec, qint64 id, QVector<Linked> *rows, QString *error = nullptr);
 
-// Replaces the links of `id` by `targetIds`, in that order. False when a statement fails.
-bool save(QSqlDatabase db, const LinkSpec &spec, qint64 id, const QVector<qint64> &targetIds);
+// Replaces the links of `id` by `targetIds`, in that order. False when a statement fails, with the
+// driver's text in `error`.
+bool save(QSqlDatabase db, const LinkSpec &spec, qint64 id, const QVector<qint64> &targetIds, QString *error = nullptr);
 
 // One row of a table by id; false when there is none or the statement fails.
 bool fetch(QSqlDatabase db, const QString &table, qint64 id, Linked *row);

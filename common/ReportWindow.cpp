@@ -3,6 +3,7 @@
 #include "common/Dialogs.h"
 #include "common/FieldActions.h"
 #include "common/RecordGrid.h"
+#include "common/StoreMessages.h"
 #include "store/Session.h"
 
 #include <QComboBox>
@@ -120,15 +121,20 @@ const Report::Definition &ReportWindow::report() const
 
 void ReportWindow::Load()
 {
-    m_grid->clearRows();
     SharedQuery q;
     const Report::Rows rows = Report::load(*q, Session::current().database(), report());
+    if (!rows.ok) {
+        // What could not be read is not shown as an empty report.
+        m_grid->clearRows();
+        if (m_total)
+            m_total->clear();
+        Dialogs::failure(StoreMessages::NotListed, rows.error);
+        return;
+    }
     m_grid->setRows(rows.ids, rows.cells);
     if (m_total)
         m_total->setText(rows.totalText);
     m_grid->selectRowAt(0);
-    if (!rows.ok)
-        Dialogs::error(rows.error);
 }
 
 void ReportWindow::OpenSelected()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/LinkKinds.h"
 #include "common/Report.h"
 
 #include <QDialog>
@@ -20,7 +21,9 @@ struct ReportWindowSpec {
         KeepList,          // leave the list as it is
     };
     // Which editor a double-click opens (the record kind codes of the link tables).
-    enum RecordKind { Equipment = 1, Documentation = 2, Routine = 3 };
+    static constexpr int Equipment = LinkKinds::Equipment;
+    static constexpr int Documentation = LinkKinds::Documentation;
+    static constexpr int Routine = LinkKinds::Routine;
 
     ReportWindowSpec(const QString &objectName, const QString &caption, const Report::Definition &report,
                      int recordKind = Equipment)

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "common/LinkKinds.h"
+
 #include <QString>
 
 // The kinds of record a search result can be, and the texts the result lists name them by:
 // the codes 1 to 3 are those of the link tables.
 namespace ResultKinds {
 
-enum Kind { None = 0, Equipment = 1, Documentation = 2, Routine = 3, WebLink = 4 };
+using namespace LinkKinds;
 
 inline QString text(int kind)
 {

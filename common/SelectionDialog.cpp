@@ -3,6 +3,7 @@
 #include "common/Dialogs.h"
 #include "common/RecordGrid.h"
 #include "common/SqlText.h"
+#include "common/StoreMessages.h"
 #include "resources/Resources.h"
 #include "store/Session.h"
 
@@ -172,7 +173,7 @@ int SelectionDialog::select(const QString &baseStatement, const QString &filtere
     m_filtered = filteredStatement;
     m_order = orderColumn;
     m_result = Cancelled;
-    Session::current().query().finish();
+    SharedQuery::close();
     // A new query each time: the collection may have been reopened since the last call.
     m_query = Session::current().collection().newQuery();
     m_grid->clearRows();
@@ -205,7 +206,7 @@ void SelectionDialog::listCandidates()
     }
     if (!ok) {
         m_grid->clearRows();
-        Dialogs::errorReport(m_query.lastError().text());
+        Dialogs::failure(StoreMessages::NotRead, m_query.lastError().text());
         return;
     }
     m_grid->fill(m_query);
@@ -231,7 +232,7 @@ void SelectionDialog::accept()
     const int id = row < 0 ? 0 : m_grid->cell(row, IdField).toInt(&ok);
     m_result = ok && id > 0 ? id : NothingSelected;
     // The caller may have left the shared query busy on the rows it was walking.
-    Session::current().query().finish();
+    SharedQuery::close();
     m_query.finish();
     QDialog::accept();
 }
@@ -239,6 +240,6 @@ void SelectionDialog::accept()
 void SelectionDialog::reject()
 {
     m_result = Cancelled;
-    Session::current().query().finish();
+    SharedQuery::close();
     QDialog::reject();
 }

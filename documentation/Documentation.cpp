@@ -1,5 +1,6 @@
 #include "documentation/Documentation.h"
 
+#include "common/LinkKinds.h"
 namespace Documentation {
 
 namespace {
@@ -37,10 +38,14 @@ const Inventory::DeleteCascade &deleteCascade()
         {QStringLiteral("SELECT COUNT(*) as nb from lnk_medias WHERE id_media=:id_media"), param},
         {
             {QStringLiteral("DELETE FROM lnk_medias WHERE id_media=:id_media"), param},
-            {QStringLiteral("DELETE FROM lnk_categories WHERE dest=2 AND id_dest=:id_media"), param},
+            {QStringLiteral("DELETE FROM lnk_categories WHERE dest=%1 AND id_dest=:id_media")
+                 .arg(LinkKinds::Documentation),
+             param},
             // Left behind, these would attach themselves to the next new resource, which reuses
             // the largest id.
-            {QStringLiteral("DELETE FROM lnk_techniques WHERE dest=2 AND id_dest=:id_media"), param},
+            {QStringLiteral("DELETE FROM lnk_techniques WHERE dest=%1 AND id_dest=:id_media")
+                 .arg(LinkKinds::Documentation),
+             param},
             {QStringLiteral("DELETE FROM medias WHERE id=:id_media"), param},
         },
     };

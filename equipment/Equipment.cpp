@@ -1,5 +1,6 @@
 #include "equipment/Equipment.h"
 
+#include "common/LinkKinds.h"
 namespace Equipment {
 
 const Inventory::Listing &listing()
@@ -29,7 +30,9 @@ const Inventory::DeleteCascade &deleteCascade()
         {QStringLiteral("SELECT COUNT(*) as nb from lnk_materiels WHERE id_materiel=:id_materiel"), param},
         {
             {QStringLiteral("DELETE FROM lnk_materiels WHERE id_materiel=:id_materiel"), param},
-            {QStringLiteral("DELETE FROM lnk_categories WHERE dest=1 AND id_dest=:id_materiel"), param},
+            {QStringLiteral("DELETE FROM lnk_categories WHERE dest=%1 AND id_dest=:id_materiel")
+                 .arg(LinkKinds::Equipment),
+             param},
             {QStringLiteral("DELETE FROM materiels WHERE id=:id_materiel"), param},
         },
     };

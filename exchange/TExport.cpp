@@ -81,7 +81,7 @@ void TExport::ExportXml()
     m_pictures->setEnabled(true);
     if (!written) {
         // The target, if there was one, is as it was.
-        Dialogs::errorReport(error);
+        Dialogs::failure(QStringLiteral("L'export XML n'a pas été fait : aucun fichier n'a été écrit."), error);
         return;
     }
     Dialogs::warning(XmlExport::DoneText);

@@ -1,10 +1,10 @@
 #include "exchange/XmlExport.h"
 
-#include "app/UpdateChecker.h"
+#include "Version.h"
 #include "common/FieldRules.h"
+#include "common/OutputFile.h"
 #include "exchange/ImportRules.h"
 
-#include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -210,17 +210,17 @@ bool write(QSqlDatabase db, const QString &target, const Options &options, QStri
 {
     QString localError;
     QString &err = error ? *error : localError;
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly)) {
-        err = file.errorString();
+    OutputFile::Writer file(target);
+    if (!file.open()) {
+        err = file.failure().text();
         return false;
     }
-    QXmlStreamWriter xml(&file);
+    QXmlStreamWriter xml(file.device());
     xml.setAutoFormatting(true);
     xml.setAutoFormattingIndent(1);
     xml.writeStartDocument();
     xml.writeStartElement(QStringLiteral("vorelis"));
-    xml.writeAttribute(QStringLiteral("version"), QLatin1String(UpdateChecker::VersionText));
+    xml.writeAttribute(QStringLiteral("version"), QLatin1String(Version::Text));
     const bool chosen[] = {options.equipment, options.documentation, options.routines};
     for (int i = 0; i < 3; ++i) {
         if (chosen[i] && !writeSection(db, xml, section(i), options, &err))
@@ -228,12 +228,10 @@ bool write(QSqlDatabase db, const QString &target, const Options &options, QStri
     }
     xml.writeEndElement();
     xml.writeEndDocument();
-    if (xml.hasError()) {
-        err = file.errorString();
-        return false;
-    }
+    if (xml.hasError())
+        file.noteWriteFailure();
     if (!file.commit()) {
-        err = file.errorString();
+        err = file.failure().text();
         return false;
     }
     return true;

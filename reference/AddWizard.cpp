@@ -2,6 +2,7 @@
 
 #include "common/DialogButtons.h"
 #include "common/Dialogs.h"
+#include "common/StoreMessages.h"
 #include "resources/Resources.h"
 #include "store/Session.h"
 
@@ -98,8 +99,10 @@ void AddWizard::Validate()
     if (!m_validate->isEnabled())
         return;
     QString trimmed;
-    const NamedLists::AddResult r = NamedLists::add(Session::current().database(), *m_spec.list, m_name->text(),
-                                                    m_description ? m_description->text() : QString(), &trimmed);
+    QString error;
+    const NamedLists::AddResult r =
+        NamedLists::add(Session::current().database(), *m_spec.list, m_name->text(),
+                        m_description ? m_description->text() : QString(), &trimmed, &error);
     m_name->setText(trimmed);
     switch (r) {
     case NamedLists::AddResult::Empty:
@@ -109,7 +112,7 @@ void AddWizard::Validate()
         Dialogs::error(m_spec.duplicateMessage);
         return;
     case NamedLists::AddResult::Failed:
-        Dialogs::writeFailure();
+        Dialogs::failure(StoreMessages::NotSaved, error);
         return;
     case NamedLists::AddResult::Added:
         break;

@@ -1,6 +1,7 @@
 #include "reference/Contacts.h"
 
 #include "common/SqlText.h"
+#include "common/StoreMessages.h"
 #include "reference/NamedLists.h"
 #include "store/WriteUnit.h"
 
@@ -116,25 +117,27 @@ bool list(QSqlQuery &query, const Spec &spec, const QString &filter)
     return SqlText::search(query, spec.listStatement, spec.filteredStatement, filter);
 }
 
-bool removeSupplier(QSqlDatabase db, qint64 id)
+bool removeSupplier(QSqlDatabase db, qint64 id, QString *error)
 {
     // References and supplier go together: a failure leaves everything as it was.
     WriteUnit unit(db);
     if (!unit.started())
-        return false;
+        return StoreMessages::fail(error, unit.error());
     QSqlQuery q(db);
     for (const QString &table : {QStringLiteral("materiels"), QStringLiteral("medias")}) {
         q.prepare(QStringLiteral("UPDATE %1 set id_fournisseur=0 WHERE id_fournisseur=:id_fournisseur").arg(table));
         q.bindValue(QStringLiteral(":id_fournisseur"), id);
         if (!run(q))
-            return false;
+            return StoreMessages::fail(error, q);
     }
     q.prepare(QStringLiteral("DELETE FROM fournisseurs WHERE id=:id"));
     q.bindValue(QStringLiteral(":id"), id);
-    return run(q) && unit.commit();
+    if (!run(q))
+        return StoreMessages::fail(error, q);
+    return unit.commit() || StoreMessages::fail(error, unit.error());
 }
 
-qint64 loanCount(QSqlDatabase db, qint64 contactId)
+qint64 loanCount(QSqlDatabase db, qint64 contactId, QString *error)
 {
     QSqlQuery q(db);
     qint64 total = 0;
@@ -143,15 +146,15 @@ qint64 loanCount(QSqlDatabase db, qint64 contactId)
         q.bindValue(QStringLiteral(":id"), contactId);
         const qint64 n = count(q);
         if (n < 0)
-            return -1;
+            return StoreMessages::fail(error, q), -1;
         total += n;
     }
     return total;
 }
 
-RemoveResult removeContact(QSqlDatabase db, qint64 contactId)
+RemoveResult removeContact(QSqlDatabase db, qint64 contactId, QString *error)
 {
-    const qint64 lent = loanCount(db, contactId);
+    const qint64 lent = loanCount(db, contactId, error);
     if (lent < 0)
         return RemoveResult::Failed;
     if (lent > 0)
@@ -159,15 +162,17 @@ RemoveResult removeContact(QSqlDatabase db, qint64 contactId)
     // The audiences and the contact go together: a failure leaves everything as it was.
     WriteUnit unit(db);
     if (!unit.started())
-        return RemoveResult::Failed;
+        return StoreMessages::fail(error, unit.error()), RemoveResult::Failed;
     QSqlQuery q(db);
     q.prepare(QStringLiteral("DELETE FROM lnk_spectateurs WHERE id_spectateur=:id_spectateur"));
     q.bindValue(QStringLiteral(":id_spectateur"), contactId);
     if (!run(q))
-        return RemoveResult::Failed;
+        return StoreMessages::fail(error, q), RemoveResult::Failed;
     q.prepare(QStringLiteral("DELETE FROM contacts WHERE id=:id"));
     q.bindValue(QStringLiteral(":id"), contactId);
-    return run(q) && unit.commit() ? RemoveResult::Removed : RemoveResult::Failed;
+    if (!run(q))
+        return StoreMessages::fail(error, q), RemoveResult::Failed;
+    return unit.commit() || StoreMessages::fail(error, unit.error()) ? RemoveResult::Removed : RemoveResult::Failed;
 }
 
 QVector<Row> loans(QSqlDatabase db, qint64 contactId)

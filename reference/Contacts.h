@@ -46,15 +46,15 @@ bool list(QSqlQuery &query, const Spec &spec, const QString &filter);
 
 // Deletes a supplier; its equipment and documentation keep no supplier (id_fournisseur 0). All or
 // nothing.
-bool removeSupplier(QSqlDatabase db, qint64 id);
+bool removeSupplier(QSqlDatabase db, qint64 id, QString *error = nullptr);
 
 // Items of equipment plus documentation lent to the contact; -1 when a count fails.
-qint64 loanCount(QSqlDatabase db, qint64 contactId);
+qint64 loanCount(QSqlDatabase db, qint64 contactId, QString *error = nullptr);
 
 enum class RemoveResult { Removed, Lent, Failed };
 
 // Deletes a contact who has nothing lent; the contact leaves every routine's audience.
-RemoveResult removeContact(QSqlDatabase db, qint64 contactId);
+RemoveResult removeContact(QSqlDatabase db, qint64 contactId, QString *error = nullptr);
 
 struct Row {
     qint64 id = 0;

@@ -1,5 +1,6 @@
 #include "reference/NamedListWindow.h"
 
+#include "common/StoreMessages.h"
 #include "reference/AddWizard.h"
 #include "store/Session.h"
 
@@ -37,7 +38,8 @@ void NamedListWindow::Delete()
     const QString name = grid()->cell(row, m_named.nameField);
     if (!Dialogs::askDelete(m_named.deleteQuestion + name + QStringLiteral(" ?")))
         return;
-    if (!NamedLists::remove(Session::current().database(), *m_named.list, name))
-        Dialogs::writeFailure();
+    QString error;
+    if (!NamedLists::remove(Session::current().database(), *m_named.list, name, &error))
+        Dialogs::failure(StoreMessages::NotDeleted, error);
     reloadSelecting(row - 1);
 }

@@ -1,7 +1,9 @@
 #include "reference/NamedLists.h"
 
 #include "common/SqlText.h"
+#include "common/StoreMessages.h"
 #include "common/Text.h"
+#include "store/WriteUnit.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -74,7 +76,8 @@ qint64 count(QSqlQuery &q)
     return n;
 }
 
-AddResult add(QSqlDatabase db, const Spec &spec, const QString &name, const QString &description, QString *trimmedName)
+AddResult add(QSqlDatabase db, const Spec &spec, const QString &name, const QString &description, QString *trimmedName,
+              QString *error)
 {
     const QString trimmed = Text::trimBlanksAndControls(name);
     if (trimmedName)
@@ -86,7 +89,7 @@ AddResult add(QSqlDatabase db, const Spec &spec, const QString &name, const QStr
     q.bindValue(QStringLiteral(":nom"), trimmed);
     const qint64 n = count(q);
     if (n < 0)
-        return AddResult::Failed;
+        return StoreMessages::fail(error, q), AddResult::Failed;
     if (n > 0)
         return AddResult::Duplicate;
     q.prepare(spec.insertStatement);
@@ -94,18 +97,22 @@ AddResult add(QSqlDatabase db, const Spec &spec, const QString &name, const QStr
     if (spec.hasDescription)
         q.bindValue(QStringLiteral(":description"), description);
     if (!q.exec())
-        return AddResult::Failed;
+        return StoreMessages::fail(error, q), AddResult::Failed;
     q.finish();
     return AddResult::Added;
 }
 
-bool remove(QSqlDatabase db, const Spec &spec, const QString &name)
+bool remove(QSqlDatabase db, const Spec &spec, const QString &name, QString *error)
 {
+    // The references go only with the row: a failure half-way leaves everything as it was.
+    WriteUnit unit(db);
+    if (!unit.started())
+        return StoreMessages::fail(error, unit.error());
     QSqlQuery q(db);
     q.prepare(spec.idStatement);
     q.bindValue(QStringLiteral(":nom"), name);
     if (!q.exec())
-        return false;
+        return StoreMessages::fail(error, q);
     // Every row of that name loses its references, not only the first.
     QStringList ids;
     while (q.next())
@@ -116,18 +123,20 @@ bool remove(QSqlDatabase db, const Spec &spec, const QString &name)
             q.prepare(r.statement);
             q.bindValue(r.parameter, id);
             if (!q.exec())
-                return false;
+                return StoreMessages::fail(error, q);
             q.finish();
         }
     }
     q.prepare(spec.deleteStatement);
     q.bindValue(QStringLiteral(":nom"), name);
-    const bool ok = q.exec();
+    if (!q.exec())
+        return StoreMessages::fail(error, q);
     q.finish();
-    return ok;
+    return unit.commit() || StoreMessages::fail(error, unit.error());
 }
 
-RenameResult renameAuthor(QSqlDatabase db, qint64 id, const QString &currentName, const QString &newName)
+RenameResult renameAuthor(QSqlDatabase db, qint64 id, const QString &currentName, const QString &newName,
+                          QString *error)
 {
     const QString name = Text::trimBlanksAndControls(newName);
     if (name.isEmpty() || name == currentName)
@@ -139,15 +148,16 @@ RenameResult renameAuthor(QSqlDatabase db, qint64 id, const QString &currentName
     q.bindValue(QStringLiteral(":id"), id);
     const qint64 n = count(q);
     if (n < 0)
-        return RenameResult::Failed;
+        return StoreMessages::fail(error, q), RenameResult::Failed;
     if (n > 0)
         return RenameResult::Duplicate;
     q.prepare(QStringLiteral("UPDATE auteurs SET nom=:nom WHERE id=:id"));
     q.bindValue(QStringLiteral(":nom"), name);
     q.bindValue(QStringLiteral(":id"), id);
-    const bool ok = q.exec();
+    if (!q.exec())
+        return StoreMessages::fail(error, q), RenameResult::Failed;
     q.finish();
-    return ok ? RenameResult::Renamed : RenameResult::Failed;
+    return RenameResult::Renamed;
 }
 
 bool list(QSqlQuery &query, const Spec &spec, const QString &filter)

@@ -34,15 +34,16 @@ enum class AddResult { Added, Empty, Duplicate, Failed };
 // Trims the name (blanks and control characters at both ends), refuses an empty one or one
 // that exists already without regard to case, then inserts it.
 AddResult add(QSqlDatabase db, const Spec &spec, const QString &name, const QString &description = QString(),
-              QString *trimmedName = nullptr);
+              QString *trimmedName = nullptr, QString *error = nullptr);
 
 // Clears the references to every row of that name, then deletes them. True when done.
-bool remove(QSqlDatabase db, const Spec &spec, const QString &name);
+bool remove(QSqlDatabase db, const Spec &spec, const QString &name, QString *error = nullptr);
 
 enum class RenameResult { Renamed, Unchanged, Duplicate, Failed };
 
 // Renames an author; the same name in other letter case is accepted, another author's refused.
-RenameResult renameAuthor(QSqlDatabase db, qint64 id, const QString &currentName, const QString &newName);
+RenameResult renameAuthor(QSqlDatabase db, qint64 id, const QString &currentName, const QString &newName,
+                          QString *error = nullptr);
 
 // Runs the list statement, or the filtered one when `filter` is not empty.
 bool list(QSqlQuery &query, const Spec &spec, const QString &filter);

@@ -1,6 +1,7 @@
 #include "reference/TGestionauteurs.h"
 
 #include "common/Dialogs.h"
+#include "common/StoreMessages.h"
 #include "reference/TAssistantauteur.h"
 #include "store/Session.h"
 
@@ -47,12 +48,13 @@ void TGestionauteurs::Rename()
     in.fieldWidth = 480;
     in.panelWidth = 500;
     const QString typed = Dialogs::input(in);
-    switch (NamedLists::renameAuthor(Session::current().database(), id, current, typed)) {
+    QString error;
+    switch (NamedLists::renameAuthor(Session::current().database(), id, current, typed, &error)) {
     case NamedLists::RenameResult::Duplicate:
         Dialogs::error(QStringLiteral("Cet auteur existe déjà !"));
         break;
     case NamedLists::RenameResult::Failed:
-        Dialogs::writeFailure();
+        Dialogs::failure(StoreMessages::NotWritten, error);
         break;
     case NamedLists::RenameResult::Renamed:
         break;

@@ -10,19 +10,24 @@ namespace {
 bool removeContact(qint64 id, const QString &name)
 {
     // Refused before asking while anything is lent to the contact.
-    const qint64 lent = Contacts::loanCount(Session::current().database(), id);
-    if (lent != 0) {
-        Dialogs::error(lent > 0 ? Contacts::LentText : StoreMessages::WriteError);
+    QString error;
+    const qint64 lent = Contacts::loanCount(Session::current().database(), id, &error);
+    if (lent < 0) {
+        Dialogs::failure(StoreMessages::NotRead, error);
+        return false;
+    }
+    if (lent > 0) {
+        Dialogs::error(Contacts::LentText);
         return false;
     }
     if (!Dialogs::askDelete(QStringLiteral("Voulez-vous supprimer le contact ") + name + QStringLiteral(" ?")))
         return false;
-    switch (Contacts::removeContact(Session::current().database(), id)) {
+    switch (Contacts::removeContact(Session::current().database(), id, &error)) {
     case Contacts::RemoveResult::Lent:
         Dialogs::error(Contacts::LentText);
         return false;
     case Contacts::RemoveResult::Failed:
-        Dialogs::writeFailure();
+        Dialogs::failure(StoreMessages::NotDeleted, error);
         break;
     case Contacts::RemoveResult::Removed:
         break;

@@ -1,6 +1,7 @@
 #include "reference/TGestionfournisseurs.h"
 
 #include "common/Dialogs.h"
+#include "common/StoreMessages.h"
 #include "reference/CardForm.h"
 #include "reference/Teditfournisseur.h"
 #include "store/Session.h"
@@ -10,8 +11,9 @@ bool removeSupplier(qint64 id, const QString &name)
 {
     if (!Dialogs::askDelete(QStringLiteral("Voulez-vous supprimer le fournisseur ") + name + QStringLiteral(" ?")))
         return false;
-    if (!Contacts::removeSupplier(Session::current().database(), id))
-        Dialogs::writeFailure();
+    QString error;
+    if (!Contacts::removeSupplier(Session::current().database(), id, &error))
+        Dialogs::failure(StoreMessages::NotDeleted, error);
     return true;
 }
 

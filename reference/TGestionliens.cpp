@@ -19,6 +19,7 @@ WebListWindowSpec spec()
                         {QStringLiteral("URL"), QStringLiteral("url"), false, true}};
     s.window.search.prompt = QStringLiteral("Rechercher un lien internet :");
     s.window.search.checkCaption = QStringLiteral("Rechercher également dans la description");
+    s.window.count = ListWindowSpec::Count::OwnLine; // under the grid, above "Fermer"
     s.records = &WebRecords::links();
     s.searchHint = QStringLiteral("Rechercher un lien");
     s.editHint = QStringLiteral("Editer un lien");
@@ -37,11 +38,7 @@ TGestionliens::TGestionliens(QWidget *parent) : WebListWindow(spec(), parent)
 {
     addToolButton(QStringLiteral("visit"), QStringLiteral("Visiter un lien"), QStringLiteral("btn-visit"),
                   QStyle::SP_ArrowForward, [this] { Visit(); });
-    m_status = new QLabel(this);
-    m_status->setObjectName(QStringLiteral("status"));
-    // Under the grid, above "Fermer".
-    if (auto *outer = qobject_cast<QVBoxLayout *>(layout()))
-        outer->insertWidget(1, m_status);
+    countLabel()->setObjectName(QStringLiteral("status"));
 }
 
 void TGestionliens::Visit()
@@ -53,5 +50,5 @@ void TGestionliens::Visit()
 
 void TGestionliens::afterListing()
 {
-    m_status->setText(WebRecords::linkStatus(grid()->rowCount(), !SearchFilter.isEmpty()));
+    countLabel()->setText(WebRecords::linkStatus(grid()->rowCount(), !SearchFilter.isEmpty()));
 }

@@ -11,7 +11,7 @@ class TGestionliens : public WebListWindow
 public:
     explicit TGestionliens(QWidget *parent = nullptr);
 
-    QLabel *statusLine() const { return m_status; }
+    QLabel *statusLine() const { return countLabel(); }
     // "Visiter un lien": the selected link's address, encoded, in the browser.
     void Visit();
 
@@ -19,7 +19,6 @@ protected:
     void afterListing() override;
 
 private:
-    QLabel *m_status = nullptr;
 };
 
 // The one instance, created at start-up.

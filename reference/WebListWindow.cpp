@@ -1,5 +1,6 @@
 #include "reference/WebListWindow.h"
 
+#include "common/StoreMessages.h"
 #include "store/Session.h"
 
 WebListWindow::WebListWindow(const WebListWindowSpec &spec, QWidget *parent)
@@ -55,8 +56,9 @@ void WebListWindow::Delete()
         return;
     if (!Dialogs::askDelete(m_web.deleteQuestion + grid()->cell(row, QStringLiteral("nom")) + QStringLiteral(" ?")))
         return;
-    if (!WebRecords::remove(Session::current().database(), *m_web.records, id))
-        Dialogs::writeFailure();
+    QString error;
+    if (!WebRecords::remove(Session::current().database(), *m_web.records, id, &error))
+        Dialogs::failure(StoreMessages::NotDeleted, error);
     reloadSelecting(row - 1);
 }
 

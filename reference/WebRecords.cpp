@@ -2,6 +2,7 @@
 
 #include "common/FieldRules.h"
 #include "common/SqlText.h"
+#include "common/StoreMessages.h"
 #include "common/Text.h"
 
 #include <QSqlError>
@@ -52,14 +53,15 @@ bool list(QSqlQuery &query, const Spec &spec, const QString &filter, bool wider)
                            filter);
 }
 
-bool remove(const QSqlDatabase &db, const Spec &spec, qint64 id)
+bool remove(const QSqlDatabase &db, const Spec &spec, qint64 id, QString *error)
 {
     QSqlQuery q(db);
     q.prepare(spec.deleteStatement);
     q.bindValue(QStringLiteral(":id"), id);
-    const bool ok = q.exec();
+    if (!q.exec())
+        return StoreMessages::fail(error, q);
     q.finish();
-    return ok;
+    return true;
 }
 
 bool linkAcceptable(const QString &name, const QString &address)

@@ -29,7 +29,7 @@ constexpr int AddressMaxLength = 255;
 // Runs the list statement, or a filtered one when `filter` is not empty.
 bool list(QSqlQuery &query, const Spec &spec, const QString &filter, bool wider);
 
-bool remove(const QSqlDatabase &db, const Spec &spec, qint64 id);
+bool remove(const QSqlDatabase &db, const Spec &spec, qint64 id, QString *error = nullptr);
 
 // ---- Text rules -------------------------------------------------------------------------------
 

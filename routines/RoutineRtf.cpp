@@ -75,7 +75,7 @@ QByteArray document(const Content &content)
     return (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
 }
 
-bool read(const QSqlDatabase &db, qint64 id, Content *content)
+bool read(const QSqlDatabase &db, qint64 id, Content *content, QString *error)
 {
     QSqlQuery q(db);
     if (!q.prepare(QStringLiteral(
@@ -83,10 +83,10 @@ bool read(const QSqlDatabase &db, qint64 id, Content *content)
             "routines.preparation as preparation,routines.modus as modus,routines.remarques as remarques from routines "
             "LEFT OUTER JOIN auteurs ON routines.id_createur=auteurs.id AND routines.id_createur>=1 WHERE "
             "routines.id=:id")))
-        return StoreMessages::noteFailure(q);
+        return StoreMessages::fail(error, q);
     q.bindValue(QStringLiteral(":id"), id);
     if (!q.exec())
-        return StoreMessages::noteFailure(q);
+        return StoreMessages::fail(error, q);
     if (!q.next())
         return false;
     *content = {q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),

@@ -32,7 +32,7 @@ QString escape(const QString &text);
 QByteArray document(const Content &content);
 
 // The stored routine with its creator's name. False when there is no such routine or the read
-// fails (the reason in StoreMessages::lastFailure()).
-bool read(const QSqlDatabase &db, qint64 id, Content *content);
+// fails (the driver's text in `error`).
+bool read(const QSqlDatabase &db, qint64 id, Content *content, QString *error = nullptr);
 
 } // namespace RoutineRtf

@@ -1,5 +1,6 @@
 #include "routines/Routines.h"
 
+#include "common/LinkKinds.h"
 namespace Routines {
 
 namespace {
@@ -40,14 +41,14 @@ const Inventory::DeleteCascade &deleteCascade()
     static const Inventory::DeleteCascade c{
         {},
         {
-            {QStringLiteral("DELETE FROM lnk_categories WHERE dest=3 AND id_dest=:id"), param},
+            {QStringLiteral("DELETE FROM lnk_categories WHERE dest=%1 AND id_dest=:id").arg(LinkKinds::Routine), param},
             {QStringLiteral("DELETE FROM lnk_medias WHERE id_dest=:id"), param},
             {QStringLiteral("DELETE FROM lnk_spectateurs WHERE id_dest=:id"), param},
             {QStringLiteral("DELETE FROM lnk_materiels WHERE id_dest=:id"), param},
             {QStringLiteral("DELETE FROM lnk_enchainements WHERE id_routine=:id"), param},
             // Left behind, these would attach themselves to the next new routine, which reuses
             // the largest id.
-            {QStringLiteral("DELETE FROM lnk_techniques WHERE dest=3 AND id_dest=:id"), param},
+            {QStringLiteral("DELETE FROM lnk_techniques WHERE dest=%1 AND id_dest=:id").arg(LinkKinds::Routine), param},
             {QStringLiteral("DELETE FROM routines WHERE id=:id"), param},
         },
     };

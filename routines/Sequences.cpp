@@ -79,7 +79,7 @@ const RecordKind::Kind &kind()
     return k;
 }
 
-bool routines(const QSqlDatabase &db, qint64 id, QVector<Routine> *rows)
+bool routines(const QSqlDatabase &db, qint64 id, QVector<Routine> *rows, QString *error)
 {
     rows->clear();
     QSqlQuery q(db);
@@ -91,24 +91,24 @@ bool routines(const QSqlDatabase &db, qint64 id, QVector<Routine> *rows)
                    CreatorJoin +
                    QStringLiteral(" WHERE lnk_enchainements.id_enchainement=:id ORDER By lnk_enchainements.position "
                                   "ASC, lnk_enchainements.id ASC")))
-        return StoreMessages::noteFailure(q);
+        return StoreMessages::fail(error, q);
     q.bindValue(QStringLiteral(":id"), id);
     if (!q.exec())
-        return StoreMessages::noteFailure(q);
+        return StoreMessages::fail(error, q);
     while (q.next())
         rows->append(routineOf(q));
     return true;
 }
 
-bool routine(const QSqlDatabase &db, qint64 id, Routine *row)
+bool routine(const QSqlDatabase &db, qint64 id, Routine *row, QString *error)
 {
     QSqlQuery q(db);
     if (!q.prepare(RoutineColumns + QStringLiteral("routines") + CreatorJoin +
                    QStringLiteral(" WHERE routines.id=:id")))
-        return StoreMessages::noteFailure(q);
+        return StoreMessages::fail(error, q);
     q.bindValue(QStringLiteral(":id"), id);
     if (!q.exec())
-        return StoreMessages::noteFailure(q);
+        return StoreMessages::fail(error, q);
     if (!q.next())
         return false;
     *row = routineOf(q);
@@ -126,23 +126,23 @@ QString filteredRoutineCandidates()
     return routineCandidates() + QStringLiteral(" WHERE auteurs.nom LIKE :recherche OR routines.nom LIKE :recherche");
 }
 
-bool saveRoutines(const QSqlDatabase &db, qint64 id, const QVector<qint64> &routineIds)
+bool saveRoutines(const QSqlDatabase &db, qint64 id, const QVector<qint64> &routineIds, QString *error)
 {
     QSqlQuery q(db);
     if (!q.prepare(QStringLiteral("DELETE FROM lnk_enchainements WHERE id_enchainement=:id")))
-        return StoreMessages::noteFailure(q);
+        return StoreMessages::fail(error, q);
     q.bindValue(QStringLiteral(":id"), id);
     if (!q.exec())
-        return StoreMessages::noteFailure(q);
+        return StoreMessages::fail(error, q);
     if (!q.prepare(QStringLiteral("INSERT INTO lnk_enchainements (id_routine,id_enchainement,position) VALUES "
                                   "(:id_routine,:id_enchainement,:position)")))
-        return StoreMessages::noteFailure(q);
+        return StoreMessages::fail(error, q);
     for (int i = 0; i < routineIds.size(); ++i) {
         q.bindValue(QStringLiteral(":id_routine"), routineIds[i]);
         q.bindValue(QStringLiteral(":id_enchainement"), id);
         q.bindValue(QStringLiteral(":position"), i + 1);
         if (!q.exec())
-            return StoreMessages::noteFailure(q);
+            return StoreMessages::fail(error, q);
     }
     return true;
 }
@@ -184,26 +184,24 @@ QStringList csvLines(const QString &name, const QString &description, const QVec
     return lines;
 }
 
-AssignResult assign(const QSqlDatabase &db, qint64 sequenceId, qint64 contactId, int *added)
+AssignResult assign(const QSqlDatabase &db, qint64 sequenceId, qint64 contactId, int *added, QString *error)
 {
     if (added)
         *added = 0;
     // All the new pairs or none: a half-recorded show cannot be told from a whole one.
     WriteUnit unit(db);
-    if (!unit.started()) {
-        StoreMessages::lastFailure() = unit.error();
-        return AssignResult::Failed;
-    }
+    if (!unit.started())
+        return StoreMessages::fail(error, unit.error()), AssignResult::Failed;
     // A link to a routine that no longer exists is left alone: its id may come back with a new routine.
     QSqlQuery routinesQuery(db);
     routinesQuery.setForwardOnly(true);
     if (!routinesQuery.prepare(QStringLiteral("SELECT lnk_enchainements.id_routine FROM lnk_enchainements,routines "
                                               "WHERE lnk_enchainements.id_enchainement=:id AND "
                                               "routines.id=lnk_enchainements.id_routine")))
-        return StoreMessages::noteFailure(routinesQuery), AssignResult::Failed;
+        return StoreMessages::fail(error, routinesQuery), AssignResult::Failed;
     routinesQuery.bindValue(QStringLiteral(":id"), sequenceId);
     if (!routinesQuery.exec())
-        return StoreMessages::noteFailure(routinesQuery), AssignResult::Failed;
+        return StoreMessages::fail(error, routinesQuery), AssignResult::Failed;
     QVector<qint64> ids;
     while (routinesQuery.next())
         ids << routinesQuery.value(0).toLongLong();
@@ -213,15 +211,15 @@ AssignResult assign(const QSqlDatabase &db, qint64 sequenceId, qint64 contactId,
     QSqlQuery insert(db);
     if (!seen.prepare(QStringLiteral("SELECT COUNT(id) as nb from lnk_spectateurs WHERE id_dest=:id_routine AND "
                                      "id_spectateur=:id_spectateur")))
-        return StoreMessages::noteFailure(seen), AssignResult::Failed;
+        return StoreMessages::fail(error, seen), AssignResult::Failed;
     if (!insert.prepare(QStringLiteral("INSERT INTO lnk_spectateurs (id_spectateur,id_dest) VALUES (:idcat,:iddest)")))
-        return StoreMessages::noteFailure(insert), AssignResult::Failed;
+        return StoreMessages::fail(error, insert), AssignResult::Failed;
     int count = 0;
     for (qint64 routineId : qAsConst(ids)) {
         seen.bindValue(QStringLiteral(":id_routine"), routineId);
         seen.bindValue(QStringLiteral(":id_spectateur"), contactId);
         if (!seen.exec() || !seen.next())
-            return StoreMessages::noteFailure(seen), AssignResult::Failed;
+            return StoreMessages::fail(error, seen), AssignResult::Failed;
         const qint64 nb = seen.value(0).toLongLong();
         seen.finish();
         if (nb != 0)
@@ -229,34 +227,32 @@ AssignResult assign(const QSqlDatabase &db, qint64 sequenceId, qint64 contactId,
         insert.bindValue(QStringLiteral(":idcat"), contactId);
         insert.bindValue(QStringLiteral(":iddest"), routineId);
         if (!insert.exec())
-            return StoreMessages::noteFailure(insert), AssignResult::Failed;
+            return StoreMessages::fail(error, insert), AssignResult::Failed;
         ++count;
     }
-    if (!unit.commit()) {
-        StoreMessages::lastFailure() = unit.error();
-        return AssignResult::Failed;
-    }
+    if (!unit.commit())
+        return StoreMessages::fail(error, unit.error()), AssignResult::Failed;
     if (added)
         *added = count;
     return AssignResult::Assigned;
 }
 
-bool test(const QSqlDatabase &db, qint64 sequenceId, qint64 contactId, QVector<TestLine> *lines)
+bool test(const QSqlDatabase &db, qint64 sequenceId, qint64 contactId, QVector<TestLine> *lines, QString *error)
 {
     lines->clear();
     QVector<Routine> rows;
-    if (!routines(db, sequenceId, &rows))
+    if (!routines(db, sequenceId, &rows, error))
         return false;
     QSqlQuery seen(db);
     if (!seen.prepare(QStringLiteral(
             "SELECT COUNT(*) as nb from lnk_spectateurs WHERE id_spectateur=:id_contact AND id_dest=:id_routine")))
-        return StoreMessages::noteFailure(seen);
+        return StoreMessages::fail(error, seen);
     lines->reserve(rows.size());
     for (const Routine &r : qAsConst(rows)) {
         seen.bindValue(QStringLiteral(":id_contact"), contactId);
         seen.bindValue(QStringLiteral(":id_routine"), r.id);
         if (!seen.exec() || !seen.next())
-            return StoreMessages::noteFailure(seen);
+            return StoreMessages::fail(error, seen);
         lines->append({r, seen.value(0).toLongLong() < 1 ? NotSeenMark : SeenMark});
         seen.finish();
     }

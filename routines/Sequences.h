@@ -44,9 +44,9 @@ struct Routine {
 
 // The routines of sequence `id` in their stored order; routines that no longer exist are left
 // out. False when the statement fails.
-bool routines(const QSqlDatabase &db, qint64 id, QVector<Routine> *rows);
+bool routines(const QSqlDatabase &db, qint64 id, QVector<Routine> *rows, QString *error = nullptr);
 // One routine by id; false when there is none or the statement fails.
-bool routine(const QSqlDatabase &db, qint64 id, Routine *row);
+bool routine(const QSqlDatabase &db, qint64 id, Routine *row, QString *error = nullptr);
 
 // What the routine selection dialog lists, with each creator in the column "auteur".
 QString routineCandidates();
@@ -54,7 +54,7 @@ QString filteredRoutineCandidates();
 
 // Replaces the routine list of sequence `id` by `routineIds`, positions 1, 2, 3... in that order.
 // Call inside a write unit: on failure the caller's unit undoes what was written.
-bool saveRoutines(const QSqlDatabase &db, qint64 id, const QVector<qint64> &routineIds);
+bool saveRoutines(const QSqlDatabase &db, qint64 id, const QVector<qint64> &routineIds, QString *error = nullptr);
 
 // A duration "hh:nn:ss" (hours may pass 23) in seconds; an empty or unreadable text counts as 0.
 qint64 durationSeconds(const QString &duration);
@@ -70,7 +70,8 @@ QStringList csvLines(const QString &name, const QString &description, const QVec
 enum class AssignResult { Assigned, Failed };
 // Records that contact `contactId` has seen every routine of sequence `sequenceId`, adding no
 // pair already stored; all the new pairs are written or none. `added` counts them.
-AssignResult assign(const QSqlDatabase &db, qint64 sequenceId, qint64 contactId, int *added = nullptr);
+AssignResult assign(const QSqlDatabase &db, qint64 sequenceId, qint64 contactId, int *added = nullptr,
+                    QString *error = nullptr);
 
 // One line of the test: the routine and its mark.
 struct TestLine {
@@ -79,6 +80,7 @@ struct TestLine {
 };
 // The routines of the sequence, each marked as seen or not by the contact. False when a
 // statement fails.
-bool test(const QSqlDatabase &db, qint64 sequenceId, qint64 contactId, QVector<TestLine> *lines);
+bool test(const QSqlDatabase &db, qint64 sequenceId, qint64 contactId, QVector<TestLine> *lines,
+          QString *error = nullptr);
 
 } // namespace Sequences

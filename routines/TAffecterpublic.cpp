@@ -2,6 +2,7 @@
 
 #include "common/Dialogs.h"
 #include "common/LookupField.h"
+#include "common/StoreMessages.h"
 #include "routines/Sequences.h"
 #include "store/Session.h"
 
@@ -62,9 +63,10 @@ void TAffecterpublic::Assign()
 {
     if (!validateButton()->isEnabled())
         return;
-    if (Sequences::assign(Session::current().database(), SequenceId(), ContactId()) !=
+    QString error;
+    if (Sequences::assign(Session::current().database(), SequenceId(), ContactId(), nullptr, &error) !=
         Sequences::AssignResult::Assigned) {
-        Dialogs::writeFailure();
+        Dialogs::failure(StoreMessages::NotWritten, error);
         return;
     }
     accept();

@@ -154,8 +154,9 @@ void TEditionenchainement::loadRecord()
     m_routines->clearRows();
     RecordEditor::loadRecord();
     QVector<Sequences::Routine> rows;
-    if (!Sequences::routines(db(), RecordId, &rows))
-        Dialogs::errorReport(StoreMessages::lastFailure());
+    QString error;
+    if (!Sequences::routines(db(), RecordId, &rows, &error))
+        Dialogs::failure(StoreMessages::NotRead, error);
     QStringList ids;
     QVector<QStringList> rest;
     ids.reserve(rows.size());
@@ -174,13 +175,13 @@ void TEditionenchainement::afterShowing()
     m_routines->selectRowAt(0);
 }
 
-RecordKind::SaveResult TEditionenchainement::saveRecord()
+RecordKind::SaveResult TEditionenchainement::saveRecord(QString *error)
 {
     // Runs inside the editor's write unit: the sequence and its routines are kept together.
-    const RecordKind::SaveResult result = RecordEditor::saveRecord();
+    const RecordKind::SaveResult result = RecordEditor::saveRecord(error);
     if (result != RecordKind::SaveResult::Saved || !LinksChanged)
         return result;
-    return Sequences::saveRoutines(db(), RecordId, routineIds()) ? result : RecordKind::SaveResult::Failed;
+    return Sequences::saveRoutines(db(), RecordId, routineIds(), error) ? result : RecordKind::SaveResult::Failed;
 }
 
 void TEditionenchainement::appendRoutine(qint64 id, const QString &name, const QString &creator,

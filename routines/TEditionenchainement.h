@@ -39,7 +39,7 @@ public:
 protected:
     void startNew() override;
     void loadRecord() override;
-    RecordKind::SaveResult saveRecord() override;
+    RecordKind::SaveResult saveRecord(QString *error) override;
     void afterShowing() override;
 
 private:

@@ -1,6 +1,7 @@
 #include "routines/TGestionenchainements.h"
 
 #include "common/Dialogs.h"
+#include "common/StoreMessages.h"
 #include "routines/Sequences.h"
 #include "routines/TEditionenchainement.h"
 #include "store/Session.h"
@@ -26,6 +27,7 @@ ListWindowSpec spec()
     s.columns = {id, name};
     s.search.prompt = QStringLiteral("Rechercher un enchainement :");
     s.searchKept = true;
+    s.count = ListWindowSpec::Count::BesideClose;
     return s;
 }
 } // namespace
@@ -36,9 +38,6 @@ TGestionenchainements::TGestionenchainements(QWidget *parent) : ListWindow(spec(
                       {RecordButton::Edit, QStringLiteral("Editer un enchainement"), [this] { Edit(); }},
                       {RecordButton::Add, QStringLiteral("Ajouter un enchainement"), [this] { Add(); }},
                       {RecordButton::Delete, QStringLiteral("Supprimer un enchainement"), [this] { Delete(); }}});
-    m_count = new QLabel(this);
-    m_count->setObjectName(QStringLiteral("count"));
-    bottomRow()->insertWidget(0, m_count);
 }
 
 bool TGestionenchainements::runListing(QSqlQuery &query)
@@ -48,7 +47,7 @@ bool TGestionenchainements::runListing(QSqlQuery &query)
 
 void TGestionenchainements::afterListing()
 {
-    m_count->setText(Inventory::countText(Sequences::countTexts(), grid()->rowCount(), !SearchText.isEmpty()));
+    countLabel()->setText(Inventory::countText(Sequences::countTexts(), grid()->rowCount(), !SearchText.isEmpty()));
 }
 
 void TGestionenchainements::Add()
@@ -73,9 +72,10 @@ void TGestionenchainements::Delete()
         return;
     if (!Dialogs::askDelete(Sequences::deleteQuestion(grid()->cell(row, NameField))))
         return;
+    QString error;
     if (!Inventory::remove(Session::current().database(), Sequences::deleteCascade(),
-                           grid()->cell(row, IdField).toLongLong()))
-        Dialogs::writeFailure();
+                           grid()->cell(row, IdField).toLongLong(), &error))
+        Dialogs::failure(StoreMessages::NotDeleted, error);
     // The row above the deleted one; the first stays the first.
     reloadSelecting(row - 1);
 }

@@ -16,8 +16,6 @@ public:
     // The current search; empty for the whole table.
     QString &SearchText = SearchFilter;
 
-    QLabel *countLabel() const { return m_count; }
-
     void Add();
     void Edit();
     void Delete();
@@ -30,7 +28,6 @@ protected:
     void afterListing() override;
 
 private:
-    QLabel *m_count = nullptr;
 };
 
 // The one instance, created at start-up.

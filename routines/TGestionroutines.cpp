@@ -23,6 +23,7 @@ InventorySpec spec()
     GridColumn imported{QStringLiteral("Import"), QStringLiteral("isImport"), true};
     GridColumn demo{QStringLiteral("Demo vidéo"), DemoField, true};
     s.window.columns = {id, name, creator, imported, demo};
+    s.window.count = ListWindowSpec::Count::OwnLine;
     s.window.search.prompt = QStringLiteral("Rechercher une routine :");
     s.window.search.checkCaption = QStringLiteral("Rechercher également dans la description et le nom du créateur");
     s.window.search.panelWidth = 440;
@@ -44,11 +45,8 @@ TGestionroutines::TGestionroutines(QWidget *parent) : InventoryWindow(spec(), pa
 {
     m_demo = new QCheckBox(QStringLiteral("Afficher la disponibilité d'une vidéo de démonstration"), this);
     m_demo->setObjectName(QStringLiteral("demo"));
-    // The count goes on a line of its own under the grid, the box takes its place beside "Fermer".
-    bottomRow()->removeWidget(countLabel());
-    bottomRow()->insertWidget(0, m_demo, 1);
-    if (auto *outer = qobject_cast<QVBoxLayout *>(layout()))
-        outer->insertWidget(outer->indexOf(bottomRow()), countLabel());
+    // The count is on a line of its own under the grid; the box takes its place beside "Fermer".
+    putLeftOfClose(m_demo);
     connect(m_demo, &QCheckBox::toggled, this, [this](bool shown) {
         grid()->setColumnHidden(grid()->columnOf(DemoField), !shown);
         Reload();

@@ -87,8 +87,9 @@ void TTesterenchainement::Test()
         return;
     m_grid->clearRows();
     QVector<Sequences::TestLine> lines;
-    if (!Sequences::test(Session::current().database(), SequenceId(), ContactId(), &lines)) {
-        Dialogs::errorReport(StoreMessages::lastFailure());
+    QString error;
+    if (!Sequences::test(Session::current().database(), SequenceId(), ContactId(), &lines, &error)) {
+        Dialogs::failure(StoreMessages::NotRead, error);
         return;
     }
     QStringList ids;

@@ -4,6 +4,7 @@
 #include "common/RecordEditor.h"
 #include "common/RecordGrid.h"
 #include "common/ResultOpener.h"
+#include "common/StoreMessages.h"
 #include "resources/Resources.h"
 
 #include <QHBoxLayout>
@@ -132,6 +133,12 @@ void SearchWindow::Clear()
 
 void SearchWindow::showOutcome(const SearchStatements::Outcome &outcome)
 {
+    // A search that could not run found nothing to say: the results and the count of the last
+    // search that did run stay as they were.
+    if (!outcome.ok) {
+        Dialogs::failure(StoreMessages::NotSearched, outcome.error);
+        return;
+    }
     QStringList ids;
     QVector<QStringList> cells;
     ids.reserve(outcome.rows.size());
@@ -145,9 +152,7 @@ void SearchWindow::showOutcome(const SearchStatements::Outcome &outcome)
     m_results->setRows(ids, cells);
     m_results->selectRowAt(0);
     m_status->setText(QString::number(outcome.rows.size()) + QStringLiteral(" résultat(s) trouvé(s)"));
-    if (!outcome.ok)
-        Dialogs::errorReport(outcome.error);
-    else if (outcome.rows.isEmpty() && m_spec.warnWhenNothing)
+    if (outcome.rows.isEmpty() && m_spec.warnWhenNothing)
         Dialogs::warning(QStringLiteral("Aucun résultat trouvé !"));
 }
 

@@ -1,6 +1,7 @@
 #include "search/TGestiontechniques.h"
 
 #include "common/Dialogs.h"
+#include "common/StoreMessages.h"
 #include "search/TEditiontechnique.h"
 #include "search/Techniques.h"
 #include "store/Session.h"
@@ -65,7 +66,8 @@ void TGestiontechniques::Delete()
     const QString name = grid()->cell(row, NameField);
     if (!Dialogs::askDelete(QStringLiteral("Voulez-vous supprimer la techniques ") + name + QStringLiteral(" ?")))
         return;
-    if (!Techniques::remove(Session::current().database(), grid()->cell(row, IdField).toLongLong()))
-        Dialogs::writeFailure();
+    QString error;
+    if (!Techniques::remove(Session::current().database(), grid()->cell(row, IdField).toLongLong(), &error))
+        Dialogs::failure(StoreMessages::NotDeleted, error);
     reloadSelecting(row > 0 ? row - 1 : row);
 }

@@ -1,6 +1,7 @@
 #include "search/Techniques.h"
 
 #include "common/SqlText.h"
+#include "common/StoreMessages.h"
 #include "store/WriteUnit.h"
 
 #include <QSqlQuery>
@@ -73,22 +74,23 @@ QString authorName(const QSqlDatabase &db, qint64 authorId)
     return q.exec() && q.next() ? q.value(0).toString() : QString();
 }
 
-bool remove(const QSqlDatabase &db, qint64 id)
+bool remove(const QSqlDatabase &db, qint64 id, QString *error)
 {
     // The links and the technique go together: a failure leaves everything as it was.
     WriteUnit unit(db);
     if (!unit.started())
-        return false;
+        return StoreMessages::fail(error, unit.error());
     QSqlQuery q(db);
     q.prepare(QStringLiteral("DELETE FROM lnk_techniques WHERE id_technique=:id_categorie"));
     q.bindValue(QStringLiteral(":id_categorie"), id);
     if (!q.exec())
-        return false;
+        return StoreMessages::fail(error, q);
     q.prepare(QStringLiteral("DELETE FROM techniques WHERE id=:id "));
     q.bindValue(QStringLiteral(":id"), id);
-    const bool ok = q.exec();
+    if (!q.exec())
+        return StoreMessages::fail(error, q);
     q.finish();
-    return ok && unit.commit();
+    return unit.commit() || StoreMessages::fail(error, unit.error());
 }
 
 } // namespace Techniques

@@ -35,6 +35,6 @@ QVector<LinkedRecord> linked(const QSqlDatabase &db, qint64 techniqueId, int kin
 QString authorName(const QSqlDatabase &db, qint64 authorId);
 
 // Removes the technique's links, then the technique, all or nothing. Records that used it stay.
-bool remove(const QSqlDatabase &db, qint64 id);
+bool remove(const QSqlDatabase &db, qint64 id, QString *error = nullptr);
 
 } // namespace Techniques

@@ -3,6 +3,7 @@
 #include "sheets/PdfLayout.h"
 #include "sheets/SheetPdf.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -53,7 +54,7 @@ void page(Document &doc, const QString &title, const QVector<QStringList> &lines
 
 } // namespace
 
-QVector<QStringList> lines(const QSqlDatabase &db, qint64 sequenceId, bool *ok)
+QVector<QStringList> lines(const QSqlDatabase &db, qint64 sequenceId, bool *ok, QString *error)
 {
     QVector<QStringList> result;
     QSqlQuery q(db);
@@ -69,6 +70,8 @@ QVector<QStringList> lines(const QSqlDatabase &db, qint64 sequenceId, bool *ok)
     const bool ran = q.exec();
     if (ok)
         *ok = ran;
+    if (!ran && error)
+        *error = q.lastError().text();
     while (ran && q.next())
         result.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()});
     return result;

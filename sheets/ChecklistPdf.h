@@ -16,7 +16,7 @@ constexpr int CellBytes = 25;
 
 // The lines (routine, creator, equipment, storage place) of sequence `sequenceId`, identical lines
 // once; NULL values are empty texts.
-QVector<QStringList> lines(const QSqlDatabase &db, qint64 sequenceId, bool *ok = nullptr);
+QVector<QStringList> lines(const QSqlDatabase &db, qint64 sequenceId, bool *ok = nullptr, QString *error = nullptr);
 // The sequence's name; empty when there is none.
 QString sequenceName(const QSqlDatabase &db, qint64 sequenceId);
 

@@ -1,12 +1,13 @@
 #include "sheets/PdfLayout.h"
 
+#include "common/OutputFile.h"
+
 #include <QBuffer>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTextLayout>
 
 namespace PdfLayout {
@@ -121,14 +122,13 @@ bool Document::write(const QString &path, const std::function<void(Document &)> 
     }
     const QByteArray pdf = withOneColumnLayout(buffer.data());
 
-    // No direct-write fallback: a half-written document must never replace a good one.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    // A half-written document must never replace a good one, nor a document the collection.
+    OutputFile::Failure failure;
+    if (OutputFile::writeBytes(path, pdf, &failure))
+        return true;
+    if (error)
+        *error = failure.text();
+    return false;
 }
 
 void Document::newPage()

@@ -1,5 +1,6 @@
 #include "sheets/SheetPdf.h"
 
+#include "Version.h"
 #include "common/FieldRules.h"
 #include "sheets/PdfLayout.h"
 
@@ -11,7 +12,7 @@ namespace SheetPdf {
 
 const QString Filter = QStringLiteral("Document PDF|*.PDF");
 const QString DoneText = QStringLiteral("Fiche technique générée !");
-const QString Creator = QStringLiteral("Vorelis 1.8.2");
+const QString Creator = QStringLiteral("Vorelis ") + QLatin1String(Version::Text);
 
 namespace {
 

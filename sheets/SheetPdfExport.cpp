@@ -21,7 +21,7 @@ bool exportToFile(qint64 sheetId, const QString &path)
 {
     QString error;
     if (!write(Session::current().database(), sheetId, path, &error)) {
-        Dialogs::errorReport(error);
+        Dialogs::failure(QStringLiteral("La fiche technique n'a pas été générée."), error);
         return false;
     }
     Dialogs::warning(DoneText);

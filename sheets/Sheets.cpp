@@ -19,28 +19,29 @@ namespace {
 
 const QString Id = QStringLiteral(":id");
 
-// Runs a prepared statement with its values bound by name; notes the failure.
+// Runs a prepared statement with its values bound by name; the query keeps why it failed.
 bool run(QSqlQuery &q, const QString &sql, const QVector<QPair<QString, QVariant>> &values)
 {
     if (!q.prepare(sql))
-        return StoreMessages::noteFailure(q);
+        return false;
     for (const auto &v : values)
         q.bindValue(v.first, v.second);
-    return q.exec() || StoreMessages::noteFailure(q);
+    return q.exec();
 }
 
-// One write of the user's action, kept whole or not at all.
-bool inUnit(const QSqlDatabase &db, const std::function<bool(QSqlQuery &)> &writes)
+// One write of the user's action, kept whole or not at all; a failure leaves the driver's text in
+// `error`.
+bool inUnit(const QSqlDatabase &db, const std::function<bool(QSqlQuery &)> &writes, QString *error)
 {
     WriteUnit unit(db);
     if (!unit.started())
-        return false;
-    bool ok;
+        return StoreMessages::fail(error, unit.error());
     {
         QSqlQuery q(db);
-        ok = writes(q);
+        if (!writes(q))
+            return StoreMessages::fail(error, q);
     }
-    return ok && unit.commit();
+    return unit.commit() || StoreMessages::fail(error, unit.error());
 }
 
 QString text(const QVariant &value)
@@ -82,7 +83,7 @@ QString countText(int count, bool searching)
                                 searching);
 }
 
-bool remove(const QSqlDatabase &db, qint64 sheetId)
+bool remove(const QSqlDatabase &db, qint64 sheetId, QString *error)
 {
     const Inventory::DeleteCascade cascade{
         {},
@@ -91,7 +92,7 @@ bool remove(const QSqlDatabase &db, qint64 sheetId)
          {QStringLiteral("UPDATE routines SET fiche_technique_interne=0 WHERE fiche_technique_interne=:id"), Id},
          {QStringLiteral("UPDATE enchainements SET fiche_technique_interne=0 WHERE fiche_technique_interne=:id"), Id},
          {QStringLiteral("DELETE FROM fiches_techniques WHERE id=:id"), Id}}};
-    return Inventory::remove(db, cascade, sheetId);
+    return Inventory::remove(db, cascade, sheetId, error);
 }
 
 int cueCount(const QSqlDatabase &db, qint64 sheetId)
@@ -121,68 +122,81 @@ bool cueAt(const QSqlDatabase &db, qint64 sheetId, int rank, Cue *cue)
     return true;
 }
 
-bool saveCue(const QSqlDatabase &db, qint64 sheetId, int rank, Cue *cue)
+bool saveCue(const QSqlDatabase &db, qint64 sheetId, int rank, Cue *cue, QString *error)
 {
     const bool stored = cue->id > 0;
     qint64 inserted = 0;
-    const bool ok = inUnit(db, [&](QSqlQuery &q) {
-        const QVector<QPair<QString, QVariant>> values{
-            {QStringLiteral(":titre"), text(cue->title)},  {QStringLiteral(":visuel"), cue->picture},
-            {QStringLiteral(":repere"), text(cue->event)}, {QStringLiteral(":lumiere"), text(cue->light)},
-            {QStringLiteral(":son"), text(cue->sound)},    {QStringLiteral(":ordre"), rank}};
-        if (stored)
-            return run(q,
-                       QStringLiteral("UPDATE cues SET titre=:titre, visuel=:visuel ,  repere=:repere, "
-                                      "lumiere=:lumiere, son=:son , ordre=:ordre WHERE id=:id_cue"),
-                       values + QVector<QPair<QString, QVariant>>{{QStringLiteral(":id_cue"), cue->id}});
-        if (!run(q,
-                 QStringLiteral("INSERT INTO cues (titre, visuel ,  repere, lumiere, son , id_fiche_technique, ordre) "
-                                "VALUES (:titre, :visuel , :repere, :lumiere, :son , :id_fiche_technique, :ordre)"),
-                 values + QVector<QPair<QString, QVariant>>{{QStringLiteral(":id_fiche_technique"), sheetId}}))
-            return false;
-        inserted = q.lastInsertId().toLongLong();
-        return inserted > 0;
-    });
+    const bool ok = inUnit(
+        db,
+        [&](QSqlQuery &q) {
+            const QVector<QPair<QString, QVariant>> values{
+                {QStringLiteral(":titre"), text(cue->title)},  {QStringLiteral(":visuel"), cue->picture},
+                {QStringLiteral(":repere"), text(cue->event)}, {QStringLiteral(":lumiere"), text(cue->light)},
+                {QStringLiteral(":son"), text(cue->sound)},    {QStringLiteral(":ordre"), rank}};
+            if (stored)
+                return run(q,
+                           QStringLiteral("UPDATE cues SET titre=:titre, visuel=:visuel ,  repere=:repere, "
+                                          "lumiere=:lumiere, son=:son , ordre=:ordre WHERE id=:id_cue"),
+                           values + QVector<QPair<QString, QVariant>>{{QStringLiteral(":id_cue"), cue->id}});
+            if (!run(q,
+                     QStringLiteral(
+                         "INSERT INTO cues (titre, visuel ,  repere, lumiere, son , id_fiche_technique, ordre) "
+                         "VALUES (:titre, :visuel , :repere, :lumiere, :son , :id_fiche_technique, :ordre)"),
+                     values + QVector<QPair<QString, QVariant>>{{QStringLiteral(":id_fiche_technique"), sheetId}}))
+                return false;
+            inserted = q.lastInsertId().toLongLong();
+            return inserted > 0;
+        },
+        error);
     if (ok && !stored)
         cue->id = inserted;
     return ok;
 }
 
-bool shiftCuesAbove(const QSqlDatabase &db, qint64 sheetId, int rank, int step)
+bool shiftCuesAbove(const QSqlDatabase &db, qint64 sheetId, int rank, int step, QString *error)
 {
-    return inUnit(db, [&](QSqlQuery &q) {
-        return run(q,
-                   QStringLiteral("UPDATE cues SET ordre=ordre+:step WHERE id_fiche_technique=:id and ordre>:curcue"),
-                   {{QStringLiteral(":step"), step}, {Id, sheetId}, {QStringLiteral(":curcue"), rank}});
-    });
+    return inUnit(
+        db,
+        [&](QSqlQuery &q) {
+            return run(
+                q, QStringLiteral("UPDATE cues SET ordre=ordre+:step WHERE id_fiche_technique=:id and ordre>:curcue"),
+                {{QStringLiteral(":step"), step}, {Id, sheetId}, {QStringLiteral(":curcue"), rank}});
+        },
+        error);
 }
 
-bool deleteCueAt(const QSqlDatabase &db, qint64 sheetId, int rank)
+bool deleteCueAt(const QSqlDatabase &db, qint64 sheetId, int rank, QString *error)
 {
-    return inUnit(db, [&](QSqlQuery &q) {
-        if (!run(q, QStringLiteral("DELETE FROM cues WHERE id_fiche_technique=:id AND ordre=:ordre"),
-                 {{Id, sheetId}, {QStringLiteral(":ordre"), rank}}))
-            return false;
-        if (!run(q, QStringLiteral("SELECT id,ordre from cues WHERE id_fiche_technique=:id ORDER By ordre ASC"),
-                 {{Id, sheetId}}))
-            return false;
-        QVector<qint64> ids;
-        while (q.next())
-            ids << q.value(0).toLongLong();
-        q.finish();
-        for (int k = 0; k < ids.size(); ++k)
-            if (!run(q, QStringLiteral("UPDATE cues SET ordre=:ordre WHERE id=:id"),
-                     {{QStringLiteral(":ordre"), k + 1}, {Id, ids[k]}}))
+    return inUnit(
+        db,
+        [&](QSqlQuery &q) {
+            if (!run(q, QStringLiteral("DELETE FROM cues WHERE id_fiche_technique=:id AND ordre=:ordre"),
+                     {{Id, sheetId}, {QStringLiteral(":ordre"), rank}}))
                 return false;
-        return true;
-    });
+            if (!run(q, QStringLiteral("SELECT id,ordre from cues WHERE id_fiche_technique=:id ORDER By ordre ASC"),
+                     {{Id, sheetId}}))
+                return false;
+            QVector<qint64> ids;
+            while (q.next())
+                ids << q.value(0).toLongLong();
+            q.finish();
+            for (int k = 0; k < ids.size(); ++k)
+                if (!run(q, QStringLiteral("UPDATE cues SET ordre=:ordre WHERE id=:id"),
+                         {{QStringLiteral(":ordre"), k + 1}, {Id, ids[k]}}))
+                    return false;
+            return true;
+        },
+        error);
 }
 
-bool deleteCues(const QSqlDatabase &db, qint64 sheetId)
+bool deleteCues(const QSqlDatabase &db, qint64 sheetId, QString *error)
 {
-    return inUnit(db, [&](QSqlQuery &q) {
-        return run(q, QStringLiteral("DELETE FROM cues WHERE id_fiche_technique=:id"), {{Id, sheetId}});
-    });
+    return inUnit(
+        db,
+        [&](QSqlQuery &q) {
+            return run(q, QStringLiteral("DELETE FROM cues WHERE id_fiche_technique=:id"), {{Id, sheetId}});
+        },
+        error);
 }
 
 QVector<QStringList> music(const QSqlDatabase &db, qint64 sheetId, bool *ok)
@@ -202,27 +216,31 @@ QVector<QStringList> music(const QSqlDatabase &db, qint64 sheetId, bool *ok)
     return rows;
 }
 
-bool saveMusic(const QSqlDatabase &db, qint64 sheetId, const QVector<QStringList> &rows)
+bool saveMusic(const QSqlDatabase &db, qint64 sheetId, const QVector<QStringList> &rows, QString *error)
 {
-    return inUnit(db, [&](QSqlQuery &q) {
-        if (!run(q, QStringLiteral("DELETE FROM musiques WHERE id_fiche_technique=:id"), {{Id, sheetId}}))
-            return false;
-        for (const QStringList &row : rows) {
-            const QString cell[4] = {row.value(0), row.value(1), row.value(2), row.value(3)};
-            if (cell[0].isEmpty() && cell[1].isEmpty() && cell[2].isEmpty() && cell[3].isEmpty())
-                continue;
-            if (!run(q,
-                     QStringLiteral("INSERT INTO musiques (artiste, titre, album, duree, id_fiche_technique) VALUES "
-                                    "(:artiste, :titre, :album, :duree, :id_fiche_technique)"),
-                     {{QStringLiteral(":artiste"), text(cell[0])},
-                      {QStringLiteral(":titre"), text(cell[1])},
-                      {QStringLiteral(":album"), text(cell[2])},
-                      {QStringLiteral(":duree"), text(cell[3])},
-                      {QStringLiteral(":id_fiche_technique"), sheetId}}))
+    return inUnit(
+        db,
+        [&](QSqlQuery &q) {
+            if (!run(q, QStringLiteral("DELETE FROM musiques WHERE id_fiche_technique=:id"), {{Id, sheetId}}))
                 return false;
-        }
-        return true;
-    });
+            for (const QStringList &row : rows) {
+                const QString cell[4] = {row.value(0), row.value(1), row.value(2), row.value(3)};
+                if (cell[0].isEmpty() && cell[1].isEmpty() && cell[2].isEmpty() && cell[3].isEmpty())
+                    continue;
+                if (!run(
+                        q,
+                        QStringLiteral("INSERT INTO musiques (artiste, titre, album, duree, id_fiche_technique) VALUES "
+                                       "(:artiste, :titre, :album, :duree, :id_fiche_technique)"),
+                        {{QStringLiteral(":artiste"), text(cell[0])},
+                         {QStringLiteral(":titre"), text(cell[1])},
+                         {QStringLiteral(":album"), text(cell[2])},
+                         {QStringLiteral(":duree"), text(cell[3])},
+                         {QStringLiteral(":id_fiche_technique"), sheetId}}))
+                    return false;
+            }
+            return true;
+        },
+        error);
 }
 
 } // namespace Sheets

@@ -28,7 +28,9 @@ QString countText(int count, bool searching);
 
 // Removes the sheet with its music and cues, and points the routines and sequences that used it
 // to none; all or nothing.
-bool remove(const QSqlDatabase &db, qint64 sheetId);
+bool remove(const QSqlDatabase &db, qint64 sheetId, QString *error = nullptr);
+
+// The writes below are all or nothing; a failure leaves the driver's text in `error`.
 
 // ---- Cues: ranked 1 … n without gaps ---------------------------------------------------------
 
@@ -46,13 +48,13 @@ int cueCount(const QSqlDatabase &db, qint64 sheetId);
 // The cue at `rank`; false when there is none or it cannot be read.
 bool cueAt(const QSqlDatabase &db, qint64 sheetId, int rank, Cue *cue);
 // Writes the cue at `rank`: an update of cue->id, or an insert that sets cue->id.
-bool saveCue(const QSqlDatabase &db, qint64 sheetId, int rank, Cue *cue);
+bool saveCue(const QSqlDatabase &db, qint64 sheetId, int rank, Cue *cue, QString *error = nullptr);
 // Moves every stored cue ranked above `rank` by `step` (1 to make room, -1 to close a gap).
-bool shiftCuesAbove(const QSqlDatabase &db, qint64 sheetId, int rank, int step);
+bool shiftCuesAbove(const QSqlDatabase &db, qint64 sheetId, int rank, int step, QString *error = nullptr);
 // Removes the cue at `rank` and numbers the others 1, 2, 3 … again.
-bool deleteCueAt(const QSqlDatabase &db, qint64 sheetId, int rank);
+bool deleteCueAt(const QSqlDatabase &db, qint64 sheetId, int rank, QString *error = nullptr);
 // Removes every cue of the sheet.
-bool deleteCues(const QSqlDatabase &db, qint64 sheetId);
+bool deleteCues(const QSqlDatabase &db, qint64 sheetId, QString *error = nullptr);
 
 // ---- Music -------------------------------------------------------------------------------------
 
@@ -60,6 +62,6 @@ bool deleteCues(const QSqlDatabase &db, qint64 sheetId);
 QVector<QStringList> music(const QSqlDatabase &db, qint64 sheetId, bool *ok = nullptr);
 // Replaces the sheet's music with `rows` (artiste, titre, album, duree), top to bottom; rows whose
 // four cells are empty are dropped.
-bool saveMusic(const QSqlDatabase &db, qint64 sheetId, const QVector<QStringList> &rows);
+bool saveMusic(const QSqlDatabase &db, qint64 sheetId, const QVector<QStringList> &rows, QString *error = nullptr);
 
 } // namespace Sheets

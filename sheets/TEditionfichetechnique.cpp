@@ -2,6 +2,7 @@
 
 #include "common/Dialogs.h"
 #include "common/PictureArea.h"
+#include "common/StoreMessages.h"
 #include "sheets/SheetPdf.h"
 
 #include <QFrame>
@@ -374,7 +375,7 @@ void TEditionfichetechnique::showCue()
     }
 }
 
-bool TEditionfichetechnique::writeCue(qint64 *id) const
+bool TEditionfichetechnique::writeCue(qint64 *id, QString *error) const
 {
     Sheets::Cue cue;
     cue.id = CueStored ? m_cueId : 0;
@@ -383,16 +384,16 @@ bool TEditionfichetechnique::writeCue(qint64 *id) const
     cue.event = m_event->toPlainText();
     cue.light = m_light->toPlainText();
     cue.sound = m_sound->toPlainText();
-    if (!Sheets::saveCue(db(), RecordId, CurrentCue, &cue))
+    if (!Sheets::saveCue(db(), RecordId, CurrentCue, &cue, error))
         return false;
     *id = cue.id;
     return true;
 }
 
-bool TEditionfichetechnique::saveCue()
+bool TEditionfichetechnique::saveCue(QString *error)
 {
     qint64 id = 0;
-    if (!writeCue(&id))
+    if (!writeCue(&id, error))
         return false;
     CueStored = true;
     m_cueId = id;
@@ -401,8 +402,9 @@ bool TEditionfichetechnique::saveCue()
 
 void TEditionfichetechnique::PreviousCue()
 {
-    if (!saveCue())
-        return Dialogs::writeFailure();
+    QString error;
+    if (!saveCue(&error))
+        return Dialogs::failure(StoreMessages::NotSaved, error);
     if (CurrentCue > 1)
         --CurrentCue;
     showCue();
@@ -410,8 +412,9 @@ void TEditionfichetechnique::PreviousCue()
 
 void TEditionfichetechnique::NextCue()
 {
-    if (!saveCue())
-        return Dialogs::writeFailure();
+    QString error;
+    if (!saveCue(&error))
+        return Dialogs::failure(StoreMessages::NotSaved, error);
     if (CurrentCue < CueCount)
         ++CurrentCue;
     showCue();
@@ -419,8 +422,9 @@ void TEditionfichetechnique::NextCue()
 
 void TEditionfichetechnique::AddCue()
 {
-    if (!saveCue())
-        return Dialogs::writeFailure();
+    QString error;
+    if (!saveCue(&error))
+        return Dialogs::failure(StoreMessages::NotSaved, error);
     ++CueCount;
     CurrentCue = CueCount;
     showNewCue();
@@ -428,10 +432,11 @@ void TEditionfichetechnique::AddCue()
 
 void TEditionfichetechnique::InsertCue()
 {
-    if (!saveCue())
-        return Dialogs::writeFailure();
-    if (CurrentCue < CueCount && !Sheets::shiftCuesAbove(db(), RecordId, CurrentCue, 1))
-        return Dialogs::writeFailure();
+    QString error;
+    if (!saveCue(&error))
+        return Dialogs::failure(StoreMessages::NotSaved, error);
+    if (CurrentCue < CueCount && !Sheets::shiftCuesAbove(db(), RecordId, CurrentCue, 1, &error))
+        return Dialogs::failure(StoreMessages::NotWritten, error);
     ++CueCount;
     ++CurrentCue;
     showNewCue();
@@ -444,15 +449,17 @@ void TEditionfichetechnique::DeleteCue()
     if (CueStored) {
         if (!Dialogs::askDelete(QStringLiteral("Voulez-vous supprimer la séquence courante ?")))
             return;
-        if (!Sheets::deleteCueAt(db(), RecordId, CurrentCue))
-            return Dialogs::writeFailure();
+        QString error;
+        if (!Sheets::deleteCueAt(db(), RecordId, CurrentCue, &error))
+            return Dialogs::failure(StoreMessages::NotDeleted, error);
         --CueCount;
         CurrentCue = qMin(CurrentCue, CueCount);
         return showCue();
     }
     // A new cue inserted before others: those after it come back down, leaving no gap.
-    if (!Sheets::shiftCuesAbove(db(), RecordId, CurrentCue, -1))
-        return Dialogs::writeFailure();
+    QString error;
+    if (!Sheets::shiftCuesAbove(db(), RecordId, CurrentCue, -1, &error))
+        return Dialogs::failure(StoreMessages::NotWritten, error);
     if (CurrentCue > 1) {
         --CurrentCue;
         --CueCount;
@@ -493,15 +500,15 @@ QVector<QStringList> TEditionfichetechnique::musicRows() const
     return rows;
 }
 
-RecordKind::SaveResult TEditionfichetechnique::saveRecord()
+RecordKind::SaveResult TEditionfichetechnique::saveRecord(QString *error)
 {
-    const RecordKind::SaveResult result = RecordEditor::saveRecord();
+    const RecordKind::SaveResult result = RecordEditor::saveRecord(error);
     if (result != RecordKind::SaveResult::Saved)
         return result;
-    if (MusicChanged && !Sheets::saveMusic(db(), RecordId, musicRows()))
+    if (MusicChanged && !Sheets::saveMusic(db(), RecordId, musicRows(), error))
         return RecordKind::SaveResult::Failed;
     // The cue counts as stored only once the whole save is kept (see `saved`).
-    return writeCue(&m_savedCueId) ? RecordKind::SaveResult::Saved : RecordKind::SaveResult::Failed;
+    return writeCue(&m_savedCueId, error) ? RecordKind::SaveResult::Saved : RecordKind::SaveResult::Failed;
 }
 
 void TEditionfichetechnique::ExportPdf()
@@ -524,7 +531,8 @@ void TEditionfichetechnique::ExportPdf()
 void TEditionfichetechnique::reject()
 {
     // Cues stored while stepping through a sheet that was never saved go with it.
-    if (EditorMode == ModeNew && RecordId > 0 && !Sheets::deleteCues(db(), RecordId))
-        Dialogs::writeFailure();
+    QString error;
+    if (EditorMode == ModeNew && RecordId > 0 && !Sheets::deleteCues(db(), RecordId, &error))
+        Dialogs::failure(StoreMessages::NotDeleted, error);
     RecordEditor::reject();
 }

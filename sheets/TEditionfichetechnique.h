@@ -68,7 +68,7 @@ protected:
     void afterShowing() override;
     bool acceptable() const override;
     // The sheet, then its music when edited and the cue on the page: all or nothing.
-    RecordKind::SaveResult saveRecord() override;
+    RecordKind::SaveResult saveRecord(QString *error) override;
 
 private:
     QWidget *generalPage();
@@ -76,8 +76,8 @@ private:
     QWidget *cuePage();
 
     void loadMusicAndFirstCue();
-    bool saveCue();
-    bool writeCue(qint64 *id) const;
+    bool saveCue(QString *error);
+    bool writeCue(qint64 *id, QString *error) const;
     void showCue();
     void showNewCue();
     void clearCuePage();

@@ -5,6 +5,7 @@
 #include "common/LookupField.h"
 #include "common/RecordEditor.h"
 #include "common/SelectionDialog.h"
+#include "common/StoreMessages.h"
 #include "sheets/ChecklistPdf.h"
 #include "sheets/SheetPdf.h"
 #include "store/Session.h"
@@ -74,17 +75,18 @@ void TGenererchecklist::Generate()
 {
     const QSqlDatabase db = Session::current().database();
     bool read = false;
-    const QVector<QStringList> lines = ChecklistPdf::lines(db, SequenceId(), &read);
+    QString error;
+    const QVector<QStringList> lines = ChecklistPdf::lines(db, SequenceId(), &read, &error);
     if (!read)
-        return Dialogs::readFailure();
+        return Dialogs::failure(StoreMessages::NotRead, error);
     // Nothing to tick: no empty document is written, and no earlier checklist is replaced by one.
     if (lines.isEmpty())
         return Dialogs::information(ChecklistPdf::EmptyText);
     const QString path = SheetPdf::choosePdfFile(this);
     if (path.isEmpty())
         return;
-    if (!ChecklistPdf::write(path, ChecklistPdf::sequenceName(db, SequenceId()), lines))
-        return Dialogs::error(CsvExport::FailureText);
+    if (!ChecklistPdf::write(path, ChecklistPdf::sequenceName(db, SequenceId()), lines, &error))
+        return Dialogs::error(CsvExport::FailureText, error);
     Dialogs::warning(ChecklistPdf::DoneText);
     setSequenceId(0);
     QDialog::accept();

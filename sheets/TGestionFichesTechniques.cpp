@@ -1,6 +1,7 @@
 #include "sheets/TGestionFichesTechniques.h"
 
 #include "common/Dialogs.h"
+#include "common/StoreMessages.h"
 #include "sheets/Sheets.h"
 #include "sheets/TEditionfichetechnique.h"
 #include "store/Session.h"
@@ -15,6 +16,7 @@ const QString NameField = QStringLiteral("nom");
 ListWindowSpec windowSpec()
 {
     ListWindowSpec s;
+    s.count = ListWindowSpec::Count::BesideClose;
     s.objectName = QStringLiteral("GestionFichesTechniques");
     s.caption = QStringLiteral("Inventaire des fiches techniques");
     s.size = QSize(902, 525);
@@ -38,11 +40,6 @@ TGestionFichesTechniques::TGestionFichesTechniques(QWidget *parent) : ListWindow
                       {RecordButton::Edit, QStringLiteral("Editer une fiche technique"), [this] { Edit(); }},
                       {RecordButton::Add, QStringLiteral("Ajouter une fiche technique"), [this] { Add(); }},
                       {RecordButton::Delete, QStringLiteral("Supprimer une fiche technique"), [this] { Delete(); }}});
-    m_count = new QLabel(this);
-    m_count->setObjectName(QStringLiteral("count"));
-    QHBoxLayout *bottom = bottomRow();
-    delete bottom->takeAt(0); // the stretch before "Fermer"
-    bottom->insertWidget(0, m_count, 1);
 }
 
 bool TGestionFichesTechniques::runListing(QSqlQuery &query)
@@ -52,7 +49,7 @@ bool TGestionFichesTechniques::runListing(QSqlQuery &query)
 
 void TGestionFichesTechniques::afterListing()
 {
-    m_count->setText(Sheets::countText(grid()->rowCount(), !SearchText.isEmpty()));
+    countLabel()->setText(Sheets::countText(grid()->rowCount(), !SearchText.isEmpty()));
 }
 
 void TGestionFichesTechniques::keepRow()
@@ -85,7 +82,8 @@ void TGestionFichesTechniques::Delete()
     const QString name = grid()->cell(row, NameField);
     if (!Dialogs::askDelete(QStringLiteral("Voulez-vous supprimer la fiche ") + name + QStringLiteral(" ?")))
         return;
-    if (!Sheets::remove(Session::current().database(), grid()->cell(row, IdField).toLongLong()))
-        Dialogs::writeFailure();
+    QString error;
+    if (!Sheets::remove(Session::current().database(), grid()->cell(row, IdField).toLongLong(), &error))
+        Dialogs::failure(StoreMessages::NotDeleted, error);
     reloadSelecting(qMax(0, row - 1));
 }

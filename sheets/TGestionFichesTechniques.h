@@ -14,8 +14,6 @@ public:
     // The current search; empty for every sheet.
     QString &SearchText = SearchFilter;
 
-    QLabel *countLabel() const { return m_count; }
-
     void Edit();
     void Add();
     void Delete();
@@ -26,8 +24,6 @@ protected:
 
 private:
     void keepRow();
-
-    QLabel *m_count = nullptr;
 };
 
 // The one instance, created at start-up.

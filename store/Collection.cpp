@@ -26,9 +26,10 @@ Collection::~Collection()
     QSqlDatabase::removeDatabase(m_connection);
 }
 
-bool Collection::open(const QString &path, QString *error)
+bool Collection::open(const QString &path, QString *error, bool readOnly)
 {
     close();
+    m_readOnly = readOnly;
     if (!QFileInfo::exists(path)) {
         if (error)
             *error = QStringLiteral("no such file");
@@ -36,6 +37,7 @@ bool Collection::open(const QString &path, QString *error)
     }
     QSqlDatabase db = database();
     db.setDatabaseName(path);
+    db.setConnectOptions(readOnly ? QStringLiteral("QSQLITE_OPEN_READONLY") : QString());
     if (!db.open()) {
         if (error)
             *error = db.lastError().text();
@@ -52,12 +54,8 @@ void Collection::close()
         m_query->finish();
     m_query.reset();
     QSqlDatabase db = database();
-    if (db.isOpen()) {
-        if (m_inTransaction)
-            db.commit();
-        m_inTransaction = false;
+    if (db.isOpen())
         db.close();
-    }
 }
 
 bool Collection::isOpen() const
@@ -94,30 +92,8 @@ void Collection::markUnchanged()
 
 bool Collection::needsCompaction() const
 {
+    if (m_readOnly)
+        return false;
     const QSqlDatabase db = database();
     return totalChanges(db) != m_changesAtMark || CollectionStore::hasSpaceToReclaim(db);
-}
-
-bool Collection::begin()
-{
-    if (m_inTransaction)
-        return true;
-    m_inTransaction = database().transaction();
-    return m_inTransaction;
-}
-
-bool Collection::commit()
-{
-    if (!m_inTransaction)
-        return true;
-    m_inTransaction = false;
-    return database().commit();
-}
-
-bool Collection::rollback()
-{
-    if (!m_inTransaction)
-        return true;
-    m_inTransaction = false;
-    return database().rollback();
 }

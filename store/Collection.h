@@ -7,8 +7,8 @@
 #include <memory>
 
 // The one connection to the open collection file, with its shared query.
-// Statements run in autocommit mode unless a transaction was begun, so every write is
-// committed at once; commit() ends a transaction begun with begin().
+// Statements run in autocommit mode, so every write is committed at once; writes that belong
+// together go through a WriteUnit.
 class Collection
 {
 public:
@@ -17,9 +17,11 @@ public:
     Collection(const Collection &) = delete;
     Collection &operator=(const Collection &) = delete;
 
-    // Points the connection at an existing file and opens it.
-    bool open(const QString &path, QString *error = nullptr);
-    // Finishes the shared query, commits what is pending and closes the connection.
+    // Points the connection at an existing file and opens it. A read-only connection refuses every
+    // write, whoever runs the program.
+    bool open(const QString &path, QString *error = nullptr, bool readOnly = false);
+    bool isReadOnly() const { return m_readOnly; }
+    // Finishes the shared query and closes the connection.
     void close();
     bool isOpen() const;
     QString fileName() const;
@@ -31,17 +33,13 @@ public:
 
     // Rows written through this connection are counted from here on (after the opening work).
     void markUnchanged();
-    // Whether anything was written since markUnchanged(), or the file has free pages.
+    // Whether anything was written since markUnchanged(), or the file has free pages; never for a
+    // read-only collection.
     bool needsCompaction() const;
-
-    bool begin();
-    bool commit();
-    bool rollback();
-    bool inTransaction() const { return m_inTransaction; }
 
 private:
     QString m_connection;
     std::unique_ptr<QSqlQuery> m_query;
-    bool m_inTransaction = false;
     qint64 m_changesAtMark = 0;
+    bool m_readOnly = false;
 };

@@ -49,6 +49,9 @@ public:
     QSqlQuery *operator->() { return &m_query; }
     QSqlQuery &get() { return m_query; }
 
+    // Leaves the shared query closed now: a caller may have left it busy on the rows it walked.
+    static void close() { SharedQuery(); }
+
 private:
     QSqlQuery &m_query;
 };

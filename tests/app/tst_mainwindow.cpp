@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QToolButton>
 #include <QtTest>
@@ -125,6 +126,8 @@ private slots:
     void cancelledOpenChangesNothing();
     void refusesBadFiles_data();
     void refusesBadFiles();
+    void readOnlyCollectionOpensForReading_data();
+    void readOnlyCollectionOpensForReading();
     void namedFileOpensAsFromTheMenu();
     void damagedFilesAreRefusedUntouched();
     void upgradesAnOlderFile();
@@ -333,8 +336,11 @@ void TestMainWindow::refusesBadFiles_data()
     QTest::newRow("version 9") << "v9"
                                << "Vous devez mettre à jour votre version de Vorelis pour pouvoir ouvrir ce fichier";
     QTest::newRow("truncated") << "truncated" << invalid;
-    QTest::newRow("read-only") << "readonly"
-                               << "Impossibilité d'écrire dans le fichier Vorelis choisi !!";
+    QTest::newRow("read-only, too old to read") << "readonly-v5"
+                                                << "Cette collection est en lecture seule (le fichier ou son dossier "
+                                                   "refuse l'écriture) : elle ne peut pas être mise à niveau pour "
+                                                   "cette version de Vorelis. Rendez-la modifiable, puis ouvrez-la "
+                                                   "de nouveau.";
 }
 
 void TestMainWindow::refusesBadFiles()
@@ -359,8 +365,8 @@ void TestMainWindow::refusesBadFiles()
         QVERIFY(CollectionStore::createFile(path, QStringLiteral("Coupée")));
         QByteArray whole = TestSupport::readBytes(path);
         writeFile(path, whole.left(whole.size() / 3));
-    } else if (kind == QLatin1String("readonly")) {
-        QVERIFY(CollectionStore::createFile(path, QStringLiteral("Lecture seule")));
+    } else if (kind == QLatin1String("readonly-v5")) {
+        QVERIFY(SchemaHistory::writeFile(path, 5));
         QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
     }
     const QByteArray before = TestSupport::readBytes(path);
@@ -381,6 +387,47 @@ void TestMainWindow::refusesBadFiles()
     QCOMPARE(Form1->windowTitle(), QStringLiteral("Vorelis - Bonne"));
     QCOMPARE(menuState(), OpenState);
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+void TestMainWindow::readOnlyCollectionOpensForReading_data()
+{
+    QTest::addColumn<bool>("folderLocked");
+    QTest::newRow("file marked read-only") << false;
+    QTest::newRow("folder marked read-only") << true;
+}
+
+// Shown, never written: no compaction at opening or closing, every write refused, the file as it was.
+void TestMainWindow::readOnlyCollectionOpensForReading()
+{
+    QFETCH(bool, folderLocked);
+    const QString folder = m_dir.filePath(QStringLiteral("ro-%1").arg(folderLocked));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = bulkCollection(folder + QStringLiteral("/gros.vrl"));
+    QVERIFY(!path.isEmpty());
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ReadOther;
+    QVERIFY(QFile::setPermissions(folderLocked ? folder : path, readOnly));
+    const QByteArray before = TestSupport::readBytes(path);
+
+    openThroughMenu(path);
+    QCOMPARE(menuState(), OpenState);
+    QCOMPARE(Form1->windowTitle(), QStringLiteral("Vorelis - Gros"));
+    QVERIFY(!Optimizedatabase->lastCompactionRan());
+    QCOMPARE(last().kind, QStringLiteral("warning"));
+    QCOMPARE(last().message, QStringLiteral("Cette collection est en lecture seule (le fichier ou son dossier refuse "
+                                            "l'écriture) : vous pouvez la consulter, mais aucune modification ne "
+                                            "pourra y être enregistrée."));
+    QCOMPARE(TestSupport::count(QStringLiteral("categorie")), 300);
+    QSqlQuery &q = Form1->Query();
+    QVERIFY(!q.exec(QStringLiteral("DELETE FROM categorie WHERE id > 20")));
+    QVERIFY(!q.lastError().text().isEmpty());
+    q.finish();
+
+    Form1->action(QStringLiteral("actFermer"))->trigger();
+    QCOMPARE(menuState(), ClosedState);
+    QVERIFY(!Optimizedatabase->lastCompactionRan());
+    QCOMPARE(TestSupport::readBytes(path), before);
+    QVERIFY(QFile::setPermissions(folder, readOnly | QFile::WriteOwner));
+    QVERIFY(QFile::setPermissions(path, readOnly | QFile::WriteOwner));
 }
 
 // A file named on the command line goes through the checks of "Ouvrir".

@@ -27,6 +27,8 @@ private slots:
     void writeFailure_data();
     void writeFailure();
     void diskFullKeepsTheOldFile();
+    void failureSaysWhichFileAndWhy_data();
+    void failureSaysWhichFileAndWhy();
 
     void exportCancelled();
     void exportWritten();
@@ -110,6 +112,43 @@ void TestCsvExport::diskFullKeepsTheOldFile()
     QVERIFY(!error.isEmpty());
     QCOMPARE(TestSupport::readBytes(path), QByteArray("ancien;\n"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"export.csv"});
+}
+
+void TestCsvExport::failureSaysWhichFileAndWhy_data()
+{
+    QTest::addColumn<QString>("name"); // under the test folder, or absolute
+    QTest::addColumn<QString>("reason");
+    // Refused to everyone, root included.
+    QTest::newRow("folder refused") << "/sys/vorelis-export.csv"
+                                    << "le dossier refuse l'écriture";
+    QTest::newRow("missing folder") << "missing/export.csv"
+                                    << "son dossier n'existe pas";
+    QTest::newRow("a folder") << "folder"
+                              << "ce nom est celui d'un dossier";
+    QTest::newRow("file too large") << "big.csv"
+                                    << "le fichier dépasse la taille permise";
+}
+
+void TestCsvExport::failureSaysWhichFileAndWhy()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+    const QString path = name.startsWith(QLatin1Char('/')) ? name : dir.filePath(name);
+    FileDialogs::Testing::push(path);
+    bool written = true;
+    {
+        const TestSupport::FileSizeLimit limit(1024);
+        written = FieldActions::exportCsvLines(QStringList(QVector<QString>(400, QStringLiteral("ligne;")).toList()));
+    }
+    QVERIFY(!written);
+    const Dialogs::Request r = Dialogs::Testing::last();
+    QCOMPARE(r.kind, QStringLiteral("error"));
+    QCOMPARE(r.message, QStringLiteral("Erreur d'écriture du fichier. Le fichier est peut-être déjà ouvert."));
+    QVERIFY2(r.detail.contains(QStringLiteral("« %1 »").arg(QDir::toNativeSeparators(path))), qPrintable(r.detail));
+    QVERIFY2(r.detail.contains(reason), qPrintable(r.detail));
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("big.csv"))));
 }
 
 void TestCsvExport::exportCancelled()

@@ -7,6 +7,7 @@
 #include "common/SelectionDialog.h"
 #include "common/TRechercheSQLAuteur.h"
 #include "common/Trecherchesql.h"
+#include "store/WriteUnit.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -41,7 +42,7 @@ using TestSupport::exec;
 QVector<int> insertNames(const QString &table, const QStringList &names)
 {
     QVector<int> ids;
-    Form1->collection().begin();
+    WriteUnit unit(Form1->database());
     QSqlQuery &q = Form1->Query();
     q.prepare(QStringLiteral("INSERT INTO %1 (nom) VALUES (?)").arg(table));
     for (const QString &n : names) {
@@ -51,7 +52,8 @@ QVector<int> insertNames(const QString &table, const QStringList &names)
         ids << q.lastInsertId().toInt();
     }
     q.finish();
-    Form1->collection().commit();
+    if (!unit.commit())
+        qFatal("%s", qPrintable(unit.error()));
     return ids;
 }
 

@@ -3,12 +3,26 @@
 #include "app/TForm1.h"
 #include "app/Windows.h"
 #include "common/Dialogs.h"
+#include "common/FieldActions.h"
+#include "common/FileDialogs.h"
+#include "common/InventoryWindow.h"
 #include "common/LinkGrid.h"
 #include "common/StoreMessages.h"
 #include "common/Trecherchesql.h"
+#include "documentation/TInventairemedias.h"
 #include "equipment/TEditionmateriel.h"
+#include "exchange/XmlExport.h"
+#include "reference/TGestioncategories.h"
+#include "routines/TGestionenchainements.h"
+#include "routines/TGestionroutines.h"
+#include "search/TRecherchemotscles.h"
+#include "sheets/ChecklistPdf.h"
+#include "sheets/SheetPdf.h"
+#include "sheets/TGestionFichesTechniques.h"
 #include "store/WriteUnit.h"
 
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlDatabase>
@@ -25,17 +39,18 @@ using TestSupport::scalar;
 
 namespace {
 
-// Another program holding the collection's write lock for as long as it lives.
+// Another program holding the collection's lock for as long as it lives: EXCLUSIVE keeps readers
+// out too, IMMEDIATE only writers.
 class OtherWriter
 {
 public:
-    explicit OtherWriter(const QString &path) : m_name(QUuid::createUuid().toString())
+    explicit OtherWriter(const QString &path, const char *lock = "EXCLUSIVE") : m_name(QUuid::createUuid().toString())
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
         db.setDatabaseName(path);
         QVERIFY(db.open());
         QSqlQuery q(db);
-        QVERIFY2(q.exec(QStringLiteral("BEGIN EXCLUSIVE")), qPrintable(q.lastError().text()));
+        QVERIFY2(q.exec(QStringLiteral("BEGIN ") + QLatin1String(lock)), qPrintable(q.lastError().text()));
     }
     ~OtherWriter()
     {
@@ -74,6 +89,13 @@ private slots:
     void nestedUnitsUndoOnlyTheirOwn();
     void lockedFileStartsNothing();
     void lockedSaveKeepsTypedRecord();
+    void lockedDeleteSaysWhy_data();
+    void lockedDeleteSaysWhy();
+    void lockedListKeepsItsRows();
+    void lockedSearchKeepsItsStatus();
+    void exportsNeverReplaceTheCollection_data();
+    void exportsNeverReplaceTheCollection();
+    void failedSheetPdfKeepsTheOldFile();
 
 private:
     QTemporaryDir m_dir;
@@ -149,9 +171,180 @@ void TestWrites::lockedSaveKeepsTypedRecord()
 
     QVERIFY(stayedOpen);
     QCOMPARE(typed, QStringLiteral("Gobelets"));
-    QCOMPARE(Dialogs::Testing::last(QStringLiteral("error")).message, StoreMessages::WriteError);
+    const Dialogs::Request report = Dialogs::Testing::last(QStringLiteral("report"));
+    QVERIFY2(report.message.startsWith(StoreMessages::NotSaved), qPrintable(report.message));
+    QVERIFY2(report.message.contains(QStringLiteral("locked")), qPrintable(report.message));
     QCOMPARE(count(QStringLiteral("materiels")), 0);
     QCOMPARE(count(QStringLiteral("lnk_categories")), 0);
+}
+
+namespace {
+ListWindow *listWindow(const QString &table)
+{
+    if (table == QLatin1String("routines"))
+        return Gestionroutines;
+    if (table == QLatin1String("medias"))
+        return Inventairemedias;
+    if (table == QLatin1String("fiches_techniques"))
+        return GestionFichesTechniques;
+    if (table == QLatin1String("enchainements"))
+        return Gestionenchainements;
+    return Gestioncategories;
+}
+} // namespace
+
+void TestWrites::lockedDeleteSaysWhy_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::newRow("routine") << "routines";
+    QTest::newRow("resource") << "medias";
+    QTest::newRow("technical sheet") << "fiches_techniques";
+    QTest::newRow("sequence") << "enchainements";
+    QTest::newRow("tag") << "categorie";
+}
+
+// Another program holds the file: the delete is refused with what was not done and the driver's
+// reason, and the record stays.
+void TestWrites::lockedDeleteSaysWhy()
+{
+    QFETCH(QString, table);
+    insertNamed(table, QStringLiteral("Zombie"));
+    ListWindow *w = listWindow(table);
+    TestSupport::whileShown(w, [&] {
+        w->grid()->selectRowAt(0);
+        OtherWriter other(m_path, "IMMEDIATE");
+        Dialogs::Testing::push(Dialogs::Result::Yes);
+        w->button(QStringLiteral("delete"))->click();
+    });
+    const Dialogs::Request r = Dialogs::Testing::last(QStringLiteral("report"));
+    QCOMPARE(r.caption, QStringLiteral("Vorelis"));
+    QVERIFY2(r.message.startsWith(StoreMessages::NotDeleted), qPrintable(r.message));
+    QVERIFY2(r.message.contains(QStringLiteral("database is locked")), qPrintable(r.message));
+    QCOMPARE(count(table), 1);
+}
+
+// A listing that cannot be read is no empty collection: the rows and their count stay.
+void TestWrites::lockedListKeepsItsRows()
+{
+    insertNamed(QStringLiteral("routines"), QStringLiteral("Zombie"));
+    insertNamed(QStringLiteral("routines"), QStringLiteral("Anneaux"));
+    QStringList before, after;
+    QString countBefore, countAfter;
+    TestSupport::whileShown(Gestionroutines, [&] {
+        before = TestSupport::column(Gestionroutines->grid(), QStringLiteral("nom"));
+        countBefore = Gestionroutines->countLabel()->text();
+        OtherWriter other(m_path);
+        Gestionroutines->Reload();
+        after = TestSupport::column(Gestionroutines->grid(), QStringLiteral("nom"));
+        countAfter = Gestionroutines->countLabel()->text();
+    });
+    QCOMPARE(before.size(), 2);
+    QCOMPARE(after, before);
+    QCOMPARE(countAfter, countBefore);
+    const Dialogs::Request r = Dialogs::Testing::last(QStringLiteral("report"));
+    QVERIFY2(r.message.startsWith(StoreMessages::NotListed), qPrintable(r.message));
+    QVERIFY2(r.message.contains(QStringLiteral("database is locked")), qPrintable(r.message));
+}
+
+void TestWrites::lockedSearchKeepsItsStatus()
+{
+    insertNamed(QStringLiteral("materiels"), QStringLiteral("Un lapin en mousse"));
+    QString statusBefore, statusAfter;
+    int rowsAfter = -1;
+    TestSupport::whileShown(Recherchemotscles, [&] {
+        Dialogs::Testing::push(Dialogs::Result::Ok, QStringLiteral("lapin"));
+        Recherchemotscles->Add();
+        Recherchemotscles->Search();
+        statusBefore = Recherchemotscles->statusLabel()->text();
+        OtherWriter other(m_path);
+        Recherchemotscles->Search();
+        statusAfter = Recherchemotscles->statusLabel()->text();
+        rowsAfter = Recherchemotscles->results()->rowCount();
+    });
+    QCOMPARE(statusBefore, QStringLiteral("1 résultat(s) trouvé(s)"));
+    QCOMPARE(statusAfter, statusBefore);
+    QCOMPARE(rowsAfter, 1);
+    const Dialogs::Request r = Dialogs::Testing::last(QStringLiteral("report"));
+    QVERIFY2(r.message.startsWith(StoreMessages::NotSearched), qPrintable(r.message));
+}
+
+void TestWrites::exportsNeverReplaceTheCollection_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("target");
+    for (const char *kind : {"csv", "rtf", "sheet", "checklist", "xml"}) {
+        for (const char *target : {"file", "journal", "wal", "relative", "link"})
+            QTest::newRow(qPrintable(QStringLiteral("%1 onto %2").arg(QLatin1String(kind), QLatin1String(target))))
+                << QString::fromLatin1(kind) << QString::fromLatin1(target);
+    }
+}
+
+// Whatever the user answers to the overwrite question, no export replaces the open collection or
+// its journals, reached by whatever name.
+void TestWrites::exportsNeverReplaceTheCollection()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, target);
+    const qint64 sheet = insertNamed(QStringLiteral("fiches_techniques"), QStringLiteral("Gala"));
+    QString path = m_path;
+    const QFileInfo collection(m_path);
+    if (target == QLatin1String("journal") || target == QLatin1String("wal"))
+        path = m_path + (target == QLatin1String("wal") ? QStringLiteral("-wal") : QStringLiteral("-journal"));
+    else if (target == QLatin1String("relative"))
+        path = collection.absolutePath() + QStringLiteral("/./../") + collection.dir().dirName() + QLatin1Char('/') +
+               collection.fileName();
+    else if (target == QLatin1String("link")) {
+        path = m_dir.filePath(QStringLiteral("lien.pdf"));
+        QFile::remove(path);
+        QVERIFY(QFile::link(m_path, path));
+    }
+    const QByteArray before = TestSupport::readBytes(m_path);
+    FileDialogs::Testing::enable();
+    FileDialogs::Testing::push(path);
+    bool written = true;
+    QString error;
+    if (kind == QLatin1String("csv"))
+        written = FieldActions::exportCsv(QStringLiteral("Nom;"), {{QStringLiteral("a")}});
+    else if (kind == QLatin1String("rtf"))
+        written = FieldActions::exportFile(QStringLiteral("Document Texte|*.rtf"), "{\\rtf1}", QStringLiteral("ok"));
+    else if (kind == QLatin1String("sheet"))
+        written = SheetPdf::exportToFile(sheet, path);
+    else if (kind == QLatin1String("checklist"))
+        written = ChecklistPdf::write(path, QStringLiteral("Gala"), {{QStringLiteral("a")}}, &error);
+    else
+        written = XmlExport::write(db(), path, XmlExport::Options(), &error);
+    FileDialogs::Testing::disable();
+    QVERIFY(!written);
+    if (error.isEmpty())
+        error = Dialogs::Testing::log().constLast().message + Dialogs::Testing::log().constLast().detail;
+    QVERIFY2(error.contains(QStringLiteral("collection ouverte")), qPrintable(error));
+    QCOMPARE(TestSupport::readBytes(m_path), before);
+    QVERIFY(collection.isFile() && !collection.isSymLink());
+    QCOMPARE(count(QStringLiteral("fiches_techniques")), 1);
+}
+
+// The disk fills up while the document is written: the previous document stays whole, and the
+// report says which file and why.
+void TestWrites::failedSheetPdfKeepsTheOldFile()
+{
+    const qint64 sheet = insertNamed(QStringLiteral("fiches_techniques"), QStringLiteral("Gala"));
+    const QString path = m_dir.filePath(QStringLiteral("gala.pdf"));
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("ancien");
+    old.close();
+    bool written = true;
+    {
+        const TestSupport::FileSizeLimit limit(512);
+        written = SheetPdf::exportToFile(sheet, path);
+    }
+    QVERIFY(!written);
+    QCOMPARE(TestSupport::readBytes(path), QByteArray("ancien"));
+    QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("gala*")}, QDir::Files), QStringList{"gala.pdf"});
+    const Dialogs::Request r = Dialogs::Testing::last(QStringLiteral("report"));
+    QVERIFY2(r.message.startsWith(QStringLiteral("La fiche technique n'a pas été générée.")), qPrintable(r.message));
+    QVERIFY2(r.message.contains(QDir::toNativeSeparators(path)), qPrintable(r.message));
+    QVERIFY2(r.message.contains(QStringLiteral("dépasse la taille permise")), qPrintable(r.message));
 }
 
 QTEST_MAIN(TestWrites)

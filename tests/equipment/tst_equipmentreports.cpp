@@ -17,6 +17,7 @@
 #include "equipment/TVisualisationmaterielmaintenance.h"
 #include "equipment/TVisualisationmaterielsansroutine.h"
 #include "equipment/TVisualisationmaterielspretes.h"
+#include "store/WriteUnit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -616,7 +617,7 @@ void TestEquipmentReports::doubleClickEditsTheItem()
 
 void TestEquipmentReports::withoutRoutineStopsAtTenThousand()
 {
-    Form1->collection().begin();
+    WriteUnit unit(Form1->database());
     QSqlQuery &q = Form1->Query();
     q.prepare(QStringLiteral("INSERT INTO materiels (nom) VALUES (?)"));
     for (int i = 0; i < 10002; ++i) {
@@ -625,7 +626,8 @@ void TestEquipmentReports::withoutRoutineStopsAtTenThousand()
     }
     q.finish();
     exec(QStringLiteral("INSERT INTO lnk_materiels (id_materiel, id_dest) VALUES (1, 1)"));
-    Form1->collection().commit();
+    if (!unit.commit())
+        qFatal("%s", qPrintable(unit.error()));
     const Report::Rows unused = Report::load(Form1->Query(), Form1->database(), EquipmentReports::withoutRoutine());
     const Report::Rows all = Report::load(Form1->Query(), Form1->database(), EquipmentReports::byStorage());
     QVERIFY(unused.ok && all.ok);

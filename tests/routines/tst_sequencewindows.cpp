@@ -12,6 +12,7 @@
 #include "routines/TTesterenchainement.h"
 #include "routines/Teditiontour.h"
 #include "store/Session.h"
+#include "store/WriteUnit.h"
 
 #include <QAction>
 #include <QDir>
@@ -457,11 +458,12 @@ void TestSequenceWindows::csvFailureKeepsTheOldFile()
 void TestSequenceWindows::largeSequence()
 {
     QVector<qint64> ids;
-    Session::current().collection().begin();
+    WriteUnit unit(Session::current().database());
     for (int i = 0; i < 500; ++i)
         ids << insertRoutine(QStringLiteral("Routine %1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("00:12:00"));
     const qint64 sequence = insertSequence(QStringLiteral("Marathon"), ids);
-    Session::current().collection().commit();
+    if (!unit.commit())
+        qFatal("%s", qPrintable(unit.error()));
     const QString path = m_dir.filePath(QStringLiteral("marathon.csv"));
     QString total;
     showEditor(ModeEdit, sequence, [&] {

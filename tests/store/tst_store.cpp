@@ -3,6 +3,7 @@
 #include "store/Collection.h"
 #include "store/CollectionStore.h"
 #include "store/Schema.h"
+#include "store/WriteUnit.h"
 
 #include <QDir>
 #include <QFile>
@@ -238,7 +239,7 @@ void TestStore::refusedUpgradeLeavesFileUntouched()
         QVERIFY(!CollectionStore::upgrade(c.database(), id, &error));
         QVERIFY(error.contains(QLatin1String("evaluation")));
         QCOMPARE(CollectionStore::inspect(c.database()).version, 1);
-        QVERIFY(!c.inTransaction());
+        QVERIFY(!WriteUnit::inTransaction(c.database()));
     }
     QCOMPARE(bytesOf(path), before);
 }

@@ -12,6 +12,7 @@
 #include "common/RecordGrid.h"
 #include "common/Trecherchesql.h"
 #include "store/CollectionStore.h"
+#include "store/WriteUnit.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -216,7 +217,7 @@ void doubleClick(RecordGrid *grid, int row, int column)
 
 void insertNumbered(const QString &table, const QString &prefix, int count, int width)
 {
-    Form1->collection().begin();
+    WriteUnit unit(Form1->database());
     QSqlQuery q(Form1->database());
     if (!q.prepare(QStringLiteral("INSERT INTO %1 (nom, isImport) VALUES (?, 0)").arg(table)))
         qFatal("%s", qPrintable(q.lastError().text()));
@@ -226,7 +227,8 @@ void insertNumbered(const QString &table, const QString &prefix, int count, int 
             qFatal("%s", qPrintable(q.lastError().text()));
     }
     q.finish();
-    Form1->collection().commit();
+    if (!unit.commit())
+        qFatal("%s", qPrintable(unit.error()));
 }
 
 void EditorStandIn::plugInto(InventoryWindow *list)
