@@ -7,6 +7,7 @@
 #include "app/Windows.h"
 #include "common/Dialogs.h"
 #include "common/FileDialogs.h"
+#include "reference/NamedLists.h"
 #include "store/Collection.h"
 #include "store/CollectionStore.h"
 
@@ -421,6 +422,11 @@ void TestMainWindow::readOnlyCollectionOpensForReading()
     QVERIFY(!q.exec(QStringLiteral("DELETE FROM categorie WHERE id > 20")));
     QVERIFY(!q.lastError().text().isEmpty());
     q.finish();
+    QString error;
+    QCOMPARE(NamedLists::add(Form1->database(), NamedLists::authors(), QStringLiteral("Houdini"), QString(), nullptr,
+                             &error),
+             NamedLists::AddResult::Failed);
+    QVERIFY2(error.contains(QStringLiteral("readonly")), qPrintable(error));
 
     Form1->action(QStringLiteral("actFermer"))->trigger();
     QCOMPARE(menuState(), ClosedState);

@@ -5,6 +5,7 @@
 #include "common/FileDialogs.h"
 #include "common/LookupField.h"
 #include "common/RecordGrid.h"
+#include "common/StoreMessages.h"
 #include "common/Trecherchesql.h"
 #include "routines/TAffecterpublic.h"
 #include "routines/TEditionenchainement.h"
@@ -401,7 +402,9 @@ void TestSequenceWindows::sequenceAndRoutinesSavedTogether()
         stayed = editor()->isVisible();
     });
     QVERIFY(stayed);
-    QCOMPARE(Dialogs::Testing::last().kind, QStringLiteral("error"));
+    QCOMPARE(Dialogs::Testing::last().kind, QStringLiteral("report"));
+    QVERIFY(Dialogs::Testing::last().message.startsWith(StoreMessages::NotSaved));
+    QVERIFY(Dialogs::Testing::last().message.contains(QStringLiteral("refused")));
     QCOMPARE(scalar(QStringLiteral("SELECT nom FROM enchainements WHERE id=?"), {sequence}).toString(),
              QStringLiteral("Gala"));
     QCOMPARE(storedLinks(sequence), before);
@@ -620,7 +623,9 @@ void TestSequenceWindows::assignmentFailureWritesNothing()
     });
     QVERIFY(stayed);
     QCOMPARE(Dialogs::Testing::log().size(), 1);
-    QCOMPARE(Dialogs::Testing::last().kind, QStringLiteral("error"));
+    QCOMPARE(Dialogs::Testing::last().kind, QStringLiteral("report"));
+    QVERIFY(Dialogs::Testing::last().message.startsWith(StoreMessages::NotWritten));
+    QVERIFY(Dialogs::Testing::last().message.contains(QStringLiteral("refused")));
     QCOMPARE(TestSupport::count(QStringLiteral("lnk_spectateurs")), 0);
 }
 

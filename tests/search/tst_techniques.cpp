@@ -5,6 +5,7 @@
 #include "common/Dialogs.h"
 #include "common/RecordGrid.h"
 #include "common/SelectionDialog.h"
+#include "common/StoreMessages.h"
 #include "common/TRechercheSQLAuteur.h"
 #include "common/Trecherchesql.h"
 #include "search/TEditiontechnique.h"
@@ -259,7 +260,9 @@ void TestTechniques::failedDeletionKeepsLinks()
         Dialogs::Testing::push(Result::Yes);
         Gestiontechniques->Delete();
     });
-    QCOMPARE(Dialogs::Testing::last().kind, QStringLiteral("error"));
+    QCOMPARE(Dialogs::Testing::last().kind, QStringLiteral("report"));
+    QVERIFY(Dialogs::Testing::last().message.startsWith(StoreMessages::NotDeleted));
+    QVERIFY(Dialogs::Testing::last().message.contains(QStringLiteral("refus")));
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM lnk_techniques WHERE id_technique=?"), {forcing}).toInt(), 1);
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM techniques")).toInt(), 1);
 }
