@@ -120,18 +120,30 @@ Result run(QSqlDatabase db, const QString &file, const Options &options, const I
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
         return fail(f.errorString());
-    const CsvReader::Document doc = CsvReader::read(f.readAll());
-    if (f.error() != QFileDevice::NoError)
-        return fail(f.errorString());
-    f.close();
-    if (doc.status == CsvReader::Status::Binary)
-        return fail(QStringLiteral("not a text file"));
-    if (doc.status == CsvReader::Status::UnterminatedQuote)
-        return fail(QStringLiteral("unterminated quote"));
-    if (doc.widest < 2) {
+    // Both readings count: the first finds the widest line, which decides how every line reads.
+    const qint64 total = 2 * qMax<qint64>(f.size(), 1);
+    const auto progress = [&options, total](qint64 done) {
+        if (options.progress)
+            options.progress(done, total);
+    };
+    int widest = 0;
+    {
+        CsvReader::Stream scan(&f);
+        QStringList fields;
+        while (scan.next(&fields)) {
+            widest = qMax(widest, int(fields.size()));
+            progress(scan.position());
+        }
+        // A file that does not read to its end imports nothing.
+        if (scan.status() != CsvReader::Status::Ok)
+            return fail(scan.errorString());
+    }
+    if (widest < 2) {
         result.outcome = Outcome::TooFewFields;
         return result;
     }
+    if (!f.seek(0))
+        return fail(f.errorString());
 
     ImportRecords::Writer writer(db);
     ImportRules::AuthorResolver authors(db);
@@ -145,23 +157,31 @@ Result run(QSqlDatabase db, const QString &file, const Options &options, const I
     equipment.isImport = marker;
     equipment.visuel = picture;
 
-    for (const QStringList &fields : doc.rows) {
+    CsvReader::Stream lines(&f);
+    QStringList fields;
+    while (lines.next(&fields)) {
+        progress(total / 2 + lines.position());
         bool ok = true;
         if (options.kind == Kind::Documentation) {
-            DocumentationLine line = documentationLine(fields, doc.widest);
+            DocumentationLine line = documentationLine(fields, widest);
             if (line.title.isEmpty())
                 continue;
             line.path = ImportRules::path(line.path, options.databasePath);
             ok =
                 batch.add([&](ImportBatch::Record &r) { return documentationRecord(r, writer, authors, line, media); });
         } else {
-            const EquipmentLine line = equipmentLine(fields, doc.widest);
+            const EquipmentLine line = equipmentLine(fields, widest);
             if (line.name.isEmpty())
                 continue;
             ok = batch.add([&](ImportBatch::Record &r) { return equipmentRecord(r, writer, line, equipment); });
         }
         if (!ok)
             return fail(batch.error());
+    }
+    // Changed since the first reading: what was read is whole and stays.
+    if (lines.status() != CsvReader::Status::Ok) {
+        batch.finish();
+        return fail(lines.errorString());
     }
     if (!batch.finish())
         return fail(batch.error());

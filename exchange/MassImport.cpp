@@ -63,6 +63,7 @@ bool fileRecord(ImportBatch::Record &record, ImportRecords::Writer &writer, Impo
 }
 
 const QString UnreadableFolder = QStringLiteral("[ ATTENTION ] Répertoire illisible, il ne sera pas parcouru : ");
+const QString MissingFile = QStringLiteral("[ ATTENTION ] Fichier introuvable, il ne sera pas importé : ");
 
 // Names in bytes that are not text in the system's encoding: Qt's listing leaves them out
 // without a word, so the folder is read once more to say which files are not imported.
@@ -85,6 +86,11 @@ void undecodableNames(const QString &folder, Walk *walk)
 
 Walk walk(const QString &folder)
 {
+    return walk(folder, {});
+}
+
+Walk walk(const QString &folder, const ImportBatch::Progress &progress)
+{
     Walk result;
     const QString base = QDir::cleanPath(QDir(folder).absolutePath());
     const auto unreadable = [](const QFileInfo &info) { return !info.isReadable() || !info.isExecutable(); };
@@ -97,8 +103,11 @@ Walk walk(const QString &folder)
     const QRegularExpression &mask = maskExpression();
     QDirIterator it(base, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                     QDirIterator::Subdirectories);
+    qint64 entries = 0;
     while (it.hasNext()) {
         it.next();
+        if (progress)
+            progress(++entries, 0);
         const QFileInfo info = it.fileInfo();
         if (info.isDir()) {
             // Links to folders are not followed: a link to a parent would never end.
@@ -111,6 +120,9 @@ Walk walk(const QString &folder)
                 undecodableNames(info.filePath(), &result);
         } else if (info.isFile() && mask.match(info.fileName()).hasMatch()) {
             result.files << info.filePath();
+        } else if (info.isSymLink() && !info.exists() && mask.match(info.fileName()).hasMatch()) {
+            // A link whose target is gone (or a loop of links): there is no file to import.
+            result.skipped << MissingFile + QDir::toNativeSeparators(info.filePath());
         }
     }
     // The order of a folder's entries is the file system's: sorted, two runs give the same log.
@@ -122,10 +134,10 @@ Walk walk(const QString &folder)
 }
 
 Result run(QSqlDatabase db, const QString &folder, const QString &databasePath, const ImportBatch::Publish &log,
-           int batchRecords)
+           int batchRecords, const ImportBatch::Progress &progress)
 {
     Result result;
-    const Walk found = walk(folder);
+    const Walk found = walk(folder, progress);
     if (log && !found.skipped.isEmpty())
         log(found.skipped);
     ImportRecords::Writer writer(db);
@@ -136,13 +148,16 @@ Result run(QSqlDatabase db, const QString &folder, const QString &databasePath, 
     // This import always marks what it creates.
     row.isImport = ImportRules::marker(true);
     row.visuel = ImportRules::placeholderPicture();
-    for (const QString &file : found.files) {
+    for (int i = 0; i < found.files.size(); ++i) {
+        if (progress)
+            progress(i, found.files.size());
+        const QString &file = found.files.at(i);
         const QString native = QDir::toNativeSeparators(file);
         bool ok;
         // Gone since the walk, or named in bytes the system's encoding cannot give back.
         if (!QFileInfo::exists(file))
             ok = batch.add([&](ImportBatch::Record &r) {
-                r.log(QStringLiteral("[ ATTENTION ] Fichier introuvable, il ne sera pas importé : ") + native);
+                r.log(MissingFile + native);
                 return true;
             });
         else

@@ -34,13 +34,16 @@ QString stamp(const QString &path)
     return QString::number(info.size()) + QLatin1Char(':') + QString::number(info.lastModified().toMSecsSinceEpoch());
 }
 
-FileCheck check(const QString &path, Checked *checked)
+FileCheck check(const QString &path, Checked *checked, const ImportBatch::Progress &progress)
 {
     const QString before = stamp(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return FileCheck::Unreadable;
     XmlReader reader;
+    const qint64 size = file.size();
+    if (progress)
+        reader.setProgress([&progress, size](qint64 position) { progress(position, size); });
     switch (reader.read(&file)) {
     case XmlReader::Ok:
         if (checked) {
@@ -217,6 +220,7 @@ public:
         XmlReader::Record record;
         ImportRules::Picture picture;
         qint64 bytes = 0;
+        qint64 position = 0; // how far in the file the reading was
     };
     using Bundle = std::vector<Item>;
 
@@ -231,6 +235,7 @@ public:
             m_status = m_reader.read(device, wanted, [&](XmlReader::Section section, XmlReader::Record &record) {
                 Item item;
                 item.section = section;
+                item.position = device->pos();
                 item.record = std::move(record);
                 // The largest text of a record is freed here, on the thread that made it.
                 const QString image = item.record.values.take(QStringLiteral("image"));
@@ -257,15 +262,25 @@ public:
 
     ~ReadAhead() { stop(); }
 
-    // The next record in the file's order; false once the reading has ended.
-    bool next(Item *item)
+    // The next record in the file's order; false once the reading has ended. While it waits for
+    // the reading, `idle` runs every few hundredths of a second.
+    bool next(Item *item, const std::function<void()> &idle)
     {
         if (m_taken == m_current.size()) {
             m_current.clear();
             m_taken = 0;
             QMutexLocker lock(&m_mutex);
-            while (!m_ready && !m_finished)
-                m_changed.wait(&m_mutex);
+            while (!m_ready && !m_finished) {
+                if (!idle) {
+                    m_changed.wait(&m_mutex);
+                    continue;
+                }
+                if (!m_changed.wait(&m_mutex, IdleMilliseconds)) {
+                    lock.unlock();
+                    idle();
+                    lock.relock();
+                }
+            }
             if (!m_ready)
                 return false;
             m_current.swap(m_waiting);
@@ -293,6 +308,7 @@ public:
 
 private:
     static constexpr int BundleItems = 32;
+    static constexpr unsigned long IdleMilliseconds = 20;
     static constexpr qint64 BundleBytes = 4 * 1024 * 1024;
 
     // Waits until the bundle before is taken, then leaves this one; false once stopped.
@@ -343,7 +359,13 @@ Result run(QSqlDatabase db, const QString &path, const Options &options,
         result.error = file.errorString();
         return result;
     }
+    const qint64 size = file.size();
+    const auto progress = [&options, size](qint64 position) {
+        if (options.progress)
+            options.progress(position, size);
+    };
     XmlReader reader;
+    reader.setProgress(progress);
     QVector<XmlReader::Section> present;
     if (!options.checked.stamp.isEmpty() && options.checked.stamp == stamp(path)) {
         for (int s : options.checked.sections)
@@ -379,7 +401,11 @@ Result run(QSqlDatabase db, const QString &path, const Options &options,
     if (!wanted.isEmpty()) {
         ReadAhead records(&file, wanted);
         ReadAhead::Item item;
-        while (records.next(&item)) {
+        qint64 position = 0;
+        const std::function<void()> idle = [&] { progress(position); };
+        while (records.next(&item, options.progress ? idle : std::function<void()>())) {
+            position = item.position;
+            progress(position);
             if (!batch.add([&](ImportBatch::Record &out) {
                     return writer.write(item.section, item.record, item.picture, out);
                 }))
