@@ -65,10 +65,10 @@ void TImport::forgetFile()
 void TImport::setBusy(bool busy)
 {
     m_busy = busy;
-    for (QWidget *w : {static_cast<QWidget *>(m_sections[0]), static_cast<QWidget *>(m_sections[1]),
-                       static_cast<QWidget *>(m_sections[2]), static_cast<QWidget *>(m_grey),
-                       static_cast<QWidget *>(m_choose), static_cast<QWidget *>(m_import),
-                       static_cast<QWidget *>(m_close)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(m_sections[0]), static_cast<QWidget *>(m_sections[1]),
+          static_cast<QWidget *>(m_sections[2]), static_cast<QWidget *>(m_grey), static_cast<QWidget *>(m_choose),
+          static_cast<QWidget *>(m_import), static_cast<QWidget *>(m_close)})
         w->setEnabled(!busy);
     if (busy)
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
