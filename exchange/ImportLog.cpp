@@ -50,7 +50,6 @@ Running::Running(QProgressBar *bar) : m_bar(bar)
     m_bar->setValue(0);
     m_bar->show();
     m_sinceEvents.start();
-    QCoreApplication::processEvents();
 }
 
 Running::~Running()
