@@ -1,6 +1,7 @@
 #include "exchange/MassImport.h"
 
 #include "common/FieldRules.h"
+#include "common/RecordKinds.h"
 #include "exchange/ImportRecords.h"
 #include "exchange/ImportRules.h"
 
@@ -33,21 +34,22 @@ const QRegularExpression &maskExpression()
 }
 
 bool fileRecord(ImportBatch::Record &record, ImportRecords::Writer &writer, ImportRules::AuthorResolver &authors,
-                const QString &file, const QString &stored, ImportRecords::MediaRow row)
+                const QString &file, const QString &stored, const QByteArray &picture)
 {
     const Name name = nameParts(file);
     record.log(QStringLiteral("Import de AUTEUR : ") + name.author + QStringLiteral("    TITRE : ") + name.title);
-    if (!authors.resolve(name.author, &row.id_auteur))
+    qint64 author = 0;
+    if (!authors.resolve(name.author, &author))
         return record.fail(authors.error());
     bool exists = false;
-    if (!writer.mediaNamed(name.title, &exists))
+    if (!writer.named(name.title, &exists))
         return record.fail(writer.error());
     if (exists) {
         record.log(QStringLiteral("[ ATTENTION ] Une routine avec un nom similaire existe déjà, ce fichier ne sera "
                                   "pas importé"));
         return true;
     }
-    if (!writer.mediaWithFile(stored, &exists))
+    if (!writer.withFile(stored, &exists))
         return record.fail(writer.error());
     if (exists) {
         record.log(QStringLiteral("[ ATTENTION ] Une routine référençant ce fichier existe déjà, ce fichier ne sera "
@@ -55,11 +57,14 @@ bool fileRecord(ImportBatch::Record &record, ImportRecords::Writer &writer, Impo
         return true;
     }
     const Kind kind = kindOf(file);
-    row.nom = name.title;
-    row.isVideo = FieldRules::flagText(kind == Kind::Video);
-    row.isEbook = FieldRules::flagText(kind == Kind::Document);
-    row.nom_fichier = stored;
-    return writer.insert(row) || record.fail(writer.error());
+    const RecordKind::Values values{{QStringLiteral("nom"), name.title},
+                                    {QStringLiteral("isVideo"), FieldRules::flagText(kind == Kind::Video)},
+                                    {QStringLiteral("isEbook"), FieldRules::flagText(kind == Kind::Document)},
+                                    {QStringLiteral("isFichier"), FieldRules::flagText(true)},
+                                    {QStringLiteral("nom_fichier"), stored},
+                                    {QStringLiteral("id_auteur"), author},
+                                    {QStringLiteral("visuel"), picture}};
+    return writer.insert(values) || record.fail(writer.error());
 }
 
 const QString UnreadableFolder = QStringLiteral("[ ATTENTION ] Répertoire illisible, il ne sera pas parcouru : ");
@@ -140,14 +145,11 @@ Result run(QSqlDatabase db, const QString &folder, const QString &databasePath, 
     const Walk found = walk(folder, progress);
     if (log && !found.skipped.isEmpty())
         log(found.skipped);
-    ImportRecords::Writer writer(db);
+    // This import always marks what it creates.
+    ImportRecords::Writer writer(db, RecordKinds::documentation(), ImportRules::marker(true));
     ImportRules::AuthorResolver authors(db);
     ImportBatch batch(db, log, batchRecords);
-    ImportRecords::MediaRow row;
-    row.isFichier = QStringLiteral("1");
-    // This import always marks what it creates.
-    row.isImport = ImportRules::marker(true);
-    row.visuel = ImportRules::placeholderPicture();
+    const QByteArray picture = ImportRules::placeholderPicture();
     for (int i = 0; i < found.files.size(); ++i) {
         if (progress)
             progress(i, found.files.size());
@@ -162,7 +164,7 @@ Result run(QSqlDatabase db, const QString &folder, const QString &databasePath, 
             });
         else
             ok = batch.add([&](ImportBatch::Record &r) {
-                return fileRecord(r, writer, authors, file, ImportRules::path(native, databasePath), row);
+                return fileRecord(r, writer, authors, file, ImportRules::path(native, databasePath), picture);
             });
         if (!ok)
             break;
