@@ -248,12 +248,12 @@ QWidget *TStatistiques::valuePage()
     all.records = t.equipment.records + t.documentation.records;
     all.emptyValue = t.equipment.emptyValue + t.documentation.emptyValue;
     all.unreadableValue = t.equipment.unreadableValue + t.documentation.unreadableValue;
-    QTableView *totals = FigureCharts::table(
-        {QString(), QStringLiteral("Valeur d'achat"), QStringLiteral("Fiches"), QStringLiteral("Sans valeur"),
-         QStringLiteral("Valeur illisible")},
-        {line(QStringLiteral("Matériel"), t.equipment), line(QStringLiteral("Documentation"), t.documentation),
-         line(QStringLiteral("Total"), all)},
-        page);
+    QTableView *totals = FigureCharts::table({QString(), QStringLiteral("Valeur d'achat"), QStringLiteral("Fiches"),
+                                              QStringLiteral("Sans valeur"), QStringLiteral("Valeur illisible")},
+                                             {line(QStringLiteral("Matériel"), t.equipment),
+                                              line(QStringLiteral("Documentation"), t.documentation),
+                                              line(QStringLiteral("Total"), all)},
+                                             page);
     totals->setObjectName(QStringLiteral("tableValue"));
     totals->setMaximumHeight(130);
     grid->addWidget(totals, 1, 0);
@@ -315,10 +315,10 @@ QWidget *TStatistiques::purchasesPage()
     values.money = true;
     grid->addWidget(FigureCharts::barChart(values, page), 0, 1);
 
-    QTableView *table = FigureCharts::table({QStringLiteral("Année"), QStringLiteral("Matériels"),
-                                             QStringLiteral("Documents"), QStringLiteral("Valeur du matériel"),
-                                             QStringLiteral("Valeur des documents")},
-                                            rows, page);
+    QTableView *table =
+        FigureCharts::table({QStringLiteral("Année"), QStringLiteral("Matériels"), QStringLiteral("Documents"),
+                             QStringLiteral("Valeur du matériel"), QStringLiteral("Valeur des documents")},
+                            rows, page);
     table->setObjectName(QStringLiteral("tablePurchases"));
     grid->addWidget(table, 1, 0, 1, 2);
 
@@ -327,7 +327,8 @@ QWidget *TStatistiques::purchasesPage()
         if (n)
             apart << counted(n, one, many);
     };
-    add(p.equipmentUndated, QStringLiteral("matériel sans date d'achat"), QStringLiteral("matériels sans date d'achat"));
+    add(p.equipmentUndated, QStringLiteral("matériel sans date d'achat"),
+        QStringLiteral("matériels sans date d'achat"));
     add(p.equipmentBadDate, QStringLiteral("matériel à la date d'achat illisible"),
         QStringLiteral("matériels à la date d'achat illisible"));
     add(p.equipmentWithoutValue, QStringLiteral("matériel daté sans valeur d'achat lisible"),
@@ -395,8 +396,8 @@ QWidget *TStatistiques::statesPage()
     kinds.clicked = [](int index) { openChoice(Visualisationdocspartype, index); };
     grid->addWidget(FigureCharts::barChart(kinds, page), 0, 1);
 
-    QTableView *states =
-        FigureCharts::table({QStringLiteral("Matériel"), QStringLiteral("Nombre")}, countRows(m_figures.equipment), page);
+    QTableView *states = FigureCharts::table({QStringLiteral("Matériel"), QStringLiteral("Nombre")},
+                                             countRows(m_figures.equipment), page);
     states->setObjectName(QStringLiteral("tableEquipmentStates"));
     grid->addWidget(states, 1, 0);
     QTableView *docs = FigureCharts::table({QStringLiteral("Documentation"), QStringLiteral("Nombre")},

@@ -279,13 +279,13 @@ bool installFunctions(const QSqlDatabase &db)
 bool valueTotals(const QSqlDatabase &db, ValueTotals *out)
 {
     // Blanks only count as empty, as a value typed and rubbed out again.
-    static const QString sql = QStringLiteral(
-        "SELECT kind, COUNT(*), TOTAL(a), COUNT(a), SUM(e), SUM(a IS NULL AND NOT e) FROM ("
-        " SELECT 1 AS kind, vorelis_amount(valeur_achat) AS a,"
-        "  trim(coalesce(valeur_achat, ''), ' '||char(9, 10, 13)) = '' AS e FROM materiels"
-        " UNION ALL SELECT 2, vorelis_amount(valeur_achat),"
-        "  trim(coalesce(valeur_achat, ''), ' '||char(9, 10, 13)) = '' FROM medias)"
-        " GROUP BY kind");
+    static const QString sql =
+        QStringLiteral("SELECT kind, COUNT(*), TOTAL(a), COUNT(a), SUM(e), SUM(a IS NULL AND NOT e) FROM ("
+                       " SELECT 1 AS kind, vorelis_amount(valeur_achat) AS a,"
+                       "  trim(coalesce(valeur_achat, ''), ' '||char(9, 10, 13)) = '' AS e FROM materiels"
+                       " UNION ALL SELECT 2, vorelis_amount(valeur_achat),"
+                       "  trim(coalesce(valeur_achat, ''), ' '||char(9, 10, 13)) = '' FROM medias)"
+                       " GROUP BY kind");
     QSqlQuery q(db);
     if (!run(q, sql, &lastError))
         return false;
@@ -303,14 +303,14 @@ bool valueTotals(const QSqlDatabase &db, ValueTotals *out)
 
 bool valueByPlace(const QSqlDatabase &db, QVector<Bar> *out)
 {
-    static const QString sql = QStringLiteral(
-        "SELECT coalesce(r.id, 0) AS place, r.nom,"
-        " TOTAL(CASE WHEN u.kind = 1 THEN u.a END), TOTAL(CASE WHEN u.kind = 2 THEN u.a END) FROM ("
-        " SELECT 1 AS kind, id_rangement AS p, vorelis_amount(valeur_achat) AS a FROM materiels"
-        " UNION ALL SELECT 2, id_rangement, vorelis_amount(valeur_achat) FROM medias) u"
-        " LEFT JOIN rangement r ON r.id = u.p AND u.p > 0"
-        " GROUP BY place HAVING TOTAL(u.a) <> 0"
-        " ORDER BY TOTAL(u.a) DESC, r.nom COLLATE NOCASE");
+    static const QString sql =
+        QStringLiteral("SELECT coalesce(r.id, 0) AS place, r.nom,"
+                       " TOTAL(CASE WHEN u.kind = 1 THEN u.a END), TOTAL(CASE WHEN u.kind = 2 THEN u.a END) FROM ("
+                       " SELECT 1 AS kind, id_rangement AS p, vorelis_amount(valeur_achat) AS a FROM materiels"
+                       " UNION ALL SELECT 2, id_rangement, vorelis_amount(valeur_achat) FROM medias) u"
+                       " LEFT JOIN rangement r ON r.id = u.p AND u.p > 0"
+                       " GROUP BY place HAVING TOTAL(u.a) <> 0"
+                       " ORDER BY TOTAL(u.a) DESC, r.nom COLLATE NOCASE");
     return bars(db, sql, QStringLiteral("Sans rangement"), out);
 }
 
@@ -384,8 +384,8 @@ bool documentationKinds(const QSqlDatabase &db, QVector<Count> *out)
 
 bool routineStatuses(const QSqlDatabase &db, QVector<Count> *out)
 {
-    const QStringList flags = {QStringLiteral("isMaitrise"), QStringLiteral("isAtravailler"),
-                               QStringLiteral("isIdee"), QStringLiteral("isAbandon"), QStringLiteral("isCulture")};
+    const QStringList flags = {QStringLiteral("isMaitrise"), QStringLiteral("isAtravailler"), QStringLiteral("isIdee"),
+                               QStringLiteral("isAbandon"), QStringLiteral("isCulture")};
     return counts(db, QStringLiteral("routines"), setFlags(flags), flags,
                   {QStringLiteral("Maitrisées"), QStringLiteral("A travailler"), QStringLiteral("Idées à developper"),
                    QStringLiteral("Abandonnées"), QStringLiteral("Pour culture magique"),
@@ -395,13 +395,13 @@ bool routineStatuses(const QSqlDatabase &db, QVector<Count> *out)
 
 bool scales(const QSqlDatabase &db, Scales *out)
 {
-    static const QString sql = QStringLiteral(
-        "SELECT v, SUM(kind = 1), SUM(kind = 2) FROM ("
-        " SELECT 1 AS kind, CASE WHEN typeof(evaluation) = 'integer' AND evaluation BETWEEN 0 AND 10"
-        "  THEN evaluation END AS v FROM routines"
-        " UNION ALL SELECT 2, CASE WHEN typeof(difficulte) = 'integer' AND difficulte BETWEEN 0 AND 10"
-        "  THEN difficulte END FROM routines)"
-        " GROUP BY v");
+    static const QString sql =
+        QStringLiteral("SELECT v, SUM(kind = 1), SUM(kind = 2) FROM ("
+                       " SELECT 1 AS kind, CASE WHEN typeof(evaluation) = 'integer' AND evaluation BETWEEN 0 AND 10"
+                       "  THEN evaluation END AS v FROM routines"
+                       " UNION ALL SELECT 2, CASE WHEN typeof(difficulte) = 'integer' AND difficulte BETWEEN 0 AND 10"
+                       "  THEN difficulte END FROM routines)"
+                       " GROUP BY v");
     QSqlQuery q(db);
     if (!run(q, sql, &lastError))
         return false;
@@ -421,11 +421,11 @@ bool scales(const QSqlDatabase &db, Scales *out)
 
 bool sequenceDurations(const QSqlDatabase &db, QVector<SequenceDuration> *out)
 {
-    static const QString sql = QStringLiteral(
-        "SELECT e.id, e.nom, TOTAL(vorelis_seconds(r.duree)), COUNT(r.id) FROM enchainements e"
-        " LEFT JOIN lnk_enchainements l ON l.id_enchainement = e.id"
-        " LEFT JOIN routines r ON r.id = l.id_routine"
-        " GROUP BY e.id ORDER BY 3 DESC, e.nom COLLATE NOCASE");
+    static const QString sql =
+        QStringLiteral("SELECT e.id, e.nom, TOTAL(vorelis_seconds(r.duree)), COUNT(r.id) FROM enchainements e"
+                       " LEFT JOIN lnk_enchainements l ON l.id_enchainement = e.id"
+                       " LEFT JOIN routines r ON r.id = l.id_routine"
+                       " GROUP BY e.id ORDER BY 3 DESC, e.nom COLLATE NOCASE");
     QSqlQuery q(db);
     if (!run(q, sql, &lastError))
         return false;
@@ -446,30 +446,30 @@ QString durationText(qint64 seconds)
 
 bool loansByContact(const QSqlDatabase &db, QVector<Bar> *out)
 {
-    static const QString sql = QStringLiteral(
-        "SELECT coalesce(c.id, 0) AS who, c.nom, SUM(u.kind = 1), SUM(u.kind = 2) FROM ("
-        " SELECT 1 AS kind, id_pret AS p FROM materiels WHERE id_pret > 0"
-        " UNION ALL SELECT 2, id_pret FROM medias WHERE id_pret > 0) u"
-        " LEFT JOIN contacts c ON c.id = u.p"
-        " GROUP BY who ORDER BY COUNT(*) DESC, c.nom COLLATE NOCASE");
+    static const QString sql =
+        QStringLiteral("SELECT coalesce(c.id, 0) AS who, c.nom, SUM(u.kind = 1), SUM(u.kind = 2) FROM ("
+                       " SELECT 1 AS kind, id_pret AS p FROM materiels WHERE id_pret > 0"
+                       " UNION ALL SELECT 2, id_pret FROM medias WHERE id_pret > 0) u"
+                       " LEFT JOIN contacts c ON c.id = u.p"
+                       " GROUP BY who ORDER BY COUNT(*) DESC, c.id IS NULL, c.nom COLLATE NOCASE");
     return bars(db, sql, QStringLiteral("Contact supprimé"), out);
 }
 
 bool routinesPerAudience(const QSqlDatabase &db, QVector<Bar> *out)
 {
-    static const QString sql = QStringLiteral(
-        "SELECT c.id, c.nom, COUNT(DISTINCT s.id_dest), 0 FROM lnk_spectateurs s"
-        " JOIN contacts c ON c.id = s.id_spectateur JOIN routines r ON r.id = s.id_dest"
-        " GROUP BY c.id ORDER BY 3 DESC, c.nom COLLATE NOCASE");
+    static const QString sql =
+        QStringLiteral("SELECT c.id, c.nom, COUNT(DISTINCT s.id_dest), 0 FROM lnk_spectateurs s"
+                       " JOIN contacts c ON c.id = s.id_spectateur JOIN routines r ON r.id = s.id_dest"
+                       " GROUP BY c.id ORDER BY 3 DESC, c.nom COLLATE NOCASE");
     return bars(db, sql, QString(), out);
 }
 
 bool audiencesPerRoutine(const QSqlDatabase &db, QVector<Bar> *out)
 {
-    static const QString sql = QStringLiteral(
-        "SELECT r.id, r.nom, COUNT(DISTINCT s.id_spectateur), 0 FROM lnk_spectateurs s"
-        " JOIN contacts c ON c.id = s.id_spectateur JOIN routines r ON r.id = s.id_dest"
-        " GROUP BY r.id ORDER BY 3 DESC, r.nom COLLATE NOCASE");
+    static const QString sql =
+        QStringLiteral("SELECT r.id, r.nom, COUNT(DISTINCT s.id_spectateur), 0 FROM lnk_spectateurs s"
+                       " JOIN contacts c ON c.id = s.id_spectateur JOIN routines r ON r.id = s.id_dest"
+                       " GROUP BY r.id ORDER BY 3 DESC, r.nom COLLATE NOCASE");
     return bars(db, sql, QString(), out);
 }
 
@@ -480,9 +480,9 @@ All compute(const QSqlDatabase &db)
     QSqlQuery q(db);
     all.ok = valueTotals(db, &all.totals) && valueByPlace(db, &all.places) && purchases(db, &all.bought) &&
              equipmentStates(db, &all.equipment) && documentationKinds(db, &all.documentation) &&
-             routineStatuses(db, &all.routines) && scales(db, &all.marks) &&
-             sequenceDurations(db, &all.sequences) && loansByContact(db, &all.loans) &&
-             routinesPerAudience(db, &all.perAudience) && audiencesPerRoutine(db, &all.perRoutine) &&
+             routineStatuses(db, &all.routines) && scales(db, &all.marks) && sequenceDurations(db, &all.sequences) &&
+             loansByContact(db, &all.loans) && routinesPerAudience(db, &all.perAudience) &&
+             audiencesPerRoutine(db, &all.perRoutine) &&
              run(q, QStringLiteral("SELECT COUNT(*) FROM routines"), &lastError) && q.next();
     if (all.ok)
         all.routineCount = i64(q, 0);

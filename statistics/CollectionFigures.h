@@ -38,10 +38,10 @@ bool installFunctions(const QSqlDatabase &db);
 
 // Purchase values of one kind of record.
 struct ValueCount {
-    double value = 0;          // the sum of the readable values
-    qint64 records = 0;        // every record
-    qint64 valued = 0;         // records with a readable value
-    qint64 emptyValue = 0;     // records without a value
+    double value = 0;      // the sum of the readable values
+    qint64 records = 0;    // every record
+    qint64 valued = 0;     // records with a readable value
+    qint64 emptyValue = 0; // records without a value
     qint64 unreadableValue = 0;
 };
 struct ValueTotals {

@@ -271,8 +271,7 @@ bool exportPicture(QWidget *widget, const QString &path, QString *error)
         if (painter.begin(&pdf)) {
             // The widget's picture scaled to fit the page, keeping its proportions.
             const QRect page = pdf.pageLayout().paintRectPixels(pdf.resolution());
-            const double scale =
-                qMin(double(page.width()) / widget->width(), double(page.height()) / widget->height());
+            const double scale = qMin(double(page.width()) / widget->width(), double(page.height()) / widget->height());
             painter.scale(scale, scale);
             widget->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren | QWidget::DrawWindowBackground);
             drawn = painter.end();

@@ -36,9 +36,9 @@ struct BarSpec {
     QStringList categories;
     QVector<Set> sets;
     bool stacked = false;
-    bool horizontal = false;   // bars lying, for long names
-    bool money = false;        // values are amounts in euros
-    QString unit;              // after a count in the tooltips ("min"), when not money
+    bool horizontal = false;                   // bars lying, for long names
+    bool money = false;                        // values are amounts in euros
+    QString unit;                              // after a count in the tooltips ("min"), when not money
     std::function<void(int category)> clicked; // a click on a bar
 };
 // A bar chart, or the label "Aucune donnée" when there is no category.
