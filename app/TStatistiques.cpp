@@ -237,7 +237,7 @@ QWidget *TStatistiques::valuePage()
         if (index >= 0 && index < places.size() && places[index].id > 0)
             VisualisationMateriel->exec();
     };
-    grid->addWidget(FigureCharts::barChart(byPlace, page), 0, 1, 2, 1);
+    grid->addWidget(FigureCharts::barChart(byPlace, page), 0, 1);
 
     const auto line = [](const QString &name, const ValueCount &c) {
         return QStringList{name, FigureCharts::money(c.value), FigureCharts::number(double(c.records)),
@@ -255,8 +255,8 @@ QWidget *TStatistiques::valuePage()
                                               line(QStringLiteral("Total"), all)},
                                              page);
     totals->setObjectName(QStringLiteral("tableValue"));
-    totals->setMaximumHeight(130);
-    grid->addWidget(totals, 1, 0);
+    totals->setMaximumHeight(140);
+    grid->addWidget(totals, 1, 0, 1, 2);
 
     QStringList apart;
     if (t.equipment.emptyValue)
@@ -381,6 +381,7 @@ QWidget *TStatistiques::statesPage()
 
     BarSpec equipment = countChart(QStringLiteral("chartEquipmentStates"), QStringLiteral("État du matériel"),
                                    QStringLiteral("Matériels"), m_figures.equipment, t.equipment.records > 0);
+    equipment.horizontal = true;
     equipment.clicked = [](int index) {
         ReportWindow *const reports[] = {VisualisationAcommander, Visualisationmaterielhs,
                                          Visualisationmaterielmaintenance, Visualisationconsommables,
@@ -422,6 +423,7 @@ QWidget *TStatistiques::routinesPage()
 
     BarSpec statuses = countChart(QStringLiteral("chartRoutineStatuses"), QStringLiteral("Routines par type"),
                                   QStringLiteral("Routines"), m_figures.routines, any);
+    statuses.horizontal = true;
     statuses.clicked = [](int index) { openChoice(Visualisationroutinespartype, index); };
     grid->addWidget(FigureCharts::barChart(statuses, page), 0, 0);
 

@@ -22,6 +22,7 @@
 #include <QtCharts/QPieSlice>
 #include <QtCharts/QStackedBarSeries>
 #include <QtCharts/QValueAxis>
+#include <cmath>
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
 QT_CHARTS_USE_NAMESPACE
@@ -142,13 +143,21 @@ QWidget *barChart(const BarSpec &spec, QWidget *parent)
                               : new QHorizontalBarSeries;
     else
         series = spec.stacked ? static_cast<QAbstractBarSeries *>(new QStackedBarSeries) : new QBarSeries;
+    // Lying bars are drawn from the bottom up: they are given in reverse, so that the first
+    // reads at the top, as in the table beside them.
+    const int n = spec.categories.size();
+    const bool lying = spec.horizontal;
+    const auto at = [lying, n](int shown) { return lying ? n - 1 - shown : shown; };
+    QStringList shownCategories;
+    for (int i = 0; i < n; ++i)
+        shownCategories << spec.categories[at(i)];
     double largest = 0;
     for (const Set &s : spec.sets) {
         auto *set = new QBarSet(s.name);
-        for (double v : s.values)
-            set->append(v);
+        for (int i = 0; i < n; ++i)
+            set->append(at(i) < s.values.size() ? s.values[at(i)] : 0);
         series->append(set);
-        const QStringList categories = spec.categories;
+        const QStringList categories = shownCategories;
         const bool isMoney = spec.money;
         const QString unit = spec.unit, name = s.name;
         QObject::connect(set, &QBarSet::hovered, set, [set, categories, isMoney, unit, name](bool on, int index) {
@@ -159,8 +168,10 @@ QWidget *barChart(const BarSpec &spec, QWidget *parent)
             const QString who = name.isEmpty() ? categories[index] : categories[index] + QStringLiteral(", ") + name;
             QToolTip::showText(QCursor::pos(), who + QStringLiteral(" : ") + valueText(set->at(index), isMoney, unit));
         });
-        if (spec.clicked)
-            QObject::connect(set, &QBarSet::clicked, set, spec.clicked);
+        if (spec.clicked) {
+            const auto clicked = spec.clicked;
+            QObject::connect(set, &QBarSet::clicked, set, [clicked, at](int shown) { clicked(at(shown)); });
+        }
     }
     for (int i = 0; i < spec.categories.size(); ++i) {
         double sum = 0;
@@ -176,20 +187,29 @@ QWidget *barChart(const BarSpec &spec, QWidget *parent)
     chart->addSeries(series);
     chart->legend()->setVisible(spec.sets.size() > 1);
     auto *categories = new QBarCategoryAxis;
-    // Lying bars read from the top, as the table beside them.
-    QStringList names = spec.categories;
-    categories->append(names);
+    categories->append(shownCategories);
     auto *values = new QValueAxis;
-    values->setMin(0);
-    values->setMax(largest > 0 ? largest * 1.05 : 1);
     values->setLabelFormat(spec.money ? QStringLiteral("%.0f €") : QStringLiteral("%.0f"));
-    if (!spec.money && largest < 8)
-        values->setTickCount(int(largest) + 2 > 2 ? int(largest) + 2 : 2);
+    const int top = qMax(1, int(std::ceil(largest)));
+    values->setRange(0, top);
+    if (!spec.money && top <= 10)
+        values->setTickCount(top + 1); // whole numbers only
+    else
+        values->applyNiceNumbers();
     if (spec.horizontal) {
-        categories->setReverse(true);
+        // Names are cut when taller than their band: a smaller font leaves room for 16 bars.
+        QFont font = categories->labelsFont();
+        font.setPointSizeF(qMin(font.pointSizeF(), 8.0));
+        categories->setLabelsFont(font);
         chart->addAxis(categories, Qt::AlignLeft);
         chart->addAxis(values, Qt::AlignBottom);
     } else {
+        // Long names lean rather than being cut.
+        int longest = 0;
+        for (const QString &c : spec.categories)
+            longest = qMax(longest, int(c.size()));
+        if (longest * spec.categories.size() > 40)
+            categories->setLabelsAngle(-40);
         chart->addAxis(categories, Qt::AlignBottom);
         chart->addAxis(values, Qt::AlignLeft);
     }
@@ -206,6 +226,7 @@ QWidget *pieChart(const PieSpec &spec, QWidget *parent)
     if (!any)
         return noData(parent);
     auto *series = new QPieSeries;
+    series->setPieSize(0.6); // room for the labels
     for (int i = 0; i < spec.labels.size() && i < spec.values.size(); ++i) {
         QPieSlice *slice = series->append(spec.labels[i], spec.values[i]);
         const QString text = spec.labels[i] + QStringLiteral(" : ") + valueText(spec.values[i], spec.money, QString());

@@ -87,6 +87,14 @@ template <typename T> T *chartSeries(QWidget *window, const QString &name)
     return qobject_cast<T *>(view->chart()->series().first());
 }
 
+// Lying bars are read from the top.
+bool lying(QWidget *window, const QString &chart)
+{
+    auto *series = chartSeries<QAbstractBarSeries>(window, chart);
+    return series && (series->type() == QAbstractSeries::SeriesTypeHorizontalBar ||
+                      series->type() == QAbstractSeries::SeriesTypeHorizontalStackedBar);
+}
+
 QList<qreal> values(QWidget *window, const QString &chart, int set)
 {
     QList<qreal> out;
@@ -96,6 +104,8 @@ QList<qreal> values(QWidget *window, const QString &chart, int set)
     QBarSet *s = series->barSets().at(set);
     for (int i = 0; i < s->count(); ++i)
         out << s->at(i);
+    if (lying(window, chart))
+        std::reverse(out.begin(), out.end());
     return out;
 }
 
@@ -105,9 +115,22 @@ QStringList categories(QWidget *window, const QString &chart)
     if (!view)
         return {};
     for (QAbstractAxis *axis : view->chart()->axes())
-        if (auto *c = qobject_cast<QBarCategoryAxis *>(axis))
-            return c->categories();
+        if (auto *c = qobject_cast<QBarCategoryAxis *>(axis)) {
+            QStringList out = c->categories();
+            if (lying(window, chart))
+                std::reverse(out.begin(), out.end());
+            return out;
+        }
     return {};
+}
+
+// A click on bar `index` of the first set, counted as the figure lists it.
+void clickBar(QWidget *window, const QString &chart, int index)
+{
+    auto *series = chartSeries<QAbstractBarSeries>(window, chart);
+    QVERIFY(series);
+    QBarSet *set = series->barSets().first();
+    emit set->clicked(lying(window, chart) ? set->count() - 1 - index : index);
 }
 
 QString noteText(QWidget *window, const QString &name)
@@ -484,44 +507,37 @@ void TestStatistics::clicksOpenTheMatchingLists()
     TestSupport::whileShown(Statistiques, [&] {
         QTRY_VERIFY(Statistiques->isComputed());
         // "Hors service" opens the list of the items out of service.
-        auto *states = chartSeries<QAbstractBarSeries>(Statistiques, QStringLiteral("chartEquipmentStates"));
-        QVERIFY(states);
         bool opened = false;
         TestSupport::onNextShowing(Visualisationmaterielhs, [&] { opened = true; });
-        emit states->barSets().first()->clicked(1);
+        clickBar(Statistiques, QStringLiteral("chartEquipmentStates"), 1);
         QVERIFY(opened);
 
         // "DVD" opens the list by kind on DVD.
-        auto *kinds = chartSeries<QAbstractBarSeries>(Statistiques, QStringLiteral("chartDocumentationKinds"));
-        QVERIFY(kinds);
         QString chosen;
         TestSupport::onNextShowing(Visualisationdocspartype,
                                    [&] { chosen = Visualisationdocspartype->choiceBox()->currentText(); });
-        emit kinds->barSets().first()->clicked(4);
+        clickBar(Statistiques, QStringLiteral("chartDocumentationKinds"), 4);
         QCOMPARE(chosen, QStringLiteral("DVD"));
 
         // A routine status opens the report on that status.
-        auto *statuses = chartSeries<QAbstractBarSeries>(Statistiques, QStringLiteral("chartRoutineStatuses"));
         TestSupport::onNextShowing(Visualisationroutinespartype,
                                    [&] { chosen = Visualisationroutinespartype->choiceBox()->currentText(); });
-        emit statuses->barSets().first()->clicked(5);
+        clickBar(Statistiques, QStringLiteral("chartRoutineStatuses"), 5);
         QCOMPARE(chosen, QStringLiteral("Aucun type affecté"));
 
         // A contact opens its card, read-only; the lost contact opens nothing.
-        auto *loans = chartSeries<QAbstractBarSeries>(Statistiques, QStringLiteral("chartLoans"));
         qint64 card = 0;
         TestSupport::onNextShowing(Editioncontact, [&] { card = Editioncontact->RecordId; });
-        emit loans->barSets().first()->clicked(1);
+        clickBar(Statistiques, QStringLiteral("chartLoans"), 1);
         QCOMPARE(card, 2);
         QCOMPARE(Editioncontact->EditorMode, ModeView);
-        emit loans->barSets().first()->clicked(2);
+        clickBar(Statistiques, QStringLiteral("chartLoans"), 2);
         QVERIFY(!Editioncontact->isVisible());
 
         // A storage place opens the report by storage place.
-        auto *places = chartSeries<QAbstractBarSeries>(Statistiques, QStringLiteral("chartValuePlaces"));
         opened = false;
         TestSupport::onNextShowing(VisualisationMateriel, [&] { opened = true; });
-        emit places->barSets().first()->clicked(0);
+        clickBar(Statistiques, QStringLiteral("chartValuePlaces"), 0);
         QVERIFY(opened);
     });
 }
@@ -576,11 +592,10 @@ void TestStatistics::darkPaletteIsFollowed()
 {
     TestSupport::startWithNewCollection(m_dir);
     fillCollection();
-    QPalette dark;
-    dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x24));
-    dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
-    dark.setColor(QPalette::Base, QColor(0x18, 0x18, 0x1b));
-    dark.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
+    // A whole dark palette, as a dark desktop theme gives.
+    const QColor text(0xee, 0xee, 0xee), window(0x20, 0x20, 0x24);
+    const QPalette dark(text, QColor(0x30, 0x30, 0x36), QColor(0x50, 0x50, 0x58), QColor(0x10, 0x10, 0x12),
+                        QColor(0x40, 0x40, 0x46), text, Qt::white, QColor(0x18, 0x18, 0x1b), window);
     const QPalette saved = Statistiques->palette();
     Statistiques->setPalette(dark);
     TestSupport::whileShown(Statistiques, [&] {
