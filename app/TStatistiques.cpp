@@ -13,6 +13,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
@@ -317,10 +318,29 @@ QWidget *TStatistiques::purchasesPage()
 
     QTableView *table =
         FigureCharts::table({QStringLiteral("Année"), QStringLiteral("Matériels"), QStringLiteral("Documents"),
-                             QStringLiteral("Valeur du matériel"), QStringLiteral("Valeur des documents")},
+                             QStringLiteral("Valeur matériel"), QStringLiteral("Valeur documents")},
                             rows, page);
     table->setObjectName(QStringLiteral("tablePurchases"));
-    grid->addWidget(table, 1, 0, 1, 2);
+    grid->addWidget(table, 1, 1);
+
+    // The months of the last year with purchases, named in French.
+    const MonthPurchases &m = m_figures.months;
+    BarSpec months;
+    months.objectName = QStringLiteral("chartPurchaseMonths");
+    months.title = QStringLiteral("Achats de %1 par mois").arg(m.year);
+    months.stacked = true;
+    QVector<double> monthEquipment, monthDocumentation;
+    for (int i = 0; i < 12; ++i) {
+        if (!p.years.isEmpty())
+            months.categories << QLocale().standaloneMonthName(i + 1, QLocale::ShortFormat);
+        monthEquipment << double(m.equipment[size_t(i)]);
+        monthDocumentation << double(m.documentation[size_t(i)]);
+    }
+    months.sets = {Set{QStringLiteral("Matériel"), monthEquipment},
+                   Set{QStringLiteral("Documentation"), monthDocumentation}};
+    grid->addWidget(FigureCharts::barChart(months, page), 1, 0);
+    grid->setColumnStretch(0, 3);
+    grid->setColumnStretch(1, 2);
 
     QStringList apart;
     const auto add = [&apart](qint64 n, const QString &one, const QString &many) {
@@ -339,9 +359,10 @@ QWidget *TStatistiques::purchasesPage()
         QStringLiteral("documents à la date d'achat illisible"));
     add(p.documentationWithoutValue, QStringLiteral("document daté sans valeur d'achat lisible"),
         QStringLiteral("documents datés sans valeur d'achat lisible"));
+    if (m.withoutMonth)
+        apart << counted(m.withoutMonth, QStringLiteral("achat de %1 sans mois").arg(m.year),
+                         QStringLiteral("achats de %1 sans mois").arg(m.year));
     grid->addWidget(note(QStringLiteral("notePurchases"), apart, page), 2, 0, 1, 2);
-    grid->setRowStretch(0, 3);
-    grid->setRowStretch(1, 1);
     return page;
 }
 

@@ -180,6 +180,17 @@ void sqlYear(sqlite3_context *context, int, sqlite3_value **argv)
         sqlite3_result_int(context, d.state == PurchaseDate::Read ? d.year : 0);
 }
 
+void sqlMonth(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    int size = 0;
+    const char *t = text(argv[0], &size);
+    const PurchaseDate d = purchaseDate(t, size);
+    if (d.state == PurchaseDate::Read)
+        sqlite3_result_int(context, d.month);
+    else
+        sqlite3_result_null(context);
+}
+
 void sqlSeconds(sqlite3_context *context, int, sqlite3_value **argv)
 {
     int size = 0;
@@ -273,6 +284,7 @@ bool installFunctions(const QSqlDatabase &db)
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     return sqlite3_create_function(h, "vorelis_amount", 1, flags, nullptr, sqlAmount, nullptr, nullptr) == SQLITE_OK &&
            sqlite3_create_function(h, "vorelis_year", 1, flags, nullptr, sqlYear, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_create_function(h, "vorelis_month", 1, flags, nullptr, sqlMonth, nullptr, nullptr) == SQLITE_OK &&
            sqlite3_create_function(h, "vorelis_seconds", 1, flags, nullptr, sqlSeconds, nullptr, nullptr) == SQLITE_OK;
 }
 
@@ -354,6 +366,38 @@ bool purchases(const QSqlDatabase &db, Purchases *out)
             out->years.append({int(i64(q, 0)), equipment, documentation, q.value(3).toDouble(), q.value(4).toDouble()});
             out->equipmentWithoutValue += i64(q, 5);
             out->documentationWithoutValue += i64(q, 6);
+        }
+    }
+    return true;
+}
+
+bool purchasesByMonth(const QSqlDatabase &db, int year, MonthPurchases *out)
+{
+    static const QString sql =
+        QStringLiteral("SELECT vorelis_month(d), SUM(kind = 1), SUM(kind = 2) FROM ("
+                       " SELECT 1 AS kind, date_achat AS d FROM materiels WHERE vorelis_year(date_achat) = :year"
+                       " UNION ALL SELECT 2, date_achat FROM medias WHERE vorelis_year(date_achat) = :year)"
+                       " GROUP BY 1");
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    *out = MonthPurchases();
+    out->year = year;
+    if (!q.prepare(sql)) {
+        lastError = q.lastError().text();
+        return false;
+    }
+    q.bindValue(QStringLiteral(":year"), year);
+    if (!q.exec()) {
+        lastError = q.lastError().text();
+        return false;
+    }
+    while (q.next()) {
+        const int month = int(i64(q, 0));
+        if (month >= 1 && month <= 12) {
+            out->equipment[size_t(month - 1)] = i64(q, 1);
+            out->documentation[size_t(month - 1)] = i64(q, 2);
+        } else {
+            out->withoutMonth += i64(q, 1) + i64(q, 2);
         }
     }
     return true;
@@ -479,6 +523,7 @@ All compute(const QSqlDatabase &db)
     lastError.clear();
     QSqlQuery q(db);
     all.ok = valueTotals(db, &all.totals) && valueByPlace(db, &all.places) && purchases(db, &all.bought) &&
+             (all.bought.years.isEmpty() || purchasesByMonth(db, all.bought.years.last().year, &all.months)) &&
              equipmentStates(db, &all.equipment) && documentationKinds(db, &all.documentation) &&
              routineStatuses(db, &all.routines) && scales(db, &all.marks) && sequenceDurations(db, &all.sequences) &&
              loansByContact(db, &all.loans) && routinesPerAudience(db, &all.perAudience) &&

@@ -31,7 +31,8 @@ PurchaseDate purchaseDate(const char *utf8, int size);
 
 // Installs on `db` the functions the statements use: vorelis_amount(text) (the value or NULL),
 // vorelis_year(text) (NULL when empty, 0 when unreadable, else the year) and
-// vorelis_seconds(text) (a duration "hh:nn:ss" in seconds, 0 when unreadable).
+// vorelis_month(text) (the month, 0 when the text gives none), vorelis_seconds(text) (a duration "hh:nn:ss" in seconds,
+// 0 when unreadable).
 bool installFunctions(const QSqlDatabase &db);
 
 // ---- Figures ------------------------------------------------------------------------------
@@ -81,6 +82,15 @@ struct Purchases {
 };
 bool purchases(const QSqlDatabase &db, Purchases *out);
 
+// Purchases of one year by month (index 0 = January); dates giving only the year counted apart.
+struct MonthPurchases {
+    int year = 0;
+    std::array<qint64, 12> equipment{};
+    std::array<qint64, 12> documentation{};
+    qint64 withoutMonth = 0;
+};
+bool purchasesByMonth(const QSqlDatabase &db, int year, MonthPurchases *out);
+
 // A labelled count; `key` says which list shows the same records (see the statistics window).
 struct Count {
     QString label;
@@ -127,6 +137,7 @@ struct All {
     ValueTotals totals;
     QVector<Bar> places;
     Purchases bought;
+    MonthPurchases months; // of the last year with purchases
     QVector<Count> equipment, documentation, routines;
     Scales marks;
     QVector<SequenceDuration> sequences;

@@ -196,20 +196,14 @@ QWidget *barChart(const BarSpec &spec, QWidget *parent)
         values->setTickCount(top + 1); // whole numbers only
     else
         values->applyNiceNumbers();
+    // Names are cut when wider or taller than their band: a smaller font leaves room for more.
+    QFont font = categories->labelsFont();
+    font.setPointSizeF(qMin(font.pointSizeF(), 8.0));
+    categories->setLabelsFont(font);
     if (spec.horizontal) {
-        // Names are cut when taller than their band: a smaller font leaves room for 16 bars.
-        QFont font = categories->labelsFont();
-        font.setPointSizeF(qMin(font.pointSizeF(), 8.0));
-        categories->setLabelsFont(font);
         chart->addAxis(categories, Qt::AlignLeft);
         chart->addAxis(values, Qt::AlignBottom);
     } else {
-        // Long names lean rather than being cut.
-        int longest = 0;
-        for (const QString &c : spec.categories)
-            longest = qMax(longest, int(c.size()));
-        if (longest * spec.categories.size() > 40)
-            categories->setLabelsAngle(-40);
         chart->addAxis(categories, Qt::AlignBottom);
         chart->addAxis(values, Qt::AlignLeft);
     }

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QToolTip>
 #include <QtCharts/QAbstractBarSeries>
 #include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QBarSet>
@@ -301,6 +302,18 @@ void TestStatistics::figuresOfOddValues()
     QCOMPARE(p.documentationBadDate, 1);
     QCOMPARE(p.documentationWithoutValue, 1); // Notes B, 2021 without value
 
+    MonthPurchases m;
+    QVERIFY(purchasesByMonth(db, 2020, &m));
+    const std::array<qint64, 12> equipment2020 = {0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0};     // 05/06/2020
+    const std::array<qint64, 12> documentation2020 = {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}; // 01/01/2020
+    QCOMPARE(m.equipment, equipment2020);
+    QCOMPARE(m.documentation, documentation2020);
+    QCOMPARE(m.withoutMonth, 0); // 31/02/2020 is no date of 2020
+    QVERIFY(purchasesByMonth(db, 2019, &m));
+    QCOMPARE(m.equipment[2], 1); // 12/03/2019
+    QCOMPARE(m.equipment[6], 1); // 2019-07-14
+    QCOMPARE(m.withoutMonth, 1); // "2019"
+
     QVector<Count> c;
     QVERIFY(equipmentStates(db, &c));
     QCOMPARE(c.size(), 5);
@@ -457,6 +470,13 @@ void TestStatistics::seriesHoldTheFigures()
         QCOMPARE(values(w, QStringLiteral("chartPurchaseCounts"), 0), QList<qreal>({3, 1, 0}));
         QCOMPARE(values(w, QStringLiteral("chartPurchaseCounts"), 1), QList<qreal>({0, 1, 1}));
         QCOMPARE(values(w, QStringLiteral("chartPurchaseValues"), 0), QList<qreal>({28, 100, 0}));
+        // The months of the last year, 2021, whose one purchase gives no month.
+        const QStringList months = categories(w, QStringLiteral("chartPurchaseMonths"));
+        QCOMPARE(months.size(), 12);
+        QCOMPARE(months.first(), QStringLiteral("janv."));
+        QCOMPARE(months.last(), QStringLiteral("déc."));
+        QVERIFY2(noteText(w, QStringLiteral("notePurchases")).contains(QStringLiteral("1 achat de 2021 sans mois")),
+                 qPrintable(noteText(w, QStringLiteral("notePurchases"))));
         const QString apart = noteText(w, QStringLiteral("notePurchases"));
         QVERIFY2(apart.contains(QStringLiteral("1 matériel sans date d'achat")), qPrintable(apart));
         QVERIFY2(apart.contains(QStringLiteral("1 matériel à la date d'achat illisible")), qPrintable(apart));
@@ -474,6 +494,13 @@ void TestStatistics::seriesHoldTheFigures()
                  QStringList({QStringLiteral("Alice"), QStringLiteral("Bruno"), QStringLiteral("Contact supprimé")}));
         QCOMPARE(values(w, QStringLiteral("chartPerAudience"), 0), QList<qreal>({2, 1}));
         QCOMPARE(values(w, QStringLiteral("chartPerRoutine"), 0), QList<qreal>({2, 1}));
+
+        // Hovering a bar shows its value.
+        auto *places = chartSeries<QAbstractBarSeries>(w, QStringLiteral("chartValuePlaces"));
+        QVERIFY(places);
+        emit places->barSets().first()->hovered(true, places->barSets().first()->count() - 1);
+        QTRY_COMPARE(QToolTip::text(), QStringLiteral("Cave, Matériel : 100,00 €"));
+        emit places->barSets().first()->hovered(false, places->barSets().first()->count() - 1);
 
         // Amounts in the tables are written the French way.
         auto *table = w->findChild<QTableView *>(QStringLiteral("tableValue"));
