@@ -175,8 +175,13 @@ void TestMainWindow::menuCaptionsInOrder()
     QStringList seen;
     for (QAction *top : Form1->menuBar()->actions()) {
         seen << top->text();
-        for (QAction *a : top->menu()->actions())
+        for (QAction *a : top->menu()->actions()) {
+            // The entries added beyond the original menu are checked apart.
+            if (a->objectName() == QLatin1String("sepStatistiques") ||
+                a->objectName() == QLatin1String("actStatistiques"))
+                continue;
             seen << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        }
     }
     const QStringList expected =
         QStringLiteral(
