@@ -65,6 +65,7 @@ TForm2::TForm2(QWidget *parent)
     m_validate->setGeometry(465, 290, 85, 28);
     m_validate->setEnabled(false);
     m_validate->setAutoDefault(false);
+    m_validate->setDefault(true);
 
     connect(m_name, &QLineEdit::textChanged, this, &TForm2::updateValidate);
     connect(m_path, &QLineEdit::textChanged, this, &TForm2::updateValidate);

@@ -76,7 +76,7 @@ RecordEditor::RecordEditor(const RecordEditorSpec &spec, QWidget *parent)
     m_validate = new QPushButton(QStringLiteral("Valider"), this);
     m_validate->setObjectName(QStringLiteral("validate"));
     for (QPushButton *b : {m_cancel, m_validate}) {
-        // Return in a field must not save on its own.
+        // Only the default button takes Return: a focused "Annuler" must not turn into it.
         b->setAutoDefault(false);
         b->setMinimumWidth(spec.buttonWidth);
         m_bottom->addWidget(b);

@@ -28,6 +28,7 @@ TAffecterpublic::TAffecterpublic(QWidget *parent)
         b->setMinimumWidth(100);
     connect(m_cancel, &QPushButton::clicked, this, &TAffecterpublic::reject);
     connect(validateButton(), &QPushButton::clicked, this, &TAffecterpublic::Assign);
+    validateButton()->setDefault(true);
 
     auto *fields = new QGridLayout;
     fields->setHorizontalSpacing(8);
