@@ -59,7 +59,8 @@ TForm2::TForm2(QWidget *parent)
     m_cancel = new QPushButton(QStringLiteral("Annuler"), this);
     m_cancel->setObjectName(QStringLiteral("cancel"));
     m_cancel->setGeometry(370, 290, 85, 28);
-    m_cancel->setAutoDefault(false);
+    // Return presses the focused button, else "Valider".
+    m_cancel->setAutoDefault(true);
     m_validate = new QPushButton(QStringLiteral("Valider"), this);
     m_validate->setObjectName(QStringLiteral("validate"));
     m_validate->setGeometry(465, 290, 85, 28);

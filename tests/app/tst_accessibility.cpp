@@ -446,6 +446,17 @@ void TestAccessibility::returnSavesTheEditor()
     QVERIFY(!e->isVisible());
     QCOMPARE(TestSupport::scalar(QStringLiteral("SELECT nom FROM %1").arg(table)).toString(),
              QStringLiteral("Nouveau"));
+
+    // Return on a focused "Annuler" presses "Annuler".
+    e->openSingle(ModeNew, 0);
+    const int result = TestSupport::whileShown(e, [&] {
+        QVERIFY(QTest::qWaitForWindowActive(e));
+        QTest::keyClicks(e->nameField(), QStringLiteral("Autre"));
+        e->cancelButton()->setFocus();
+        QTest::keyClick(e->cancelButton(), Qt::Key_Return);
+    });
+    QCOMPARE(result, int(QDialog::Rejected));
+    QCOMPARE(TestSupport::count(table), 1);
 }
 
 QTEST_MAIN(TestAccessibility)
