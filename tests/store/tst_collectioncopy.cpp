@@ -72,6 +72,7 @@ private slots:
     void refusedFolderLeavesNothing();
     void fullDiskLeavesNothing();
     void copyFailingTheChecksIsNotKept();
+    void copiesAReadOnlyCollection();
 
 private:
     QTemporaryDir *m_dir = nullptr;
@@ -246,6 +247,23 @@ void TestCollectionCopy::copyFailingTheChecksIsNotKept()
     QCOMPARE(int(r.outcome), int(Result::CheckFailed));
     QVERIFY(!QFileInfo::exists(target));
     QCOMPARE(entries(m_dir->path()), QStringList({QStringLiteral("autre.db"), QStringLiteral("magie.vrl")}));
+}
+
+// A collection that cannot be written to is still copied: the copy reads it only.
+void TestCollectionCopy::copiesAReadOnlyCollection()
+{
+    const QString folder = path(QStringLiteral("lecture"));
+    QVERIFY(QDir().mkdir(folder));
+    const QString file = folder + QStringLiteral("/seule.vrl");
+    QVERIFY(QFile::copy(m_file, file));
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    QVERIFY(QFile::setPermissions(file, readOnly));
+    QVERIFY(QFile::setPermissions(folder, readOnly | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
+    const QString target = path(QStringLiteral("copie.vrl"));
+    const Result r = CollectionCopy::write(file, target);
+    QVERIFY2(r.ok(), qPrintable(r.detail));
+    QCOMPARE(namesInFile(target, QStringLiteral("categorie")).size(), 3);
+    QCOMPARE(entries(folder), QStringList{QStringLiteral("seule.vrl")});
 }
 
 QTEST_GUILESS_MAIN(TestCollectionCopy)
