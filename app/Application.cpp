@@ -2,6 +2,7 @@
 
 #include "Version.h"
 #include "common/Accessibility.h"
+#include "common/Mnemonics.h"
 #include "resources/Resources.h"
 
 #include <QApplication>
@@ -24,6 +25,7 @@ void setUp(QApplication &app)
     static bool named = false;
     if (!named) {
         Accessibility::nameIconButtons(app);
+        Mnemonics::install(app);
         named = true;
     }
 
