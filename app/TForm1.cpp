@@ -480,10 +480,8 @@ void TForm1::SaveCopy()
     const QString target = FileDialogs::saveFile(o);
     if (target.isEmpty())
         return;
-    // The copy is read from the file: what this connection wrote is committed first.
-    m_collection.query().finish();
-    if (m_collection.inTransaction())
-        m_collection.commit();
+    // The copy is read from the file, where every write is already committed.
+    SharedQuery::close();
     const QString source = DatabaseFile;
     CollectionCopy::Result result;
     Optimizedatabase->run(QStringLiteral("Copie de la collection"),

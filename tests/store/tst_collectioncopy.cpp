@@ -4,6 +4,7 @@
 #include "store/CollectionCopy.h"
 #include "store/CollectionStore.h"
 #include "store/Schema.h"
+#include "store/WriteUnit.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 using CollectionCopy::Result;
 
@@ -112,13 +115,15 @@ void TestCollectionCopy::cleanup()
 void TestCollectionCopy::copyIsTheCommittedCollection()
 {
     const QByteArray before = TestSupport::readBytes(m_file);
-    QVERIFY(m_collection->begin());
+    auto unit = std::make_unique<WriteUnit>(m_collection->database());
+    QVERIFY(unit->started());
     QSqlQuery &q = m_collection->query();
     QVERIFY(q.exec(QStringLiteral("INSERT INTO categorie (nom) VALUES ('Pas encore')")));
     const QString target = path(QStringLiteral("copie.vrl"));
     const Result r = CollectionCopy::write(m_file, target);
     QVERIFY2(r.ok(), qPrintable(r.detail));
-    QVERIFY(m_collection->rollback());
+    unit.reset(); // dropped: the insert is undone
+    QVERIFY(!WriteUnit::inTransaction(m_collection->database()));
 
     const QStringList expected = {QStringLiteral("Anneaux"), QStringLiteral("Bonneteau"), QStringLiteral("Cordes")};
     QCOMPARE(namesInFile(target, QStringLiteral("categorie")), expected);
