@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QMetaType>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
@@ -46,7 +47,14 @@ QString duplicateStatement(const Kind &kind, bool isNew); // binds :nom, and :id
 QString insertStatement(const Kind &kind);                // binds :id when editorIds, and each column
 QString updateStatement(const Kind &kind);                // binds :id and each column
 
-// The value bound for `column` from what a field holds.
+// A value written back exactly as it was read, storage class included (an integer in a text
+// column, NULL, a zero-length BLOB), whatever its column's type.
+struct Stored {
+    QVariant value;
+};
+QVariant stored(const QVariant &read);
+
+// The value bound for `column` from what a field holds, or from a Stored value.
 QVariant bound(const Column &column, const QVariant &value);
 
 // The record `id`; false when there is none or it cannot be read (`failed` tells which, and the
@@ -65,3 +73,5 @@ enum class SaveResult { Saved, Empty, Duplicate, Failed };
 SaveResult save(const QSqlDatabase &db, const Kind &kind, bool isNew, qint64 id, Values &values);
 
 } // namespace RecordKind
+
+Q_DECLARE_METATYPE(RecordKind::Stored)
