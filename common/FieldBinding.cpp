@@ -48,7 +48,7 @@ bool FieldBinding::noteEdit()
 
 QVariant FieldBinding::value(bool recordEdited) const
 {
-    if (!m_held || m_edited || (recordEdited && blank(m_stored)))
+    if (!m_held || m_edited || writesAsShown() || (recordEdited && blank(m_stored)))
         return current();
     return RecordKind::stored(m_stored);
 }
@@ -140,6 +140,8 @@ protected:
     void display(const QVariant &stored) override { m_amount->showStored(stored.toString()); }
     // The field keeps its own limit.
     void columnSet(const RecordKind::Column &) override {}
+    // A purchase value is saved as displayed, in the one form the reports read.
+    bool writesAsShown() const override { return true; }
 
 private:
     AmountField *m_amount;

@@ -68,6 +68,8 @@ protected:
     virtual QVariant current() const = 0;
     // A stored value that stands for "never written".
     virtual bool blank(const QVariant &stored) const { return stored.isNull(); }
+    // Written as shown even when untouched: the rule of the control's values.
+    virtual bool writesAsShown() const { return false; }
     virtual void columnSet(const RecordKind::Column &) {}
 
 private:
@@ -83,7 +85,7 @@ private:
 namespace Binding {
 
 std::unique_ptr<FieldBinding> text(QLineEdit *field);
-// Shows its stored value normalised.
+// Shows its stored value normalised, and writes it as shown.
 std::unique_ptr<FieldBinding> amount(AmountField *field);
 std::unique_ptr<FieldBinding> check(QCheckBox *box);
 std::unique_ptr<FieldBinding> longText(QPlainTextEdit *text);
