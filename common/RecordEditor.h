@@ -65,7 +65,8 @@ Qt::WindowFlags fixedDialogFlags();
 // "Valider" (and each step button, which first asks for the step) trims the name, refuses an
 // empty or taken one while keeping everything typed, writes the record and its links together,
 // and closes. A control registered for a column of the record kind is read from and written to
-// that column; each editor supplies its layout and what differs.
+// that column, through its FieldBinding; each editor supplies its layout and what differs. A
+// record that cannot be read is reported once and the editor closes without writing anything.
 class RecordEditor : public QDialog, public SteppingEditorContract
 {
     Q_OBJECT
