@@ -49,34 +49,89 @@ void pngError(png_structp png, png_const_charp)
 
 void pngWarning(png_structp, png_const_charp) {}
 
-// Averages the source pixels falling into each pixel of the picture, row by row (premultiplied,
-// so that transparent pixels lend no colour).
+// How a raw PNG row holds its pixels, read without libpng's conversions: only the pixels sampled
+// are converted, so the cost follows the size of the result rather than that of the source.
+struct PngPixels {
+    int colorType = 0;
+    int depth = 8;
+    int channels = 1;
+    QRgb palette[256] = {};
+    bool hasKey = false; // grey or colour value that stands for transparent
+    png_color_16 key = {};
+
+    // Sample `bits` wide at index `i` of a packed row.
+    static quint32 packed(const png_byte *row, quint32 i, int bits)
+    {
+        if (bits == 8)
+            return row[i];
+        if (bits == 16)
+            return quint32(row[2 * i]) << 8 | row[2 * i + 1];
+        const quint32 bit = i * quint32(bits);
+        return (row[bit / 8] >> (8 - bits - bit % 8)) & ((1u << bits) - 1);
+    }
+
+    QRgb pixel(const png_byte *row, quint32 x) const
+    {
+        const quint32 first = x * quint32(channels);
+        const auto sample = [&](int c) { return packed(row, first + quint32(c), depth); };
+        const quint32 top = (1u << depth) - 1;
+        const auto to8 = [top](quint32 v) { return int(v * 255 / top); };
+        switch (colorType) {
+        case PNG_COLOR_TYPE_PALETTE:
+            return palette[sample(0) & 0xFF];
+        case PNG_COLOR_TYPE_GRAY: {
+            const quint32 g = sample(0);
+            return qRgba(to8(g), to8(g), to8(g), hasKey && g == key.gray ? 0 : 255);
+        }
+        case PNG_COLOR_TYPE_GRAY_ALPHA:
+            return qRgba(to8(sample(0)), to8(sample(0)), to8(sample(0)), to8(sample(1)));
+        case PNG_COLOR_TYPE_RGB: {
+            const quint32 r = sample(0), g = sample(1), b = sample(2);
+            const bool clear = hasKey && r == key.red && g == key.green && b == key.blue;
+            return qRgba(to8(r), to8(g), to8(b), clear ? 0 : 255);
+        }
+        default:
+            return qRgba(to8(sample(0)), to8(sample(1)), to8(sample(2)), to8(sample(3)));
+        }
+    }
+};
+
+// Averages a few source pixels spread over each pixel of the picture, row by row (premultiplied,
+// so that transparent pixels lend no colour). Source rows come in order.
 class RowShrinker
 {
 public:
-    RowShrinker(int sourceWidth, QImage *target)
-        : m_target(target), m_column(size_t(sourceWidth)), m_sums(size_t(target->width()) * 4, 0),
-          m_count(size_t(target->width()), 0)
+    RowShrinker(quint32 sourceWidth, quint32 sourceHeight, QImage *target) : m_target(target)
     {
-        for (int x = 0; x < sourceWidth; ++x)
-            m_column[size_t(x)] = int(qint64(x) * target->width() / sourceWidth);
+        const int width = target->width();
+        // About two samples a side for each pixel of the result.
+        const quint32 step = qMax<quint32>(1, sourceWidth / quint32(2 * width));
+        for (quint32 x = 0; x < sourceWidth; x += step) {
+            m_sources.push_back(x);
+            m_columns.push_back(int(quint64(x) * quint32(width) / sourceWidth));
+        }
+        m_rowStep = qMax<quint32>(1, sourceHeight / quint32(2 * target->height()));
+        m_sums.assign(size_t(width) * 4, 0);
+        m_count.assign(size_t(width), 0);
     }
 
-    // One source row of RGBA bytes, falling into picture row `row` (rows come in order).
-    void add(const png_byte *rgba, int row)
+    // Whether source row `y` is one of the sampled ones.
+    bool wants(quint32 y) const { return y % m_rowStep == 0; }
+
+    void add(const PngPixels &pixels, const png_byte *raw, int row)
     {
         if (row != m_row) {
             write();
             m_row = row;
         }
-        for (size_t x = 0; x < m_column.size(); ++x) {
-            const png_byte *p = rgba + 4 * x;
-            const size_t column = size_t(m_column[x]);
+        for (size_t i = 0; i < m_sources.size(); ++i) {
+            const QRgb p = pixels.pixel(raw, m_sources[i]);
+            const size_t column = size_t(m_columns[i]);
             quint64 *sum = &m_sums[column * 4];
-            const quint32 alpha = p[3];
-            sum[0] += quint32(p[0]) * alpha;
-            sum[1] += quint32(p[1]) * alpha;
-            sum[2] += quint32(p[2]) * alpha;
+            const quint32 alpha = quint32(qAlpha(p));
+            sum[0] += quint32(qRed(p)) * alpha;
+            sum[1] += quint32(qGreen(p)) * alpha;
+            sum[2] += quint32(qBlue(p)) * alpha;
             sum[3] += alpha;
             ++m_count[column];
         }
@@ -88,6 +143,8 @@ public:
         write();
         for (int r = m_written + 1; m_written >= 0 && r < m_target->height(); ++r)
             copyRow(m_written, r);
+        if (m_written < 0)
+            m_target->fill(Qt::transparent);
     }
 
 private:
@@ -114,7 +171,9 @@ private:
     }
 
     QImage *m_target;
-    std::vector<int> m_column;
+    std::vector<quint32> m_sources; // sampled source columns
+    std::vector<int> m_columns;     // the picture column of each
+    quint32 m_rowStep = 1;
     std::vector<quint64> m_sums;
     std::vector<quint32> m_count;
     int m_row = -1;
@@ -129,45 +188,67 @@ struct PngJob {
     QImage *result = nullptr;
     std::vector<png_byte> *row = nullptr;
     std::unique_ptr<RowShrinker> *shrinker = nullptr;
+    PngPixels *pixels = nullptr;
 };
 
 // libpng reports errors by a long jump back here: everything with a destructor lives in the caller.
 bool runPng(PngJob &job)
 {
     png_structp png = job.png;
+    png_infop info = job.info;
     if (setjmp(png_jmpbuf(png)) != 0)
         return false;
     png_set_read_fn(png, job.source, readFromMemory);
     png_set_sig_bytes(png, 8);
-    png_read_info(png, job.info);
-    const png_uint_32 width = png_get_image_width(png, job.info);
-    const png_uint_32 height = png_get_image_height(png, job.info);
-    const int colorType = png_get_color_type(png, job.info);
-    // Every kind of PNG becomes 8-bit RGBA.
-    png_set_expand(png);
-    png_set_strip_16(png);
-    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
-        png_set_gray_to_rgb(png);
-    png_set_filler(png, 0xff, PNG_FILLER_AFTER);
+    png_read_info(png, info);
+    const png_uint_32 width = png_get_image_width(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    PngPixels &pixels = *job.pixels;
+    pixels.colorType = png_get_color_type(png, info);
+    pixels.depth = png_get_bit_depth(png, info);
+    pixels.channels = png_get_channels(png, info);
+    if (pixels.colorType == PNG_COLOR_TYPE_PALETTE) {
+        png_colorp colours = nullptr;
+        int count = 0;
+        if (png_get_PLTE(png, info, &colours, &count) & PNG_INFO_PLTE)
+            for (int i = 0; i < count && i < 256; ++i)
+                pixels.palette[i] = qRgb(colours[i].red, colours[i].green, colours[i].blue);
+    }
+    png_bytep alphas = nullptr;
+    int alphaCount = 0;
+    png_color_16p key = nullptr;
+    if (png_get_tRNS(png, info, &alphas, &alphaCount, &key) & PNG_INFO_tRNS) {
+        if (pixels.colorType == PNG_COLOR_TYPE_PALETTE) {
+            for (int i = 0; alphas && i < alphaCount && i < 256; ++i)
+                pixels.palette[i] =
+                    qRgba(qRed(pixels.palette[i]), qGreen(pixels.palette[i]), qBlue(pixels.palette[i]), alphas[i]);
+        } else if (key) {
+            pixels.hasKey = true;
+            pixels.key = *key;
+        }
+    }
     const int passes = png_set_interlace_handling(png);
-    png_read_update_info(png, job.info);
-    if (png_get_rowbytes(png, job.info) != png_size_t(width) * 4)
+    png_read_update_info(png, info);
+    const png_size_t rowBytes = png_get_rowbytes(png, info);
+    if (rowBytes < (png_size_t(width) * png_size_t(pixels.channels * pixels.depth) + 7) / 8)
         return false;
     *job.result = QImage(job.target, QImage::Format_ARGB32_Premultiplied);
     if (job.result->isNull())
         return false;
-    job.row->resize(size_t(width) * 4);
-    job.shrinker->reset(new RowShrinker(int(width), job.result));
+    job.row->resize(rowBytes);
+    job.shrinker->reset(new RowShrinker(width, passes == 1 ? height : height / 2, job.result));
+    RowShrinker &shrinker = **job.shrinker;
     for (int pass = 0; pass < passes; ++pass) {
         const bool last = pass == passes - 1;
         for (png_uint_32 y = 0; y < height; ++y) {
             png_read_row(png, job.row->data(), nullptr);
             // The last pass of an interlaced picture holds its odd rows whole.
-            if (last && (passes == 1 || (y & 1)))
-                (*job.shrinker)->add(job.row->data(), int(qint64(y) * job.target.height() / height));
+            const bool whole = passes == 1 || (y & 1);
+            if (last && whole && shrinker.wants(passes == 1 ? y : y / 2))
+                shrinker.add(pixels, job.row->data(), int(qint64(y) * job.target.height() / height));
         }
     }
-    (*job.shrinker)->finish();
+    shrinker.finish();
     return true;
 }
 
@@ -179,6 +260,7 @@ bool decodePng(const QByteArray &bytes, const QSize &target, QImage *image, QStr
     QImage result;
     std::vector<png_byte> row;
     std::unique_ptr<RowShrinker> shrinker;
+    PngPixels pixels;
     PngJob job;
     job.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
     job.info = job.png ? png_create_info_struct(job.png) : nullptr;
@@ -187,6 +269,7 @@ bool decodePng(const QByteArray &bytes, const QSize &target, QImage *image, QStr
     job.result = &result;
     job.row = &row;
     job.shrinker = &shrinker;
+    job.pixels = &pixels;
     const bool ok = job.info && bytes.startsWith(QByteArray("\x89PNG\r\n\x1A\n", 8)) && runPng(job);
     png_destroy_read_struct(job.png ? &job.png : nullptr, job.info ? &job.info : nullptr, nullptr);
     if (!ok) {

@@ -29,8 +29,7 @@ const char *const Captions[] = {"Routine", "Auteur/Créateur", "Matériel", "Ran
 
 // One page: the header row, then up to 14 lines from `next`; rows left over keep their outlines.
 // The page number ends the title whole, however long the sequence's name.
-void page(Document &doc, const QString &title, const QString &pageNumber, const QVector<QStringList> &lines,
-          int *next)
+void page(Document &doc, const QString &title, const QString &pageNumber, const QVector<QStringList> &lines, int *next)
 {
     doc.newPage();
     doc.label(QRectF(40, 24, 712, 0), PdfLayout::font(16, true, true), title, pageNumber, Qt::AlignHCenter);

@@ -148,7 +148,9 @@ void Document::label(const QRectF &box, const QFont &font, const QString &text, 
 {
     m_painter->setFont(font);
     const QFontMetricsF metrics(font, m_writer);
-    const auto oneLine = [](const QString &part) { return printable(part).replace(QLatin1Char('\n'), QLatin1Char(' ')); };
+    const auto oneLine = [](const QString &part) {
+        return printable(part).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    };
     QString line = oneLine(text);
     const QString kept = oneLine(end);
     if (metrics.horizontalAdvance(line + kept) > box.width())

@@ -321,8 +321,10 @@ void TEditionfichetechnique::addValues(RecordKind::Values &values) const
     for (int i = 0; i < 3; ++i)
         values.insert(QLatin1String(TimeColumns[i]),
                       m_timeKept[i] ? m_keptTimes[i] : QVariant(times[i]->time().toString(TimeFormat)));
-    values.insert(QStringLiteral("type_numero"),
-                  m_typeKept ? m_keptType : QVariant(m_types[1]->isChecked() ? 2 : m_types[2]->isChecked() ? 3 : 1));
+    values.insert(QStringLiteral("type_numero"), m_typeKept ? m_keptType
+                                                            : QVariant(m_types[1]->isChecked()   ? 2
+                                                                       : m_types[2]->isChecked() ? 3
+                                                                                                 : 1));
 }
 
 void TEditionfichetechnique::afterShowing()

@@ -90,11 +90,11 @@ inline QByteArray bigPng(int width, int height, int colorType = 0, int depth = 1
     QByteArray raw(rowBytes * height, '\0');
     quint32 seed = 1;
     for (int y = 0; y < height; ++y)
-        for (int x = 1; x < rowBytes; x += 97) {
+        for (int x = 1; x < rowBytes; x += 151) {
             seed = seed * 1664525u + 1013904223u;
             raw[y * rowBytes + x] = char(seed >> 24);
         }
-    chunk("IDAT", qCompress(raw, 9).mid(4));
+    chunk("IDAT", qCompress(raw, 6).mid(4));
     raw.clear();
     chunk("IEND", QByteArray());
     return png;

@@ -280,11 +280,12 @@ void TestImportRules::picture_data()
     for (int i = 0; i < base64.size(); i += 76)
         wrapped += base64.mid(i, 76) + "\r\n";
     QTest::newRow("wrapped") << wrapped << "=" << jpeg << false;
-    QTest::newRow("wrapped, checksum of the base64") << wrapped << ImportRules::pictureChecksum(base64) << jpeg
-                                                     << false;
-    QTest::newRow("blanks around") << "\n\t  " + base64 + "  \n" << "=" << jpeg << false;
-    QTest::newRow("wrapped, other checksum") << wrapped << ImportRules::pictureChecksum(png.toBase64())
-                                             << QByteArray() << true;
+    QTest::newRow("wrapped, checksum of the base64")
+        << wrapped << ImportRules::pictureChecksum(base64) << jpeg << false;
+    QTest::newRow("blanks around") << "\n\t  " + base64 + "  \n"
+                                   << "=" << jpeg << false;
+    QTest::newRow("wrapped, other checksum")
+        << wrapped << ImportRules::pictureChecksum(png.toBase64()) << QByteArray() << true;
     QTest::newRow("wrapped, not base64") << QByteArray(wrapped).replace(10, 1, "*") << "=" << QByteArray() << true;
     QTest::newRow("png signature only") << QByteArray("\x89PNG\r\n\x1A\n\0\0\0\0IEND\xAE\x42\x60\x82", 20).toBase64()
                                         << "=" << QByteArray() << true;
@@ -314,11 +315,12 @@ void TestImportRules::sameRuleAsTheEditors()
     QFETCH(bool, accepted);
     QTemporaryDir dir;
     const QString name = bytes.startsWith("\x89PNG") ? QStringLiteral("chosen.png") : QStringLiteral("chosen.jpg");
-    const FieldRules::PictureFile chosen = FieldRules::readPictureFile(TestPictures::write(QDir(dir.path()), name, bytes));
+    const FieldRules::PictureFile chosen =
+        FieldRules::readPictureFile(TestPictures::write(QDir(dir.path()), name, bytes));
     QCOMPARE(chosen.status == FieldRules::PictureFileStatus::Ok, accepted);
     QCOMPARE(ImportRules::isStorablePicture(bytes), accepted);
-    const ImportRules::Picture imported = ImportRules::xmlPicture(QString::fromLatin1(bytes.toBase64()),
-                                                                  ImportRules::pictureChecksum(bytes.toBase64()));
+    const ImportRules::Picture imported =
+        ImportRules::xmlPicture(QString::fromLatin1(bytes.toBase64()), ImportRules::pictureChecksum(bytes.toBase64()));
     QCOMPARE(!imported.invalid, accepted);
 }
 

@@ -475,11 +475,12 @@ void TestSheetEditor::storedTimesKeptUnlessEdited()
         editor()->validateButton()->click();
         QVERIFY(!editor()->isVisible());
     });
-    QCOMPARE(scalar(QStringLiteral("SELECT quote(duree_numero)||quote(temps_installation)||"
-                                   "quote(temps_desinstallation)||quote(type_numero) FROM fiches_techniques WHERE id=?"),
-                    {sheet})
-                 .toString(),
-             before);
+    QCOMPARE(
+        scalar(QStringLiteral("SELECT quote(duree_numero)||quote(temps_installation)||"
+                              "quote(temps_desinstallation)||quote(type_numero) FROM fiches_techniques WHERE id=?"),
+               {sheet})
+            .toString(),
+        before);
 }
 
 void TestSheetEditor::editedTimeIsWritten()
@@ -507,8 +508,8 @@ void TestSheetEditor::longCueNameAndTextsKeptWhenSteppedPast()
     const QString name = QStringLiteral("Une séquence dont le nom dépasse de loin les quatre-vingts caractères "
                                         "que le champ laisse taper");
     QVERIFY(name.size() > Sheets::CueTitleLimit);
-    const QString text = QStringLiteral("Noir\r\nPoursuite") + QChar(0x2028) + QStringLiteral("fin") + QChar(0xA0) +
-                         QStringLiteral("!");
+    const QString text =
+        QStringLiteral("Noir\r\nPoursuite") + QChar(0x2028) + QStringLiteral("fin") + QChar(0xA0) + QStringLiteral("!");
     exec(QStringLiteral("UPDATE cues SET titre=?, repere=?, lumiere=? WHERE ordre=1"),
          {name, text, QStringLiteral("a\r\nb")});
     const QString before = scalar(QStringLiteral("SELECT quote(titre)||quote(repere)||quote(lumiere)||quote(son) "
