@@ -6,6 +6,7 @@
 #include "common/FieldRules.h"
 #include "common/LinkGrid.h"
 #include "common/LookupField.h"
+#include "common/ModalGuard.h"
 #include "common/PathField.h"
 #include "common/PictureArea.h"
 #include "common/RecordLinks.h"
@@ -303,14 +304,14 @@ QToolButton *RecordEditor::button(const QString &objectName) const
     return m_content->findChild<QToolButton *>(objectName);
 }
 
-void RecordEditor::hideBorrowerCardButtonOnce()
+bool RecordEditor::runGuarded(const std::function<void()> &configure)
 {
-    hideForNextShowing(button(QStringLiteral("lenderCard")));
+    return ModalGuard::run(this, configure);
 }
 
-void RecordEditor::hideForNextShowing(QWidget *control)
+bool RecordEditor::openWithoutBorrowerCard(::EditorMode mode, qint64 id)
 {
-    m_hiddenOnce << control;
+    return openRecordWith(mode, id, {}, [this] { m_hiddenOnce << button(QStringLiteral("lenderCard")); });
 }
 
 bool RecordEditor::acceptable() const
@@ -321,7 +322,7 @@ bool RecordEditor::acceptable() const
 void RecordEditor::updateValidate()
 {
     // "Retour" stays usable whatever a read-only record holds.
-    if (EditorMode != ModeView)
+    if (EditorMode() != ModeView)
         m_validate->setEnabled(acceptable());
 }
 
@@ -358,10 +359,10 @@ void RecordEditor::hideEvent(QHideEvent *event)
 
 void RecordEditor::applyMode()
 {
-    const bool view = EditorMode == ModeView;
+    const bool view = EditorMode() == ModeView;
     if (m_webSearchUsed)
         m_webSearch->Rebuild();
-    GoPrevious = GoNext = false;
+    askStep(false, false);
     LinksChanged = false;
     if (m_previous) {
         m_previous->setToolTip(view ? QStringLiteral("Afficher la fiche précédente")
@@ -371,7 +372,7 @@ void RecordEditor::applyMode()
     }
     if (m_pages) {
         for (QWidget *page : qAsConst(m_storedOnlyPages))
-            m_pages->setTabVisible(m_pages->indexOf(page), EditorMode != ModeNew);
+            m_pages->setTabVisible(m_pages->indexOf(page), EditorMode() != ModeNew);
         m_pages->setCurrentIndex(0);
     }
 
@@ -403,33 +404,32 @@ void RecordEditor::applyMode()
         p->setReadOnly(view);
     }
     if (m_picture) {
-        m_picture->setEditorMode(EditorMode);
+        m_picture->setEditorMode(EditorMode());
         m_picture->showPlaceholder();
     }
 
     m_cancel->setVisible(!view);
     m_validate->setText(view ? QStringLiteral("Retour") : QStringLiteral("Valider"));
-    setWindowTitle(EditorMode == ModeNew ? m_spec.newCaption : view ? m_spec.viewCaption : m_spec.editCaption);
+    showCaption();
 
-    if (EditorMode == ModeNew) {
-        HasPrevious = HasNext = false;
+    if (EditorMode() == ModeNew) {
         startNew();
     } else {
         bool linksRead = true;
         for (LinkGrid *g : qAsConst(m_grids))
-            linksRead = g->load(RecordId) && linksRead;
+            linksRead = g->load(RecordId()) && linksRead;
         loadRecord();
         if (!linksRead)
             Dialogs::errorReport(StoreMessages::lastFailure());
     }
-    m_validate->setEnabled(EditorMode != ModeNew);
+    m_validate->setEnabled(EditorMode() != ModeNew);
     for (LookupField *l : qAsConst(m_lookups))
         l->refreshName();
     if (m_previous) {
-        m_previous->setVisible(HasPrevious);
-        m_previous->setEnabled(HasPrevious);
-        m_next->setVisible(HasNext);
-        m_next->setEnabled(HasNext);
+        m_previous->setVisible(HasPrevious());
+        m_previous->setEnabled(HasPrevious());
+        m_next->setVisible(HasNext());
+        m_next->setEnabled(HasNext());
     }
     for (const QPointer<QWidget> &w : qAsConst(m_hiddenOnce))
         if (w)
@@ -441,32 +441,39 @@ void RecordEditor::applyMode()
     }
 }
 
+void RecordEditor::showCaption()
+{
+    setWindowTitle(EditorMode() == ModeNew    ? m_spec.newCaption
+                   : EditorMode() == ModeView ? m_spec.viewCaption
+                                              : m_spec.editCaption);
+}
+
 void RecordEditor::Previous()
 {
-    GoPrevious = true;
+    askStep(true, false);
     Validate();
 }
 
 void RecordEditor::Next()
 {
-    GoNext = true;
+    askStep(false, true);
     Validate();
 }
 
 void RecordEditor::refuse()
 {
     // The step asked with a refused save is dropped: the user stays on this record.
-    GoPrevious = GoNext = false;
+    askStep(false, false);
 }
 
 bool RecordEditor::Validate()
 {
     // "Retour" closes whatever a read-only record holds.
-    if (EditorMode == ModeView) {
+    if (EditorMode() == ModeView) {
         accept();
         return true;
     }
-    if (!saveInPlace()) {
+    if (!save(false)) {
         refuse();
         return false;
     }
@@ -476,8 +483,13 @@ bool RecordEditor::Validate()
 
 bool RecordEditor::saveInPlace()
 {
+    return save(true);
+}
+
+bool RecordEditor::save(bool stayingOpen)
+{
     // What the enabling rule refuses is refused here too, whoever asks.
-    if (EditorMode == ModeView || !m_validate->isEnabled())
+    if (EditorMode() == ModeView || !m_validate->isEnabled())
         return false;
     if (m_name) {
         const QString name = FieldRules::trimName(m_name->text());
@@ -489,7 +501,7 @@ bool RecordEditor::saveInPlace()
         m_validate->setEnabled(false);
         return false;
     }
-    const bool wasNew = EditorMode == ModeNew;
+    const bool wasNew = EditorMode() == ModeNew;
     switch (write()) {
     case RecordKind::SaveResult::Empty:
         m_validate->setEnabled(false);
@@ -504,7 +516,13 @@ bool RecordEditor::saveInPlace()
     case RecordKind::SaveResult::Saved:
         break;
     }
-    emit saved(RecordId, wasNew);
+    // A new record is stored now: an editor staying open on it goes on editing it.
+    if (stayingOpen && wasNew) {
+        continueAsStored();
+        showCaption();
+    }
+    recordSaved(wasNew);
+    emit saved(RecordId(), wasNew);
     return true;
 }
 
@@ -518,7 +536,7 @@ RecordKind::SaveResult RecordEditor::write()
     if (result != RecordKind::SaveResult::Saved)
         return result;
     for (LinkGrid *g : qAsConst(m_grids))
-        if ((LinksChanged || m_alwaysSaved.contains(g)) && !g->save(RecordId))
+        if ((LinksChanged || m_alwaysSaved.contains(g)) && !g->save(RecordId()))
             return RecordKind::SaveResult::Failed;
     return unit.commit() ? RecordKind::SaveResult::Saved : RecordKind::SaveResult::Failed;
 }
@@ -526,8 +544,8 @@ RecordKind::SaveResult RecordEditor::write()
 void RecordEditor::startNew()
 {
     if (m_spec.kind && m_spec.kind->editorIds) {
-        RecordId = RecordKind::newId(db(), *m_spec.kind);
-        if (RecordId == 0)
+        setNewRecordId(RecordKind::newId(db(), *m_spec.kind));
+        if (RecordId() == 0)
             Dialogs::errorReport(StoreMessages::lastFailure());
     }
     // The limits a longer stored text widened come back.
@@ -542,7 +560,7 @@ void RecordEditor::loadRecord()
         return;
     RecordKind::Values values;
     bool failed = false;
-    if (!RecordKind::read(db(), *m_spec.kind, RecordId, &values, &failed)) {
+    if (!RecordKind::read(db(), *m_spec.kind, RecordId(), &values, &failed)) {
         if (failed)
             Dialogs::errorReport(StoreMessages::lastFailure());
         return;
@@ -598,7 +616,7 @@ RecordKind::SaveResult RecordEditor::saveRecord()
         values.insert(b.second.name, value);
     }
     addValues(values);
-    return RecordKind::save(db(), *m_spec.kind, EditorMode == ModeNew, RecordId, values);
+    return RecordKind::save(db(), *m_spec.kind, EditorMode() == ModeNew, RecordId(), values);
 }
 
 void RecordEditor::reject()

@@ -165,10 +165,10 @@ void TEditiontechnique::fillLinked()
 {
     m_documentation->clearRows();
     m_routines->clearRows();
-    if (EditorMode != ModeNew) {
+    if (EditorMode() != ModeNew) {
         const QSqlDatabase db = Session::current().database();
-        fill(m_documentation, Techniques::linked(db, RecordId, 2));
-        fill(m_routines, Techniques::linked(db, RecordId, 3));
+        fill(m_documentation, Techniques::linked(db, RecordId(), 2));
+        fill(m_routines, Techniques::linked(db, RecordId(), 3));
     }
 }
 

@@ -83,10 +83,6 @@ TEditionfichetechnique::TEditionfichetechnique(QWidget *parent) : RecordEditor(s
     connect(m_pdf, &QPushButton::clicked, this, &TEditionfichetechnique::ExportPdf);
     connect(m_title, &QLineEdit::textChanged, this, &TEditionfichetechnique::updateButtons);
     connect(m_cueName, &QLineEdit::textChanged, this, &TEditionfichetechnique::updateButtons);
-    connect(this, &RecordEditor::saved, this, [this] {
-        CueStored = true;
-        m_cueId = m_savedCueId;
-    });
 }
 
 QWidget *TEditionfichetechnique::generalPage()
@@ -283,10 +279,10 @@ void TEditionfichetechnique::afterShowing()
 {
     MusicChanged = false;
     // The title names the sheet for good once it is stored.
-    m_title->setReadOnly(EditorMode != ModeNew);
+    m_title->setReadOnly(EditorMode() != ModeNew);
     loadMusicAndFirstCue();
     updateButtons();
-    if (EditorMode == ModeEdit)
+    if (EditorMode() == ModeEdit)
         validateButton()->setEnabled(true);
 }
 
@@ -314,7 +310,7 @@ void TEditionfichetechnique::loadMusicAndFirstCue()
         const QSignalBlocker quiet(m_music);
         m_music->setRowCount(0);
         bool ok = true;
-        const QVector<QStringList> rows = Sheets::music(db(), RecordId, &ok);
+        const QVector<QStringList> rows = Sheets::music(db(), RecordId(), &ok);
         for (const QStringList &row : rows) {
             const int r = m_music->rowCount();
             m_music->insertRow(r);
@@ -323,7 +319,7 @@ void TEditionfichetechnique::loadMusicAndFirstCue()
         }
     }
     CurrentCue = 1;
-    const int stored = Sheets::cueCount(db(), RecordId);
+    const int stored = Sheets::cueCount(db(), RecordId());
     if (stored < 1) {
         CueCount = 1;
         showNewCue();
@@ -355,7 +351,7 @@ void TEditionfichetechnique::showCue()
     Sheets::Cue cue;
     clearCuePage();
     m_cuePicture->showPlaceholder();
-    if (Sheets::cueAt(db(), RecordId, CurrentCue, &cue)) {
+    if (Sheets::cueAt(db(), RecordId(), CurrentCue, &cue)) {
         CueStored = true;
         m_cueId = cue.id;
         m_cueName->setText(cue.title);
@@ -383,7 +379,7 @@ bool TEditionfichetechnique::writeCue(qint64 *id) const
     cue.event = m_event->toPlainText();
     cue.light = m_light->toPlainText();
     cue.sound = m_sound->toPlainText();
-    if (!Sheets::saveCue(db(), RecordId, CurrentCue, &cue))
+    if (!Sheets::saveCue(db(), RecordId(), CurrentCue, &cue))
         return false;
     *id = cue.id;
     return true;
@@ -430,7 +426,7 @@ void TEditionfichetechnique::InsertCue()
 {
     if (!saveCue())
         return Dialogs::writeFailure();
-    if (CurrentCue < CueCount && !Sheets::shiftCuesAbove(db(), RecordId, CurrentCue, 1))
+    if (CurrentCue < CueCount && !Sheets::shiftCuesAbove(db(), RecordId(), CurrentCue, 1))
         return Dialogs::writeFailure();
     ++CueCount;
     ++CurrentCue;
@@ -444,14 +440,14 @@ void TEditionfichetechnique::DeleteCue()
     if (CueStored) {
         if (!Dialogs::askDelete(QStringLiteral("Voulez-vous supprimer la séquence courante ?")))
             return;
-        if (!Sheets::deleteCueAt(db(), RecordId, CurrentCue))
+        if (!Sheets::deleteCueAt(db(), RecordId(), CurrentCue))
             return Dialogs::writeFailure();
         --CueCount;
         CurrentCue = qMin(CurrentCue, CueCount);
         return showCue();
     }
     // A new cue inserted before others: those after it come back down, leaving no gap.
-    if (!Sheets::shiftCuesAbove(db(), RecordId, CurrentCue, -1))
+    if (!Sheets::shiftCuesAbove(db(), RecordId(), CurrentCue, -1))
         return Dialogs::writeFailure();
     if (CurrentCue > 1) {
         --CurrentCue;
@@ -498,10 +494,18 @@ RecordKind::SaveResult TEditionfichetechnique::saveRecord()
     const RecordKind::SaveResult result = RecordEditor::saveRecord();
     if (result != RecordKind::SaveResult::Saved)
         return result;
-    if (MusicChanged && !Sheets::saveMusic(db(), RecordId, musicRows()))
+    if (MusicChanged && !Sheets::saveMusic(db(), RecordId(), musicRows()))
         return RecordKind::SaveResult::Failed;
-    // The cue counts as stored only once the whole save is kept (see `saved`).
+    // The cue counts as stored only once the whole save is kept (see recordSaved()).
     return writeCue(&m_savedCueId) ? RecordKind::SaveResult::Saved : RecordKind::SaveResult::Failed;
+}
+
+void TEditionfichetechnique::recordSaved(bool)
+{
+    CueStored = true;
+    m_cueId = m_savedCueId;
+    // Saved in place, a new sheet is stored from now on: its title names it for good.
+    m_title->setReadOnly(EditorMode() != ModeNew);
 }
 
 void TEditionfichetechnique::ExportPdf()
@@ -509,22 +513,17 @@ void TEditionfichetechnique::ExportPdf()
     const QString path = SheetPdf::choosePdfFile(this);
     if (path.isEmpty())
         return;
+    // From now on the sheet is stored: the editor goes on editing it.
     if (!saveInPlace())
         return;
-    // From now on the sheet is stored: the editor goes on editing it.
-    if (EditorMode == ModeNew) {
-        EditorMode = ModeEdit;
-        setWindowTitle(QStringLiteral("Edition d'une fiche technique"));
-        m_title->setReadOnly(true);
-    }
     MusicChanged = false;
-    SheetPdf::exportToFile(RecordId, path);
+    SheetPdf::exportToFile(RecordId(), path);
 }
 
 void TEditionfichetechnique::reject()
 {
     // Cues stored while stepping through a sheet that was never saved go with it.
-    if (EditorMode == ModeNew && RecordId > 0 && !Sheets::deleteCues(db(), RecordId))
+    if (EditorMode() == ModeNew && RecordId() > 0 && !Sheets::deleteCues(db(), RecordId()))
         Dialogs::writeFailure();
     RecordEditor::reject();
 }
