@@ -4,6 +4,7 @@
 #include "app/Windows.h"
 #include "common/Dialogs.h"
 #include "common/LinkGrid.h"
+#include "common/ModalGuard.h"
 #include "common/Trecherchesql.h"
 
 #include <QAction>
@@ -81,6 +82,12 @@ private slots:
     void techniqueStaysEdited();
     void contactCardStaysEdited_data();
     void contactCardStaysEdited();
+    void showingEditorRefusesAnOpening_data();
+    void showingEditorRefusesAnOpening();
+    void showingListKeepsItsSearch_data();
+    void showingListKeepsItsSearch();
+    void addDisabledWhileItsWindowIsOpen_data();
+    void addDisabledWhileItsWindowIsOpen();
 
 private:
     QTemporaryDir m_dir;
@@ -178,6 +185,165 @@ void TestNestedOpen::contactCardStaysEdited()
     QCOMPARE(count(QStringLiteral("contacts")), 2);
     QCOMPARE(scalar(QStringLiteral("SELECT tel FROM contacts WHERE id=?"), {alice}).toString(), QStringLiteral("02"));
     QCOMPARE(scalar(QStringLiteral("SELECT tel FROM contacts WHERE id=?"), {bruno}).toString(), QStringLiteral("09"));
+}
+
+namespace {
+// Every record editor, with the table of its records.
+QVector<QPair<RecordEditor *, QString>> editors()
+{
+    return {{Editionmateriel, QStringLiteral("materiels")},
+            {Editionmedia, QStringLiteral("medias")},
+            {Editiontour, QStringLiteral("routines")},
+            {Editionenchainement, QStringLiteral("enchainements")},
+            {Editionfichetechnique, QStringLiteral("fiches_techniques")},
+            {Editiontechnique, QStringLiteral("techniques")},
+            {Editioncontact, QStringLiteral("contacts")},
+            {Editfournisseur, QStringLiteral("fournisseurs")},
+            {Editionlien, QStringLiteral("bookmarks")},
+            {Editionmoteurderecherche, QStringLiteral("moteurs")}};
+}
+
+QVector<ListWindow *> lists()
+{
+    return {Form4,           Gestioncategories,         Gestionauteurs,        Gestionfournisseurs, Gestioncontacts,
+            Inventairemateriel, Inventairemedias,       Gestionroutines,       Gestionenchainements, Gestionliens,
+            Gestiontechniques, GestionFichesTechniques, Gestionmoteursderecherche};
+}
+} // namespace
+
+void TestNestedOpen::showingEditorRefusesAnOpening_data()
+{
+    QTest::addColumn<int>("which");
+    int i = 0;
+    for (const char *name : {"equipment", "documentation", "routine", "sequence", "sheet", "technique", "contact",
+                             "supplier", "web link", "search engine"})
+        QTest::newRow(name) << i++;
+}
+
+// Whatever reaches an editor already showing (in any mode) cannot change what it shows.
+void TestNestedOpen::showingEditorRefusesAnOpening()
+{
+    QFETCH(int, which);
+    const auto editor = editors().value(which);
+    RecordEditor *e = editor.first;
+    QVERIFY(e);
+    const int before = count(editor.second);
+    exec(QStringLiteral("INSERT INTO %1 (id,nom) VALUES (901,'Premier'),(902,'Second')").arg(editor.second));
+    for (const ::EditorMode mode : {ModeEdit, ModeView}) {
+        QString caption, name;
+        bool refused = false, kept = false;
+        TestSupport::inDialog(
+            e, [e, mode] { QVERIFY(e->openRecord(mode, 901, {true, false})); },
+            [&] {
+                caption = e->windowTitle();
+                name = e->nameField() ? e->nameField()->text() : QString();
+                refused = !e->openRecord(ModeNew) && !e->openRecord(ModeView, 902) && !e->openRecord(ModeEdit, 902);
+                kept = e->isVisible() && e->EditorMode() == mode && e->RecordId() == 901 && e->HasPrevious() &&
+                       !e->HasNext() && e->windowTitle() == caption &&
+                       (!e->nameField() || e->nameField()->text() == name);
+            });
+        QVERIFY(refused);
+        QVERIFY(kept);
+        // Closed, it opens again.
+        bool opened = false;
+        TestSupport::inDialog(
+            e, [&] { opened = e->openRecord(ModeView, 902); }, [] {});
+        QVERIFY(opened);
+        QCOMPARE(e->RecordId(), qint64(902));
+    }
+    QCOMPARE(count(editor.second), before + 2);
+}
+
+void TestNestedOpen::showingListKeepsItsSearch_data()
+{
+    QTest::addColumn<int>("which");
+    int i = 0;
+    for (const char *name : {"storage places", "tags", "authors", "suppliers", "contacts", "equipment",
+                             "documentation", "routines", "sequences", "web links", "techniques", "sheets",
+                             "search engines"})
+        QTest::newRow(name) << i++;
+}
+
+void TestNestedOpen::showingListKeepsItsSearch()
+{
+    QFETCH(int, which);
+    ListWindow *list = lists().value(which);
+    QVERIFY(list);
+    bool refused = false;
+    QString search;
+    TestSupport::inDialog(
+        list, [list] { QVERIFY(list->openList()); },
+        [&] {
+            TestSupport::searchList(list, QStringLiteral("magie"));
+            refused = !list->openList(ListWindow::LeftSearch::Cleared) && !list->openList();
+            search = list->searchFilter();
+        });
+    QVERIFY(refused);
+    QCOMPARE(search, QStringLiteral("magie"));
+}
+
+void TestNestedOpen::addDisabledWhileItsWindowIsOpen_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("storage place") << int(SelectionDialog::StoragePlace);
+    QTest::newRow("tag") << int(SelectionDialog::Tag);
+    QTest::newRow("author") << int(SelectionDialog::Author);
+    QTest::newRow("contact") << int(SelectionDialog::Contact);
+    QTest::newRow("supplier") << int(SelectionDialog::Supplier);
+    QTest::newRow("technique") << int(SelectionDialog::Technique);
+}
+
+// The add button of a selection dialog opened over its own creation window is disabled, and
+// does nothing if pressed anyway; over anything else it opens that window.
+void TestNestedOpen::addDisabledWhileItsWindowIsOpen()
+{
+    QFETCH(int, kind);
+    const QHash<int, QDialog *> windows{{SelectionDialog::StoragePlace, Form3},
+                                        {SelectionDialog::Tag, Assistantcategories},
+                                        {SelectionDialog::Author, Assistantauteur},
+                                        {SelectionDialog::Contact, Editioncontact},
+                                        {SelectionDialog::Supplier, Editfournisseur},
+                                        {SelectionDialog::Technique, Editiontechnique}};
+    QDialog *window = windows.value(kind);
+    const auto select = [kind] {
+        Recherchesql->SelectRecord(QStringLiteral("select id,nom from categorie"),
+                                   QStringLiteral("select id,nom from categorie WHERE nom LIKE :recherche"),
+                                   QStringLiteral("nom"), kind, false);
+    };
+    auto *editor = qobject_cast<RecordEditor *>(window);
+    bool enabledOver = true, stillShown = false;
+    QString caption;
+    TestSupport::inDialog(
+        window,
+        [window, editor] {
+            if (editor)
+                editor->openRecord(ModeView, 1);
+            else
+                ModalGuard::run(window);
+        },
+        [&] {
+            caption = window->windowTitle();
+            TestSupport::onNextShowing(Recherchesql, [&] {
+                enabledOver = Recherchesql->addButton()->isEnabled();
+                // Even pressed, it leaves the window beneath alone.
+                QMetaObject::invokeMethod(Recherchesql->addButton(), "clicked", Q_ARG(bool, false));
+            });
+            select();
+            stillShown = window->isVisible() && window->windowTitle() == caption &&
+                         (!editor || (editor->EditorMode() == ModeView && editor->RecordId() == 1));
+        });
+    QVERIFY(!enabledOver);
+    QVERIFY(stillShown);
+
+    bool enabledAlone = false, opened = false;
+    TestSupport::onNextShowing(Recherchesql, [&] {
+        enabledAlone = Recherchesql->addButton()->isEnabled();
+        TestSupport::onNextShowing(window, [&] { opened = true; });
+        Recherchesql->addButton()->click();
+    });
+    select();
+    QVERIFY(enabledAlone);
+    QVERIFY(opened);
 }
 
 QTEST_MAIN(TestNestedOpen)

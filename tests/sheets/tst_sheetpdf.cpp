@@ -297,8 +297,7 @@ void TestSheetPdf::routineEditorExportsItsSheet()
     const qint64 routine = exec(QStringLiteral("INSERT INTO routines (nom, fiche_technique_interne) VALUES (?,?)"),
                                 {QStringLiteral("Tour"), sheet});
     FileDialogs::Testing::push(m_pdf);
-    Editiontour->openSingle(ModeEdit, routine);
-    TestSupport::whileShown(Editiontour, [] {
+    TestSupport::inDialog(Editiontour, [routine] { Editiontour->openRecord(ModeEdit, routine); }, [] {
         Editiontour->findChild<QToolButton *>(QStringLiteral("sheetPdf"))->click();
         Editiontour->reject();
     });
