@@ -151,9 +151,8 @@ void wireReloads()
 {
     // A new record empties the inventory's search, so that it shows.
     const auto reloadInventory = [](RecordEditor *editor, InventoryWindow *list) {
-        QObject::connect(editor, &RecordEditor::saved, list, [list](qint64, bool wasNew) {
-            list->reloadAfterSave(wasNew);
-        });
+        QObject::connect(editor, &RecordEditor::saved, list,
+                         [list](qint64, bool wasNew) { list->reloadAfterSave(wasNew); });
     };
     reloadInventory(Editionmateriel, Inventairemateriel);
     reloadInventory(Editionmedia, Inventairemedias);

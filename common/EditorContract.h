@@ -78,7 +78,7 @@ inline bool EditorContract::openRecord(::EditorMode mode, qint64 id, Stepping st
 }
 
 inline bool EditorContract::openRecordWith(::EditorMode mode, qint64 id, Stepping stepping,
-                                     const std::function<void()> &alsoConfigure)
+                                           const std::function<void()> &alsoConfigure)
 {
     return runGuarded([&] {
         m_mode = mode;

@@ -47,7 +47,8 @@ void openRows(RecordGrid *grid, int idColumn, int typeColumn, ::EditorMode mode)
         mode,
         [&] {
             const auto editor = editors().value(ResultKinds::fromText(grid->cell(row, typeColumn)));
-            return EditorStep{editor ? editor() : nullptr, grid->cell(row, idColumn).toLongLong(),
+            return EditorStep{editor ? editor() : nullptr,
+                              grid->cell(row, idColumn).toLongLong(),
                               {row > 0, row < grid->rowCount() - 1}};
         },
         [move] { return move(-1); }, [move] { return move(1); });

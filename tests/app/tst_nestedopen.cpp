@@ -165,7 +165,8 @@ void TestNestedOpen::contactCardStaysEdited()
              Editioncontact->tabs()->setCurrentIndex(2);
              doubleClick(Editioncontact->routinesGrid(), 0);
          }},
-        {item, [throughEquipment] {
+        {item,
+         [throughEquipment] {
              doubleClick(throughEquipment ? static_cast<RecordGrid *>(Editiontour->equipmentGrid())
                                           : Editiontour->documentationGrid(),
                          0);
@@ -205,9 +206,19 @@ QVector<QPair<RecordEditor *, QString>> editors()
 
 QVector<ListWindow *> lists()
 {
-    return {Form4,           Gestioncategories,         Gestionauteurs,        Gestionfournisseurs, Gestioncontacts,
-            Inventairemateriel, Inventairemedias,       Gestionroutines,       Gestionenchainements, Gestionliens,
-            Gestiontechniques, GestionFichesTechniques, Gestionmoteursderecherche};
+    return {Form4,
+            Gestioncategories,
+            Gestionauteurs,
+            Gestionfournisseurs,
+            Gestioncontacts,
+            Inventairemateriel,
+            Inventairemedias,
+            Gestionroutines,
+            Gestionenchainements,
+            Gestionliens,
+            Gestiontechniques,
+            GestionFichesTechniques,
+            Gestionmoteursderecherche};
 }
 } // namespace
 
@@ -233,7 +244,10 @@ void TestNestedOpen::showingEditorRefusesAnOpening()
         QString caption, name;
         bool refused = false, kept = false;
         TestSupport::inDialog(
-            e, [e, mode] { QVERIFY(e->openRecord(mode, 901, {true, false})); },
+            e,
+            [e, mode] {
+                QVERIFY(e->openRecord(mode, 901, {true, false}));
+            },
             [&] {
                 caption = e->windowTitle();
                 name = e->nameField() ? e->nameField()->text() : QString();
@@ -258,9 +272,8 @@ void TestNestedOpen::showingListKeepsItsSearch_data()
 {
     QTest::addColumn<int>("which");
     int i = 0;
-    for (const char *name : {"storage places", "tags", "authors", "suppliers", "contacts", "equipment",
-                             "documentation", "routines", "sequences", "web links", "techniques", "sheets",
-                             "search engines"})
+    for (const char *name : {"storage places", "tags", "authors", "suppliers", "contacts", "equipment", "documentation",
+                             "routines", "sequences", "web links", "techniques", "sheets", "search engines"})
         QTest::newRow(name) << i++;
 }
 
@@ -298,12 +311,10 @@ void TestNestedOpen::addDisabledWhileItsWindowIsOpen_data()
 void TestNestedOpen::addDisabledWhileItsWindowIsOpen()
 {
     QFETCH(int, kind);
-    const QHash<int, QDialog *> windows{{SelectionDialog::StoragePlace, Form3},
-                                        {SelectionDialog::Tag, Assistantcategories},
-                                        {SelectionDialog::Author, Assistantauteur},
-                                        {SelectionDialog::Contact, Editioncontact},
-                                        {SelectionDialog::Supplier, Editfournisseur},
-                                        {SelectionDialog::Technique, Editiontechnique}};
+    const QHash<int, QDialog *> windows{
+        {SelectionDialog::StoragePlace, Form3},       {SelectionDialog::Tag, Assistantcategories},
+        {SelectionDialog::Author, Assistantauteur},   {SelectionDialog::Contact, Editioncontact},
+        {SelectionDialog::Supplier, Editfournisseur}, {SelectionDialog::Technique, Editiontechnique}};
     QDialog *window = windows.value(kind);
     const auto select = [kind] {
         Recherchesql->SelectRecord(QStringLiteral("select id,nom from categorie"),

@@ -160,7 +160,10 @@ void TestEditorContract::stepping()
                    answer == QLatin1Char('n') || answer == QLatin1Char('b'));
     };
     runSteppingEditors(
-        ModeEdit, [&] { return EditorStep{&editor, ids[row], {row > 0, row < ids.size() - 1}}; },
+        ModeEdit,
+        [&] {
+            return EditorStep{&editor, ids[row], {row > 0, row < ids.size() - 1}};
+        },
         [&] {
             if (row == 0)
                 return false;
@@ -209,7 +212,11 @@ void TestEditorContract::busyEditorKeepsItsInputs()
     int showings = 0;
     editor.onShowing = [&] { ++showings; };
     runSteppingEditors(
-        ModeView, [&] { return EditorStep{&editor, 1, {}}; }, [] { return true; }, [] { return true; });
+        ModeView,
+        [&] {
+            return EditorStep{&editor, 1, {}};
+        },
+        [] { return true; }, [] { return true; });
     QCOMPARE(showings, 0);
     QCOMPARE(editor.RecordId(), qint64(5));
 }

@@ -474,14 +474,16 @@ void TestDocumentationEditor::openedFromElsewhere()
     // Renamed from the technique editor: its list shows the new title at once.
     Seen fromTechnique;
     QStringList titles;
-    TestSupport::inDialog(Editiontechnique, [technique] { Editiontechnique->openRecord(ModeEdit, technique); }, [&] {
-        look(&fromTechnique, [e] {
-            e->nameField()->setText(QStringLiteral("Card College 2"));
-            e->validateButton()->click();
+    TestSupport::inDialog(
+        Editiontechnique, [technique] { Editiontechnique->openRecord(ModeEdit, technique); },
+        [&] {
+            look(&fromTechnique, [e] {
+                e->nameField()->setText(QStringLiteral("Card College 2"));
+                e->validateButton()->click();
+            });
+            TestSupport::doubleClick(Editiontechnique->documentationGrid(), 0);
+            titles = column(Editiontechnique->documentationGrid(), QStringLiteral("nom"));
         });
-        TestSupport::doubleClick(Editiontechnique->documentationGrid(), 0);
-        titles = column(Editiontechnique->documentationGrid(), QStringLiteral("nom"));
-    });
     QCOMPARE(fromTechnique.mode, int(ModeEdit));
     QCOMPARE(fromTechnique.id, id);
     QCOMPARE(titles, QStringList{QStringLiteral("Card College 2")});

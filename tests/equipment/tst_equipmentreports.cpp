@@ -581,7 +581,11 @@ void TestEquipmentReports::doubleClickEditsTheItem()
     const qint64 balls = everywhere(QStringLiteral("Balles"), QStringLiteral("mousse"), place, contact);
     // The editor was last used to step through a list, read-only.
     TestSupport::inDialog(
-        Editionmateriel, [balls] { Editionmateriel->openRecord(ModeView, balls, {true, true}); }, [] {});
+        Editionmateriel,
+        [balls] {
+            Editionmateriel->openRecord(ModeView, balls, {true, true});
+        },
+        [] {});
     QWidget *modal = nullptr;
     ::EditorMode mode = ModeNew;
     qint64 id = 0;

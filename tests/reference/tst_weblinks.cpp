@@ -522,11 +522,17 @@ void TestWebLinks::editorModes()
         Seen s;
         // A step left over from an earlier showing.
         inDialog(
-            Editionlien, [] { Editionlien->openRecord(ModeView, 4, {false, true}); },
+            Editionlien,
+            [] {
+                Editionlien->openRecord(ModeView, 4, {false, true});
+            },
             [] { Editionlien->nextButton()->click(); });
         stepLeftOver = stepLeftOver && Editionlien->GoNext();
         inDialog(
-            Editionlien, [&] { Editionlien->openRecord(mode, 4, {hasPrevious, hasNext}); },
+            Editionlien,
+            [&] {
+                Editionlien->openRecord(mode, 4, {hasPrevious, hasNext});
+            },
             [&s] {
                 s.caption = Editionlien->windowTitle();
                 s.name = Editionlien->nameEdit()->text();

@@ -431,11 +431,12 @@ void TestRoutineEditor::listsOpenTheirRecords()
     QVector<QPair<int, qint64>> opened;
     bool contactOpened = false;
     showEditor(ModeEdit, id, [&] {
-        TestSupport::onNextShowing(
-            Editionmateriel, [&] { opened << qMakePair(int(Editionmateriel->EditorMode()), Editionmateriel->RecordId()); });
+        TestSupport::onNextShowing(Editionmateriel, [&] {
+            opened << qMakePair(int(Editionmateriel->EditorMode()), Editionmateriel->RecordId());
+        });
         TestSupport::doubleClick(Editiontour->equipmentGrid(), 0);
-        TestSupport::onNextShowing(Editionmedia,
-                                   [&] { opened << qMakePair(int(Editionmedia->EditorMode()), Editionmedia->RecordId()); });
+        TestSupport::onNextShowing(
+            Editionmedia, [&] { opened << qMakePair(int(Editionmedia->EditorMode()), Editionmedia->RecordId()); });
         TestSupport::doubleClick(Editiontour->documentationGrid(), 0);
         TestSupport::onNextShowing(Editioncontact, [&] { contactOpened = true; });
         TestSupport::doubleClick(Editiontour->audienceGrid(), 0);
@@ -445,14 +446,16 @@ void TestRoutineEditor::listsOpenTheirRecords()
 
     // Opened from the contact card: read-only, and the card is not shown over itself.
     bool cardAgain = false, readOnly = false;
-    TestSupport::inDialog(Editioncontact, [contact] { Editioncontact->openRecord(ModeEdit, contact); }, [&] {
-        TestSupport::onNextShowing(Editiontour, [&] {
-            readOnly = Editiontour->EditorMode() == ModeView && Editiontour->openedFromContact();
-            TestSupport::onNextShowing(Editioncontact, [&] { cardAgain = true; });
-            TestSupport::doubleClick(Editiontour->audienceGrid(), 0);
+    TestSupport::inDialog(
+        Editioncontact, [contact] { Editioncontact->openRecord(ModeEdit, contact); },
+        [&] {
+            TestSupport::onNextShowing(Editiontour, [&] {
+                readOnly = Editiontour->EditorMode() == ModeView && Editiontour->openedFromContact();
+                TestSupport::onNextShowing(Editioncontact, [&] { cardAgain = true; });
+                TestSupport::doubleClick(Editiontour->audienceGrid(), 0);
+            });
+            TestSupport::doubleClick(Editioncontact->routinesGrid(), 0);
         });
-        TestSupport::doubleClick(Editioncontact->routinesGrid(), 0);
-    });
     QVERIFY(readOnly);
     QVERIFY(!cardAgain);
     QVERIFY(!Editiontour->openedFromContact());
@@ -465,15 +468,17 @@ void TestRoutineEditor::openedFromTheTechniqueEditor()
     exec(QStringLiteral("INSERT INTO lnk_techniques (id_technique,dest,id_dest) VALUES (?,3,?)"), {technique, id});
     QPair<int, qint64> opened{-1, 0};
     QStringList after;
-    TestSupport::inDialog(Editiontechnique, [technique] { Editiontechnique->openRecord(ModeEdit, technique); }, [&] {
-        TestSupport::onNextShowing(Editiontour, [&] {
-            opened = qMakePair(int(Editiontour->EditorMode()), Editiontour->RecordId());
-            Editiontour->nameField()->setText(QStringLiteral("Renommée"));
-            Editiontour->validateButton()->click();
+    TestSupport::inDialog(
+        Editiontechnique, [technique] { Editiontechnique->openRecord(ModeEdit, technique); },
+        [&] {
+            TestSupport::onNextShowing(Editiontour, [&] {
+                opened = qMakePair(int(Editiontour->EditorMode()), Editiontour->RecordId());
+                Editiontour->nameField()->setText(QStringLiteral("Renommée"));
+                Editiontour->validateButton()->click();
+            });
+            TestSupport::doubleClick(Editiontechnique->routineGrid(), 0);
+            after = column(Editiontechnique->routineGrid(), 1);
         });
-        TestSupport::doubleClick(Editiontechnique->routineGrid(), 0);
-        after = column(Editiontechnique->routineGrid(), 1);
-    });
     QCOMPARE(opened, qMakePair(int(ModeEdit), id));
     QCOMPARE(after, QStringList{QStringLiteral("Renommée")});
 }

@@ -716,7 +716,8 @@ void TestSearches::stepBackOntoARowWithoutName()
             Editionmedia->previousButton()->click();
         });
         TestSupport::doubleClick(results, 1);
-        QCOMPARE(opened, (QStringList{QStringLiteral("documentation %1").arg(d), QStringLiteral("routine %1 1").arg(r)}));
+        QCOMPARE(opened,
+                 (QStringList{QStringLiteral("documentation %1").arg(d), QStringLiteral("routine %1 1").arg(r)}));
     });
 }
 

@@ -505,6 +505,9 @@ void TestTechniques::newAfterEditStartsWithoutCreator()
 void TestTechniques::selectionDialogCreatesTechnique()
 {
     technique(QStringLiteral("Glissé"));
+    // The editor's last opening was in edit mode: the creation kind forces new mode.
+    TestSupport::inDialog(
+        Editiontechnique, [] { Editiontechnique->openRecord(ModeEdit, 1); }, [] {});
     QStringList listed;
     QString mode;
     QTimer::singleShot(0, Recherchesql, [&] {
@@ -518,9 +521,6 @@ void TestTechniques::selectionDialogCreatesTechnique()
         listed = column(Recherchesql->grid(), 1);
         Recherchesql->cancelButton()->click();
     });
-    // The editor's last opening was in edit mode: the creation kind forces new mode.
-    TestSupport::inDialog(
-        Editiontechnique, [] { Editiontechnique->openRecord(ModeEdit, 1); }, [] {});
     Recherchesql->SelectRecord(QStringLiteral("select id,nom from techniques"),
                                QStringLiteral("select id,nom from techniques WHERE nom LIKE :recherche"),
                                QStringLiteral("nom"), SelectionDialog::Technique, false);

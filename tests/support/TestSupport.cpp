@@ -254,7 +254,7 @@ bool EditorStandIn::runGuarded(const std::function<void()> &configure)
     }
     seen.append({EditorMode(), RecordId(), HasPrevious(), HasNext()});
     const int step = steps.isEmpty() ? 0 : steps.takeFirst();
-    askStep(step < 0, step > 0);
+    askStep(step<0, step> 0);
     return true;
 }
 
