@@ -60,6 +60,7 @@ void wireMenus()
     wireList("actContacts", Gestioncontacts, ListWindow::LeftSearch::Cleared);
     wire("actExportContacts", Exportationcontacts);
     wire("actMoteurs", Gestionmoteursderecherche);
+    wire("actStatistiques", Statistiques);
     wire("actLiens", Gestionliens);
     wire("actInventaireMateriel", Inventairemateriel);
     wire("actVisuRangement", VisualisationMateriel);
