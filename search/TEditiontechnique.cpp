@@ -133,7 +133,7 @@ bool TEditiontechnique::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     // The keys of the other look-up fields; in ModeView they go on to "Retour".
-    if (watched == m_creator && event->type() == QEvent::KeyPress && EditorMode != ModeView &&
+    if (watched == m_creator && event->type() == QEvent::KeyPress && EditorMode() != ModeView &&
         LookupField::isOpeningKey(static_cast<QKeyEvent *>(event))) {
         ChooseCreator();
         return true;
