@@ -7,6 +7,7 @@
 #include "app/Windows.h"
 #include "common/Dialogs.h"
 #include "common/FileDialogs.h"
+#include "common/ModalGuard.h"
 #include "common/StoreMessages.h"
 #include "resources/Resources.h"
 #include "store/CollectionCopy.h"
@@ -192,7 +193,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     wire(QStringLiteral("actFermer"), [this] { CloseCollection(); });
     wire(QStringLiteral("actEnregistrerCopie"), [this] { SaveCopy(); });
     wire(QStringLiteral("actQuitter"), [this] { Quit(); });
-    wire(QStringLiteral("actAPropos"), [] { Apropos->exec(); });
+    wire(QStringLiteral("actAPropos"), [] { ModalGuard::run(Apropos); });
 }
 
 TForm1::~TForm1() = default;
@@ -316,7 +317,7 @@ void TForm1::NewCollection()
 {
     DatabaseFile.clear();
     // On "Valider" the wizard calls CreateCollection, which opens the file and the menus.
-    Form2->exec();
+    ModalGuard::run(Form2);
 }
 
 bool TForm1::CreateCollection(const QString &path, const QString &name)

@@ -574,12 +574,7 @@ void editorFigures(const QString &folder, int records)
     }
     Editiontour->resize(Editiontour->sizeHint());
     const auto open = [](qint64 id) {
-        return toFirstPaint(
-            [id] {
-                Editiontour->openSingle(ModeEdit, id);
-                Editiontour->exec();
-            },
-            Editiontour, Editiontour);
+        return toFirstPaint([id] { Editiontour->openRecord(ModeEdit, id); }, Editiontour, Editiontour);
     };
     open(full); // warm-up
     open(empty);

@@ -32,8 +32,13 @@ class ListWindow : public QDialog
 {
     Q_OBJECT
 public:
+    // How an opening treats the search left by the last visit.
+    enum class LeftSearch { Kept, Cleared };
+    // Shows the list modally, unless it is already showing (false, nothing changed).
+    bool openList(LeftSearch search = LeftSearch::Kept);
+
     // The current search text; empty for the whole table.
-    QString SearchFilter;
+    const QString &searchFilter() const { return SearchFilter; }
 
     RecordGrid *grid() const { return m_grid; }
     QToolButton *button(const QString &objectName) const { return m_buttons.value(objectName); }
@@ -50,6 +55,8 @@ public:
 
 protected:
     ListWindow(const ListWindowSpec &spec, QWidget *parent);
+
+    QString SearchFilter;
 
     QToolButton *addToolButton(const QString &objectName, const QString &hint, const QString &iconName,
                                QStyle::StandardPixmap fallback, const std::function<void()> &action);

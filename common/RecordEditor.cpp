@@ -6,6 +6,7 @@
 #include "common/FieldRules.h"
 #include "common/LinkGrid.h"
 #include "common/LookupField.h"
+#include "common/ModalGuard.h"
 #include "common/PathField.h"
 #include "common/PictureArea.h"
 #include "common/RecordLinks.h"
@@ -290,14 +291,14 @@ QToolButton *RecordEditor::button(const QString &objectName) const
     return m_content->findChild<QToolButton *>(objectName);
 }
 
-void RecordEditor::hideBorrowerCardButtonOnce()
+bool RecordEditor::runGuarded(const std::function<void()> &configure)
 {
-    hideForNextShowing(button(QStringLiteral("lenderCard")));
+    return ModalGuard::run(this, configure);
 }
 
-void RecordEditor::hideForNextShowing(QWidget *control)
+bool RecordEditor::openWithoutBorrowerCard(::EditorMode mode, qint64 id)
 {
-    m_hiddenOnce << control;
+    return openRecordWith(mode, id, {}, [this] { m_hiddenOnce << button(QStringLiteral("lenderCard")); });
 }
 
 bool RecordEditor::acceptable() const
@@ -308,7 +309,7 @@ bool RecordEditor::acceptable() const
 void RecordEditor::updateValidate()
 {
     // "Retour" stays usable whatever a read-only record holds.
-    if (EditorMode != ModeView)
+    if (EditorMode() != ModeView)
         m_validate->setEnabled(!m_readFailed && acceptable());
 }
 
@@ -345,10 +346,10 @@ void RecordEditor::hideEvent(QHideEvent *event)
 
 void RecordEditor::applyMode()
 {
-    const bool view = EditorMode == ModeView;
+    const bool view = EditorMode() == ModeView;
     if (m_webSearchUsed)
         m_webSearch->Rebuild();
-    GoPrevious = GoNext = false;
+    askStep(false, false);
     LinksChanged = false;
     if (m_previous) {
         m_previous->setToolTip(view ? QStringLiteral("Afficher la fiche précédente")
@@ -358,7 +359,7 @@ void RecordEditor::applyMode()
     }
     if (m_pages) {
         for (QWidget *page : qAsConst(m_storedOnlyPages))
-            m_pages->setTabVisible(m_pages->indexOf(page), EditorMode != ModeNew);
+            m_pages->setTabVisible(m_pages->indexOf(page), EditorMode() != ModeNew);
         m_pages->setCurrentIndex(0);
     }
 
@@ -372,26 +373,25 @@ void RecordEditor::applyMode()
 
     m_cancel->setVisible(!view);
     m_validate->setText(view ? QStringLiteral("Retour") : QStringLiteral("Valider"));
-    setWindowTitle(EditorMode == ModeNew ? m_spec.newCaption : view ? m_spec.viewCaption : m_spec.editCaption);
+    showCaption();
 
-    if (EditorMode == ModeNew) {
-        HasPrevious = HasNext = false;
+    if (EditorMode() == ModeNew) {
         startNew();
     } else {
         bool read = loadRecord();
         for (LinkGrid *g : qAsConst(m_grids))
-            read = read && g->load(RecordId);
+            read = read && g->load(RecordId());
         if (!read) {
             readFailed();
             return;
         }
     }
-    m_validate->setEnabled(EditorMode != ModeNew);
+    m_validate->setEnabled(EditorMode() != ModeNew);
     if (m_previous) {
-        m_previous->setVisible(HasPrevious);
-        m_previous->setEnabled(HasPrevious);
-        m_next->setVisible(HasNext);
-        m_next->setEnabled(HasNext);
+        m_previous->setVisible(HasPrevious());
+        m_previous->setEnabled(HasPrevious());
+        m_next->setVisible(HasNext());
+        m_next->setEnabled(HasNext());
     }
     for (const QPointer<QWidget> &w : qAsConst(m_hiddenOnce))
         if (w)
@@ -403,6 +403,13 @@ void RecordEditor::applyMode()
         m_name->setFocus();
         m_name->setCursorPosition(0);
     }
+}
+
+void RecordEditor::showCaption()
+{
+    setWindowTitle(EditorMode() == ModeNew    ? m_spec.newCaption
+                   : EditorMode() == ModeView ? m_spec.viewCaption
+                                              : m_spec.editCaption);
 }
 
 void RecordEditor::readFailed()
@@ -430,30 +437,30 @@ void RecordEditor::readFailed()
 
 void RecordEditor::Previous()
 {
-    GoPrevious = true;
+    askStep(true, false);
     Validate();
 }
 
 void RecordEditor::Next()
 {
-    GoNext = true;
+    askStep(false, true);
     Validate();
 }
 
 void RecordEditor::refuse()
 {
     // The step asked with a refused save is dropped: the user stays on this record.
-    GoPrevious = GoNext = false;
+    askStep(false, false);
 }
 
 bool RecordEditor::Validate()
 {
     // "Retour" closes whatever a read-only record holds.
-    if (EditorMode == ModeView) {
+    if (EditorMode() == ModeView) {
         accept();
         return true;
     }
-    if (!saveInPlace()) {
+    if (!save(false)) {
         refuse();
         return false;
     }
@@ -463,8 +470,13 @@ bool RecordEditor::Validate()
 
 bool RecordEditor::saveInPlace()
 {
+    return save(true);
+}
+
+bool RecordEditor::save(bool stayingOpen)
+{
     // What the enabling rule refuses is refused here too, whoever asks.
-    if (EditorMode == ModeView || m_readFailed || !m_validate->isEnabled())
+    if (EditorMode() == ModeView || m_readFailed || !m_validate->isEnabled())
         return false;
     // Ahead of the tidying below, which is not the user's doing.
     m_recordEdited = LinksChanged;
@@ -480,7 +492,7 @@ bool RecordEditor::saveInPlace()
         m_validate->setEnabled(false);
         return false;
     }
-    const bool wasNew = EditorMode == ModeNew;
+    const bool wasNew = EditorMode() == ModeNew;
     switch (write()) {
     case RecordKind::SaveResult::Empty:
         m_validate->setEnabled(false);
@@ -499,7 +511,13 @@ bool RecordEditor::saveInPlace()
     for (const auto &b : m_bindings)
         if (b->column())
             b->remember(m_written.value(b->column()->name));
-    emit saved(RecordId, wasNew);
+    // A new record is stored now: an editor staying open on it goes on editing it.
+    if (stayingOpen && wasNew) {
+        continueAsStored();
+        showCaption();
+    }
+    recordSaved(wasNew);
+    emit saved(RecordId(), wasNew);
     return true;
 }
 
@@ -513,7 +531,7 @@ RecordKind::SaveResult RecordEditor::write()
     if (result != RecordKind::SaveResult::Saved)
         return result;
     for (LinkGrid *g : qAsConst(m_grids))
-        if ((LinksChanged || m_alwaysSaved.contains(g)) && !g->save(RecordId))
+        if ((LinksChanged || m_alwaysSaved.contains(g)) && !g->save(RecordId()))
             return RecordKind::SaveResult::Failed;
     return unit.commit() ? RecordKind::SaveResult::Saved : RecordKind::SaveResult::Failed;
 }
@@ -521,8 +539,8 @@ RecordKind::SaveResult RecordEditor::write()
 void RecordEditor::startNew()
 {
     if (m_spec.kind && m_spec.kind->editorIds) {
-        RecordId = RecordKind::newId(db(), *m_spec.kind);
-        if (RecordId == 0)
+        setNewRecordId(RecordKind::newId(db(), *m_spec.kind));
+        if (RecordId() == 0)
             Dialogs::errorReport(StoreMessages::lastFailure());
     }
 }
@@ -533,7 +551,7 @@ bool RecordEditor::loadRecord()
         return true;
     RecordKind::Values values;
     bool failed = false;
-    if (!RecordKind::read(db(), *m_spec.kind, RecordId, &values, &failed))
+    if (!RecordKind::read(db(), *m_spec.kind, RecordId(), &values, &failed))
         return !failed;
     for (bool last : {false, true}) {
         for (const auto &b : m_bindings)
@@ -555,7 +573,7 @@ RecordKind::SaveResult RecordEditor::saveRecord()
             values.insert(b->column()->name, b->value(m_recordEdited));
     addValues(values);
     m_written = values;
-    return RecordKind::save(db(), *m_spec.kind, EditorMode == ModeNew, RecordId, values);
+    return RecordKind::save(db(), *m_spec.kind, EditorMode() == ModeNew, RecordId(), values);
 }
 
 void RecordEditor::reject()

@@ -67,7 +67,7 @@ Qt::WindowFlags fixedDialogFlags();
 // and closes. A control registered for a column of the record kind is read from and written to
 // that column, through its FieldBinding; each editor supplies its layout and what differs. A
 // record that cannot be read is reported once and the editor closes without writing anything.
-class RecordEditor : public QDialog, public SteppingEditorContract
+class RecordEditor : public QDialog, public EditorContract
 {
     Q_OBJECT
 public:
@@ -94,10 +94,9 @@ public:
     // "Annuler", Escape, the close box: nothing is written.
     void reject() override;
 
-    // Hides a control for the next showing only (a caller that is itself that control's target).
-    void hideForNextShowing(QWidget *control);
-    // The borrower's card button ("lenderCard") is hidden for the next showing: the caller is that card.
-    void hideBorrowerCardButtonOnce();
+    // openRecord(), the borrower's card button ("lenderCard") hidden for that showing: the opener is
+    // that card.
+    bool openWithoutBorrowerCard(::EditorMode mode, qint64 id);
     // A field or list button of the content, by object name.
     QToolButton *button(const QString &objectName) const;
 
@@ -170,8 +169,9 @@ protected:
     virtual bool acceptable() const;
     // Re-applies the enabling rule (a field it reads was edited).
     void updateValidate();
-    // What "Valider" writes, without closing: true when the record was written (`saved` was emitted).
-    // A refusal or failure has been reported and the editor stays as it is.
+    // What "Valider" writes, without closing: true when the record was written (`saved` was emitted);
+    // a new record is stored from then on and the editor edits it. A refusal or failure has been
+    // reported and the editor stays as it is.
     bool saveInPlace();
 
     // "Infos sur le rangement" for the storage place `storage` points to, when it names one.
@@ -186,10 +186,15 @@ protected:
 
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    bool runGuarded(const std::function<void()> &configure) override;
+    // After a save, before `saved` is emitted: what the editor keeps of the record just written.
+    virtual void recordSaved(bool /*wasNew*/) {}
 
 private:
     void applyMode();
     void readFailed();
+    void showCaption();
+    bool save(bool stayingOpen);
     RecordKind::SaveResult write();
     void refuse();
 

@@ -95,8 +95,7 @@ TEditionenchainement::TEditionenchainement(QWidget *parent) : RecordEditor(spec(
         const qint64 id = m_routines->cell(row, IdColumn).toLongLong();
         if (id <= 0)
             return;
-        Editiontour->openSingle(ModeView, id);
-        Editiontour->exec();
+        Editiontour->openRecord(ModeView, id);
     });
 
     auto *fields = new QGridLayout;
@@ -153,7 +152,7 @@ bool TEditionenchainement::loadRecord()
     m_routines->clearRows();
     QVector<Sequences::Routine> rows;
     // Without its routines the sequence cannot be saved: a save would drop them.
-    if (!RecordEditor::loadRecord() || !Sequences::routines(db(), RecordId, &rows))
+    if (!RecordEditor::loadRecord() || !Sequences::routines(db(), RecordId(), &rows))
         return false;
     QStringList ids;
     QVector<QStringList> rest;
@@ -180,7 +179,7 @@ RecordKind::SaveResult TEditionenchainement::saveRecord()
     const RecordKind::SaveResult result = RecordEditor::saveRecord();
     if (result != RecordKind::SaveResult::Saved || !LinksChanged)
         return result;
-    return Sequences::saveRoutines(db(), RecordId, routineIds()) ? result : RecordKind::SaveResult::Failed;
+    return Sequences::saveRoutines(db(), RecordId(), routineIds()) ? result : RecordKind::SaveResult::Failed;
 }
 
 void TEditionenchainement::appendRoutine(qint64 id, const QString &name, const QString &creator,
@@ -191,7 +190,7 @@ void TEditionenchainement::appendRoutine(qint64 id, const QString &name, const Q
 
 void TEditionenchainement::AddRoutine()
 {
-    if (EditorMode == ModeView)
+    if (EditorMode() == ModeView)
         return;
     const int chosen =
         Recherchesql->SelectRecord(Sequences::routineCandidates(), Sequences::filteredRoutineCandidates(),
@@ -209,7 +208,7 @@ void TEditionenchainement::AddRoutine()
 
 void TEditionenchainement::RemoveRoutine()
 {
-    if (EditorMode == ModeView)
+    if (EditorMode() == ModeView)
         return;
     const int row = m_routines->selectedRow();
     if (row < 0)
@@ -223,7 +222,7 @@ void TEditionenchainement::RemoveRoutine()
 void TEditionenchainement::MoveUp()
 {
     const int row = m_routines->selectedRow();
-    if (EditorMode == ModeView || row < 1)
+    if (EditorMode() == ModeView || row < 1)
         return;
     LinksChanged = true;
     exchangeRows(row, row - 1);
@@ -233,7 +232,7 @@ void TEditionenchainement::MoveUp()
 void TEditionenchainement::MoveDown()
 {
     const int row = m_routines->selectedRow();
-    if (EditorMode == ModeView || row < 0 || row >= m_routines->rowCount() - 1)
+    if (EditorMode() == ModeView || row < 0 || row >= m_routines->rowCount() - 1)
         return;
     LinksChanged = true;
     exchangeRows(row, row + 1);

@@ -11,7 +11,7 @@ class RecordGrid;
 
 // The sequence editor: creates or edits one sequence with its name, description, associated
 // technical sheet and routines in performance order, with their total duration; reorders the
-// routines and exports the sequence as CSV. The list sets EditorMode and RecordId, then exec().
+// routines and exports the sequence as CSV. The list calls openRecord().
 class TEditionenchainement : public RecordEditor
 {
     Q_OBJECT

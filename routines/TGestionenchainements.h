@@ -13,9 +13,6 @@ class TGestionenchainements : public ListWindow
 public:
     explicit TGestionenchainements(QWidget *parent = nullptr);
 
-    // The current search; empty for the whole table.
-    QString &SearchText = SearchFilter;
-
     QLabel *countLabel() const { return m_count; }
 
     void Add();
@@ -26,6 +23,9 @@ public:
     void reloadAfterSave(bool wasNew);
 
 protected:
+    // The current search; empty for the whole table.
+    QString &SearchText = SearchFilter;
+
     bool runListing(QSqlQuery &query) override;
     void afterListing() override;
 

@@ -170,14 +170,8 @@ QWidget *Teditiontour::generalPage()
     addLinkGrid(techniques.grid, techniques.add, techniques.remove, true);
     addWebSearch(webTitle, [this] { return m_title->text(); });
     addWebSearch(webCreator, [this] { return m_creator->text(); });
-    m_equipment->setRecordOpener([](qint64 id) {
-        Editionmateriel->openSingle(ModeView, id);
-        Editionmateriel->exec();
-    });
-    m_documentation->setRecordOpener([](qint64 id) {
-        Editionmedia->openSingle(ModeView, id);
-        Editionmedia->exec();
-    });
+    m_equipment->setRecordOpener([](qint64 id) { Editionmateriel->openRecord(ModeView, id); });
+    m_documentation->setRecordOpener([](qint64 id) { Editionmedia->openRecord(ModeView, id); });
 
     auto *fields = new QGridLayout;
     fields->setHorizontalSpacing(8);
@@ -290,8 +284,8 @@ QWidget *Teditiontour::complementsPage()
     connect(sheetPdf, &QToolButton::clicked, this, [this] { SheetPdf::exportForSheet(this, m_sheet->id()); });
     m_audiences->setRecordOpener([this](qint64 id) {
         // Shown from that card, the card is not opened over itself.
-        if (!FromContact)
-            openCard(Editioncontact, ModeView, id);
+        if (!m_fromContact)
+            Editioncontact->openRecord(ModeView, id);
     });
 
     auto *fields = new QGridLayout;
@@ -329,6 +323,11 @@ QCheckBox *Teditiontour::flagBox(const QString &column) const
     return nullptr;
 }
 
+bool Teditiontour::openFromContact(qint64 id)
+{
+    return openRecordWith(ModeView, id, {}, [this] { m_fromContact = true; });
+}
+
 qint64 Teditiontour::CreatorId() const
 {
     return m_creator->id();
@@ -349,7 +348,7 @@ void Teditiontour::startNew()
 void Teditiontour::hideEvent(QHideEvent *event)
 {
     RecordEditor::hideEvent(event);
-    FromContact = false;
+    m_fromContact = false;
 }
 
 void Teditiontour::exportRtf()

@@ -140,7 +140,7 @@ bool TEditiontechnique::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     // The keys of the other look-up fields; in ModeView they go on to "Retour".
-    if (watched == m_creator && event->type() == QEvent::KeyPress && EditorMode != ModeView &&
+    if (watched == m_creator && event->type() == QEvent::KeyPress && EditorMode() != ModeView &&
         LookupField::isOpeningKey(static_cast<QKeyEvent *>(event))) {
         ChooseCreator();
         return true;
@@ -158,10 +158,10 @@ void TEditiontechnique::fillLinked()
 {
     m_documentation->clearRows();
     m_routines->clearRows();
-    if (EditorMode != ModeNew) {
+    if (EditorMode() != ModeNew) {
         const QSqlDatabase db = Session::current().database();
-        fill(m_documentation, Techniques::linked(db, RecordId, 2));
-        fill(m_routines, Techniques::linked(db, RecordId, 3));
+        fill(m_documentation, Techniques::linked(db, RecordId(), 2));
+        fill(m_routines, Techniques::linked(db, RecordId(), 3));
     }
 }
 

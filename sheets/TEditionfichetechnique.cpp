@@ -92,10 +92,6 @@ TEditionfichetechnique::TEditionfichetechnique(QWidget *parent) : RecordEditor(s
     connect(m_pdf, &QPushButton::clicked, this, &TEditionfichetechnique::ExportPdf);
     connect(m_title, &QLineEdit::textChanged, this, &TEditionfichetechnique::updateButtons);
     connect(m_cueName, &QLineEdit::textChanged, this, &TEditionfichetechnique::updateButtons);
-    connect(this, &RecordEditor::saved, this, [this] {
-        CueStored = true;
-        m_cueId = m_savedCueId;
-    });
     const QTimeEdit *times[] = {m_duration, m_setUp, m_strike};
     for (int i = 0; i < 3; ++i)
         connect(times[i], &QTimeEdit::timeChanged, this, [this, i] { m_timeKept[i] = false; });
@@ -276,9 +272,9 @@ void TEditionfichetechnique::startNew()
 {
     RecordEditor::startNew();
     // Above the ids that cue or music rows still name, so that a new sheet starts without any.
-    if (RecordId > 0) {
-        RecordId = Sheets::newSheetId(db());
-        if (RecordId == 0)
+    if (RecordId() > 0) {
+        setNewRecordId(Sheets::newSheetId(db()));
+        if (RecordId() == 0)
             Dialogs::errorReport(StoreMessages::lastFailure());
     }
     for (QTimeEdit *t : {m_duration, m_setUp, m_strike})
@@ -289,13 +285,13 @@ void TEditionfichetechnique::startNew()
     m_typeKept = false;
 }
 
-void TEditionfichetechnique::loadRecord()
+bool TEditionfichetechnique::loadRecord()
 {
     // Nothing of the previous record is kept, even when this one cannot be read.
     for (bool &kept : m_timeKept)
         kept = false;
     m_typeKept = false;
-    RecordEditor::loadRecord();
+    return RecordEditor::loadRecord();
 }
 
 void TEditionfichetechnique::showValues(const RecordKind::Values &values)
@@ -331,10 +327,10 @@ void TEditionfichetechnique::afterShowing()
 {
     MusicChanged = false;
     // The title names the sheet for good once it is stored.
-    m_title->setReadOnly(EditorMode != ModeNew);
+    m_title->setReadOnly(EditorMode() != ModeNew);
     loadMusicAndFirstCue();
     updateButtons();
-    if (EditorMode == ModeEdit)
+    if (EditorMode() == ModeEdit)
         validateButton()->setEnabled(true);
 }
 
@@ -363,7 +359,7 @@ void TEditionfichetechnique::loadMusicAndFirstCue()
         m_music->setRowCount(0);
         bool ok = true;
         const QVector<QStringList> rows =
-            EditorMode == ModeNew ? QVector<QStringList>() : Sheets::music(db(), RecordId, &ok);
+            EditorMode() == ModeNew ? QVector<QStringList>() : Sheets::music(db(), RecordId(), &ok);
         for (const QStringList &row : rows) {
             const int r = m_music->rowCount();
             m_music->insertRow(r);
@@ -373,9 +369,9 @@ void TEditionfichetechnique::loadMusicAndFirstCue()
     }
     CurrentCue = 1;
     // A session that ended between making room for a cue and storing it left a gap.
-    if (EditorMode != ModeNew)
-        Sheets::closeRankGaps(db(), RecordId);
-    const int stored = EditorMode == ModeNew ? 0 : Sheets::cueCount(db(), RecordId);
+    if (EditorMode() != ModeNew)
+        Sheets::closeRankGaps(db(), RecordId());
+    const int stored = EditorMode() == ModeNew ? 0 : Sheets::cueCount(db(), RecordId());
     if (stored < 1) {
         CueCount = 1;
         showNewCue();
@@ -410,7 +406,7 @@ void TEditionfichetechnique::showCue()
     Sheets::Cue cue;
     clearCuePage();
     m_cuePicture->showPlaceholder();
-    if (Sheets::cueAt(db(), RecordId, CurrentCue, &cue)) {
+    if (Sheets::cueAt(db(), RecordId(), CurrentCue, &cue)) {
         CueStored = true;
         m_cueId = cue.id;
         // A longer stored name is shown and kept whole.
@@ -451,7 +447,7 @@ bool TEditionfichetechnique::writeCue(qint64 *id) const
     cue.event = text(m_event, 0, m_shownCue.event);
     cue.light = text(m_light, 1, m_shownCue.light);
     cue.sound = text(m_sound, 2, m_shownCue.sound);
-    if (!Sheets::saveCue(db(), RecordId, CurrentCue, &cue))
+    if (!Sheets::saveCue(db(), RecordId(), CurrentCue, &cue))
         return false;
     *id = cue.id;
     return true;
@@ -498,7 +494,7 @@ void TEditionfichetechnique::InsertCue()
 {
     if (!saveCue())
         return Dialogs::writeFailure();
-    if (CurrentCue < CueCount && !Sheets::shiftCuesAbove(db(), RecordId, CurrentCue, 1))
+    if (CurrentCue < CueCount && !Sheets::shiftCuesAbove(db(), RecordId(), CurrentCue, 1))
         return Dialogs::writeFailure();
     ++CueCount;
     ++CurrentCue;
@@ -512,14 +508,14 @@ void TEditionfichetechnique::DeleteCue()
     if (CueStored) {
         if (!Dialogs::askDelete(QStringLiteral("Voulez-vous supprimer la séquence courante ?")))
             return;
-        if (!Sheets::deleteCueAt(db(), RecordId, CurrentCue))
+        if (!Sheets::deleteCueAt(db(), RecordId(), CurrentCue))
             return Dialogs::writeFailure();
         --CueCount;
         CurrentCue = qMin(CurrentCue, CueCount);
         return showCue();
     }
     // A new cue inserted before others: those after it come back down, leaving no gap.
-    if (!Sheets::shiftCuesAbove(db(), RecordId, CurrentCue, -1))
+    if (!Sheets::shiftCuesAbove(db(), RecordId(), CurrentCue, -1))
         return Dialogs::writeFailure();
     if (CurrentCue > 1) {
         --CurrentCue;
@@ -566,10 +562,18 @@ RecordKind::SaveResult TEditionfichetechnique::saveRecord()
     const RecordKind::SaveResult result = RecordEditor::saveRecord();
     if (result != RecordKind::SaveResult::Saved)
         return result;
-    if (MusicChanged && !Sheets::saveMusic(db(), RecordId, musicRows()))
+    if (MusicChanged && !Sheets::saveMusic(db(), RecordId(), musicRows()))
         return RecordKind::SaveResult::Failed;
-    // The cue counts as stored only once the whole save is kept (see `saved`).
+    // The cue counts as stored only once the whole save is kept (see recordSaved()).
     return writeCue(&m_savedCueId) ? RecordKind::SaveResult::Saved : RecordKind::SaveResult::Failed;
+}
+
+void TEditionfichetechnique::recordSaved(bool)
+{
+    CueStored = true;
+    m_cueId = m_savedCueId;
+    // Saved in place, a new sheet is stored from now on: its title names it for good.
+    m_title->setReadOnly(EditorMode() != ModeNew);
 }
 
 void TEditionfichetechnique::ExportPdf()
@@ -577,31 +581,26 @@ void TEditionfichetechnique::ExportPdf()
     const QString path = SheetPdf::choosePdfFile(this);
     if (path.isEmpty())
         return;
+    // From now on the sheet is stored: the editor goes on editing it.
     if (!saveInPlace())
         return;
-    // From now on the sheet is stored: the editor goes on editing it.
-    if (EditorMode == ModeNew) {
-        EditorMode = ModeEdit;
-        setWindowTitle(QStringLiteral("Edition d'une fiche technique"));
-        m_title->setReadOnly(true);
-    }
     MusicChanged = false;
-    SheetPdf::exportToFile(RecordId, path);
+    SheetPdf::exportToFile(RecordId(), path);
 }
 
 void TEditionfichetechnique::discardNewCue()
 {
     // The cues after a new cue never stored come back down, leaving no gap.
-    if (!CueStored && CurrentCue < CueCount && !Sheets::shiftCuesAbove(db(), RecordId, CurrentCue, -1))
+    if (!CueStored && CurrentCue < CueCount && !Sheets::shiftCuesAbove(db(), RecordId(), CurrentCue, -1))
         Dialogs::writeFailure();
 }
 
 void TEditionfichetechnique::reject()
 {
     // Cues stored while stepping through a sheet that was never saved go with it.
-    if (EditorMode == ModeNew && RecordId > 0 && !Sheets::deleteCues(db(), RecordId))
+    if (EditorMode() == ModeNew && RecordId() > 0 && !Sheets::deleteCues(db(), RecordId()))
         Dialogs::writeFailure();
-    else if (EditorMode != ModeNew)
+    else if (EditorMode() != ModeNew)
         discardNewCue();
     RecordEditor::reject();
 }

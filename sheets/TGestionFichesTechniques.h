@@ -11,9 +11,6 @@ class TGestionFichesTechniques : public ListWindow
 public:
     explicit TGestionFichesTechniques(QWidget *parent = nullptr);
 
-    // The current search; empty for every sheet.
-    QString &SearchText = SearchFilter;
-
     QLabel *countLabel() const { return m_count; }
 
     void Edit();
@@ -21,6 +18,9 @@ public:
     void Delete();
 
 protected:
+    // The current search; empty for every sheet.
+    QString &SearchText = SearchFilter;
+
     bool runListing(QSqlQuery &query) override;
     void afterListing() override;
 

@@ -183,9 +183,15 @@ qint64 insertOdd(const OddRecord &r)
 // Shows `e` for the record `id` and runs `body` while it is up; the dialog's result.
 int whileEditing(RecordEditor *e, ::EditorMode mode, qint64 id, const std::function<void()> &body)
 {
-    e->EditorMode = mode;
-    e->RecordId = id;
-    return TestSupport::whileShown(e, body);
+    int result = -1;
+    TestSupport::inDialog(
+        e,
+        [&] {
+            if (e->openRecord(mode, id))
+                result = e->result();
+        },
+        body);
+    return result;
 }
 
 void addEditorRows()

@@ -119,8 +119,7 @@ void TestWrites::lockedSaveKeepsTypedRecord()
         stayedOpen = e->isVisible();
         typed = e->nameField()->text();
     });
-    e->openSingle(ModeNew, 0);
-    e->exec();
+    e->openRecord(ModeNew);
 
     QVERIFY(stayedOpen);
     QCOMPARE(typed, QStringLiteral("Gobelets"));

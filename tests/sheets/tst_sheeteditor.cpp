@@ -62,8 +62,8 @@ QAbstractButton *button(const QString &name)
 
 void showEditor(EditorMode mode, qint64 id, const std::function<void()> &body)
 {
-    editor()->openSingle(mode, id);
-    TestSupport::whileShown(editor(), body);
+    TestSupport::inDialog(
+        editor(), [mode, id] { editor()->openRecord(mode, id); }, body);
 }
 
 } // namespace
@@ -106,7 +106,7 @@ void TestSheetEditor::newSheetStoresSheetMusicAndFirstCue()
     insertSheet(QStringLiteral("Ancienne"), 0);
     qint64 id = 0;
     showEditor(ModeNew, 0, [&] {
-        id = editor()->RecordId;
+        id = editor()->RecordId();
         QCOMPARE(editor()->windowTitle(), QStringLiteral("Création d'une nouvelle fiche technique"));
         QCOMPARE(editor()->cueHeader()->text(), QStringLiteral("Séquence 1 / 1"));
         QVERIFY(editor()->cuePicture()->isPlaceholder());
@@ -227,11 +227,11 @@ void TestSheetEditor::musicRowsLimitedAndEmptyOnesDropped()
 {
     const qint64 sheet = insertSheet(QStringLiteral("Fiche"), 1);
     showEditor(ModeEdit, sheet, [&] {
-        QVERIFY(!editor()->MusicChanged);
+        QVERIFY(!editor()->musicChanged());
         for (int i = 0; i < 50; ++i)
             button(QStringLiteral("musicAdd"))->click();
         QCOMPARE(editor()->musicGrid()->rowCount(), Sheets::MaxMusicRows);
-        QVERIFY(editor()->MusicChanged);
+        QVERIFY(editor()->musicChanged());
         editor()->musicGrid()->item(0, 2)->setText(QStringLiteral("Gymnopédie"));
         editor()->musicGrid()->item(5, 4)->setText(QStringLiteral("3:00"));
         editor()->musicGrid()->setCurrentCell(5, 1);
@@ -254,7 +254,7 @@ void TestSheetEditor::cancelOfNewSheetRemovesSteppedCues()
         editor()->cueName()->setText(QStringLiteral("Un"));
         button(QStringLiteral("cueAdd"))->click();
         QCOMPARE(editor()->cueHeader()->text(), QStringLiteral("Séquence 2 / 2"));
-        QCOMPARE(ranks(editor()->RecordId), QStringList{QStringLiteral("Un")});
+        QCOMPARE(ranks(editor()->RecordId()), QStringList{QStringLiteral("Un")});
         editor()->cancelButton()->click();
     });
     QCOMPARE(TestSupport::count(QStringLiteral("cues")), 2);
@@ -292,13 +292,13 @@ void TestSheetEditor::exportSavesThenWrites()
     const QString pdf = m_dir.filePath(QStringLiteral("export.pdf"));
     qint64 id = 0;
     showEditor(ModeNew, 0, [&] {
-        id = editor()->RecordId;
+        id = editor()->RecordId();
         editor()->titleField()->setText(QStringLiteral("Exportée"));
         editor()->cueName()->setText(QStringLiteral("Un"));
         FileDialogs::Testing::push(pdf);
         editor()->pdfButton()->click();
         QVERIFY(editor()->isVisible());
-        QCOMPARE(editor()->EditorMode, ModeEdit);
+        QCOMPARE(editor()->EditorMode(), ModeEdit);
         QVERIFY(editor()->titleField()->isReadOnly());
         QCOMPARE(Dialogs::Testing::last(QStringLiteral("warning")).message,
                  QStringLiteral("Fiche technique générée !"));

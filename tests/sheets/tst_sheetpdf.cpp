@@ -300,11 +300,12 @@ void TestSheetPdf::routineEditorExportsItsSheet()
     const qint64 routine = exec(QStringLiteral("INSERT INTO routines (nom, fiche_technique_interne) VALUES (?,?)"),
                                 {QStringLiteral("Tour"), sheet});
     FileDialogs::Testing::push(m_pdf);
-    Editiontour->openSingle(ModeEdit, routine);
-    TestSupport::whileShown(Editiontour, [] {
-        Editiontour->findChild<QToolButton *>(QStringLiteral("sheetPdf"))->click();
-        Editiontour->reject();
-    });
+    TestSupport::inDialog(
+        Editiontour, [routine] { Editiontour->openRecord(ModeEdit, routine); },
+        [] {
+            Editiontour->findChild<QToolButton *>(QStringLiteral("sheetPdf"))->click();
+            Editiontour->reject();
+        });
     QCOMPARE(FileDialogs::Testing::log().last().filter, QStringLiteral("Document PDF|*.PDF"));
     QCOMPARE(Dialogs::Testing::last(QStringLiteral("warning")).message, QStringLiteral("Fiche technique générée !"));
     QCOMPARE(PdfReader::pages(m_pdf), 2);

@@ -9,6 +9,7 @@
 #include "common/Dialogs.h"
 #include "common/FileDialogs.h"
 #include "common/InventoryWindow.h"
+#include "common/ListWindow.h"
 #include "common/RecordGrid.h"
 #include "common/Trecherchesql.h"
 #include "store/CollectionStore.h"
@@ -156,6 +157,14 @@ int whileShown(QDialog *dialog, const std::function<void()> &body)
     return result;
 }
 
+void searchList(ListWindow *list, const QString &text)
+{
+    const int logged = Dialogs::Testing::log().size();
+    Dialogs::Testing::push(Dialogs::Result::Ok, text);
+    list->Search();
+    Dialogs::Testing::log().resize(logged);
+}
+
 void minimiseAndRestore(QWidget *window)
 {
     window->showMinimized();
@@ -251,13 +260,22 @@ void insertNumbered(const QString &table, const QString &prefix, int count, int 
 
 void EditorStandIn::plugInto(InventoryWindow *list)
 {
-    list->setEditorOpener([this] { return this; },
-                          [this] {
-                              seen.append({EditorMode, RecordId, HasPrevious, HasNext});
-                              const int step = steps.isEmpty() ? 0 : steps.takeFirst();
-                              GoPrevious = step < 0;
-                              GoNext = step > 0;
-                          });
+    list->setEditorOpener([this] { return this; });
+}
+
+bool EditorStandIn::runGuarded(const std::function<void()> &configure)
+{
+    if (busy)
+        return false;
+    configure();
+    if (onShowing) {
+        onShowing();
+        return true;
+    }
+    seen.append({EditorMode(), RecordId(), HasPrevious(), HasNext()});
+    const int step = steps.isEmpty() ? 0 : steps.takeFirst();
+    askStep(step<0, step> 0);
+    return true;
 }
 
 } // namespace TestSupport
