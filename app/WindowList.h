@@ -64,5 +64,6 @@
     X(sheets, TGestionFichesTechniques, GestionFichesTechniques) \
     X(sheets, TEditionfichetechnique, Editionfichetechnique) \
     X(reference, TGestionmoteursderecherche, Gestionmoteursderecherche) \
-    X(reference, TEditionmoteurderecherche, Editionmoteurderecherche)
+    X(reference, TEditionmoteurderecherche, Editionmoteurderecherche) \
+    X(search, TRechercheinstantanee, Rechercheinstantanee)
 // clang-format on

@@ -78,6 +78,7 @@ void wireMenus()
         GestionFichesTechniques->exec();
     });
     Form1->wire(QStringLiteral("actChecklist"), [] { Genererchecklist->exec(); });
+    Form1->wire(QStringLiteral("actRechercheInstantanee"), [] { Rechercheinstantanee->exec(); });
     Form1->wire(QStringLiteral("actRechercheBalise"), [] { Rechercheparbalise->exec(); });
     Form1->wire(QStringLiteral("actRechercheMotCle"), [] { Recherchemotscles->exec(); });
     Form1->wire(QStringLiteral("actRechercheTechnique"), [] { Recherchepartechnique->exec(); });
@@ -151,6 +152,18 @@ void wireOpeners()
     ResultOpener::setEditor(ResultKinds::Documentation, {[] { return Editionmedia; }, [] { Editionmedia->exec(); }});
     ResultOpener::setEditor(ResultKinds::Routine, {[] { return Editiontour; }, [] { Editiontour->exec(); }});
     ResultOpener::setEditor(ResultKinds::WebLink, {[] { return Editionlien; }, [] { Editionlien->exec(); }});
+    // The instant search also finds the records these editors show, and the named lists.
+    ResultOpener::setEditor(ResultKinds::Sequence,
+                            {[] { return Editionenchainement; }, [] { Editionenchainement->exec(); }});
+    ResultOpener::setEditor(ResultKinds::Sheet,
+                            {[] { return Editionfichetechnique; }, [] { Editionfichetechnique->exec(); }});
+    ResultOpener::setEditor(ResultKinds::Technique,
+                            {[] { return Editiontechnique; }, [] { Editiontechnique->exec(); }});
+    ResultOpener::setEditor(ResultKinds::Contact, {[] { return Editioncontact; }, [] { Editioncontact->exec(); }});
+    ResultOpener::setEditor(ResultKinds::Supplier, {[] { return Editfournisseur; }, [] { Editfournisseur->exec(); }});
+    TRechercheinstantanee::setRecordViewer(SearchIndex::Tag, [](qint64) { Gestioncategories->exec(); });
+    TRechercheinstantanee::setRecordViewer(SearchIndex::Author, [](qint64) { Gestionauteurs->exec(); });
+    TRechercheinstantanee::setRecordViewer(SearchIndex::StoragePlace, [](qint64) { Form4->exec(); });
 }
 
 // After a save, the list of the record's kind is listed again.

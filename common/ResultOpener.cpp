@@ -28,6 +28,11 @@ bool hasEditor(int kind)
     return editors().contains(kind);
 }
 
+Editor editor(int kind)
+{
+    return editors().value(kind);
+}
+
 void openRows(RecordGrid *grid, int idColumn, int typeColumn, ::EditorMode mode)
 {
     if (grid->selectedRow() < 0)

@@ -18,6 +18,8 @@ struct Editor {
 // An editor without `show` removes the kind's editor.
 void setEditor(int kind, Editor editor);
 bool hasEditor(int kind);
+// The kind's editor; empty when none is wired.
+Editor editor(int kind);
 
 // Opens the grid's selected row in the editor of its kind (the ResultKinds text in `typeColumn`,
 // the id in `idColumn`), in `mode`, stepping through the rows in the order shown: a step that
