@@ -161,9 +161,16 @@ void wireOpeners()
                             {[] { return Editiontechnique; }, [] { Editiontechnique->exec(); }});
     ResultOpener::setEditor(ResultKinds::Contact, {[] { return Editioncontact; }, [] { Editioncontact->exec(); }});
     ResultOpener::setEditor(ResultKinds::Supplier, {[] { return Editfournisseur; }, [] { Editfournisseur->exec(); }});
-    TRechercheinstantanee::setRecordViewer(SearchIndex::Tag, [](qint64) { Gestioncategories->exec(); });
-    TRechercheinstantanee::setRecordViewer(SearchIndex::Author, [](qint64) { Gestionauteurs->exec(); });
-    TRechercheinstantanee::setRecordViewer(SearchIndex::StoragePlace, [](qint64) { Form4->exec(); });
+    // A tag, an author or a storage place shows in its list, searched for by its name.
+    const auto inList = [](ListWindow *list) {
+        return [list](qint64, const QString &name) {
+            list->SearchFilter = name;
+            list->exec();
+        };
+    };
+    TRechercheinstantanee::setRecordViewer(SearchIndex::Tag, inList(Gestioncategories));
+    TRechercheinstantanee::setRecordViewer(SearchIndex::Author, inList(Gestionauteurs));
+    TRechercheinstantanee::setRecordViewer(SearchIndex::StoragePlace, inList(Form4));
 }
 
 // After a save, the list of the record's kind is listed again.

@@ -27,9 +27,9 @@ namespace {
 
 const int Limit = 200;
 
-QHash<int, std::function<void(qint64)>> &viewers()
+QHash<int, std::function<void(qint64, const QString &)>> &viewers()
 {
-    static QHash<int, std::function<void(qint64)>> table;
+    static QHash<int, std::function<void(qint64, const QString &)>> table;
     return table;
 }
 
@@ -199,7 +199,7 @@ private:
     QStringList m_pieces;
 };
 
-void TRechercheinstantanee::setRecordViewer(int kind, std::function<void(qint64)> viewer)
+void TRechercheinstantanee::setRecordViewer(int kind, std::function<void(qint64, const QString &)> viewer)
 {
     if (viewer)
         viewers().insert(kind, std::move(viewer));
@@ -424,7 +424,7 @@ void TRechercheinstantanee::OpenResult()
     if (editorKind(first.kind) == ResultKinds::None) {
         const auto viewer = viewers().value(first.kind);
         if (viewer)
-            viewer(first.id);
+            viewer(first.id, first.name);
     } else {
         ResultOpener::Editor shown;
         const auto move = [this](int step) {

@@ -24,8 +24,8 @@ class TRechercheinstantanee : public QDialog
 public:
     explicit TRechercheinstantanee(QWidget *parent = nullptr);
 
-    // How the kinds without a stepping editor (tags, authors, storage places) show a record.
-    static void setRecordViewer(int kind, std::function<void(qint64)> viewer);
+    // How the kinds without a stepping editor (tags, authors, storage places) show a record, by id and name.
+    static void setRecordViewer(int kind, std::function<void(qint64, const QString &)> viewer);
     // The word naming a kind in the list.
     static QString kindText(int kind);
 

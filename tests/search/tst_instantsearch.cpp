@@ -7,6 +7,7 @@
 #include "exchange/CsvImport.h"
 #include "exchange/XmlExport.h"
 #include "exchange/XmlImport.h"
+#include "reference/TGestioncategories.h"
 #include "routines/Teditiontour.h"
 #include "search/SearchFold.h"
 #include "search/SearchIndex.h"
@@ -504,6 +505,19 @@ void TestInstantSearch::windowTypingListAndOpening()
             opened = true;
             QCOMPARE(Editionmateriel->RecordId, 3);
             Editionmateriel->reject();
+        });
+        QTest::keyClick(field, Qt::Key_Return);
+        QVERIFY(opened);
+        // A tag opens its list, searched for by its name.
+        field->clear();
+        QTest::keyClicks(field, QStringLiteral("classiq"));
+        QTRY_COMPARE(Rechercheinstantanee->model()->rowCount(), 2);
+        opened = false;
+        onNextShowing(Gestioncategories, [&] {
+            opened = true;
+            QCOMPARE(Gestioncategories->SearchFilter, QStringLiteral("Classique"));
+            QVERIFY(column(Gestioncategories->grid(), QStringLiteral("nom")).contains(QStringLiteral("Classique")));
+            Gestioncategories->reject();
         });
         QTest::keyClick(field, Qt::Key_Return);
         QVERIFY(opened);

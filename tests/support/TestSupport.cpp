@@ -11,6 +11,7 @@
 #include "common/InventoryWindow.h"
 #include "common/RecordGrid.h"
 #include "common/Trecherchesql.h"
+#include "search/SearchIndex.h"
 #include "store/CollectionStore.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -38,6 +40,9 @@ void initGui()
     Desktop::Testing::enable();
     UpdateChecker::Testing::setDisabled(true);
     TOptimizedatabase::Testing::setDelays(0, 0);
+    // The search caches of the collections the tests open go with the run, not to the user's folder.
+    static QTemporaryDir searchCaches;
+    SearchIndex::instance().setCacheFolder(searchCaches.path());
 }
 
 void createWindows()
