@@ -1282,6 +1282,12 @@ void instantFigures(const QString &folder, int records)
                                                QStringLiteral("eponges rouges bois"),
                                                QStringLiteral("gobelets laiton pliant")});
     window->hide();
+    // What searches fall back to while the index is built or unusable.
+    Timings direct;
+    for (const QString &q : {QStringLiteral("laiton"), QStringLiteral("eventail laiton ancien")})
+        direct << once([&] { index.searchTables(q); });
+    line(QStringLiteral("instant search without the index, tables read directly (one word, three words)"), direct,
+         QString(), {});
     Form1->CloseCollection();
 }
 
