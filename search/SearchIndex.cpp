@@ -573,9 +573,11 @@ void SearchIndex::startBuild()
     emit progressChanged(0);
     const QString target = cacheFile(m_file) + QStringLiteral(".new");
     const QString collection = m_file;
-    m_thread = QThread::create([this, collection, target] { buildOnThread(collection, target); });
-    connect(m_thread, &QThread::finished, this, [this] {
-        if (m_state == Building)
+    QThread *thread = QThread::create([this, collection, target] { buildOnThread(collection, target); });
+    m_thread = thread;
+    // Only the build still wanted is put in place: one stopped by a closing may still report.
+    connect(thread, &QThread::finished, this, [this, thread] {
+        if (m_thread == thread && m_state == Building)
             install();
     });
     m_thread->start(QThread::LowPriority);

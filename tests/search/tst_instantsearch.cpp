@@ -91,6 +91,7 @@ class TestInstantSearch : public QObject
 
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -120,7 +121,14 @@ private:
     void reopen();
     QTemporaryDir m_dir;
     QString m_path;
+    bool m_shared = false;
 };
+
+void TestInstantSearch::cleanupTestCase()
+{
+    m_shared = false;
+    cleanup();
+}
 
 void TestInstantSearch::initTestCase()
 {
@@ -130,6 +138,15 @@ void TestInstantSearch::initTestCase()
 
 void TestInstantSearch::init()
 {
+    // The rows of the query table read one fixture, made once.
+    const bool queries = qstrcmp(QTest::currentTestFunction(), "queries") == 0;
+    if (queries && m_shared)
+        return;
+    if (m_shared) {
+        m_shared = false;
+        cleanup();
+    }
+    m_shared = queries;
     m_path = startWithNewCollection(m_dir);
     fillFixture();
     QVERIFY(SearchIndex::instance().waitUntilBuilt());
@@ -137,6 +154,8 @@ void TestInstantSearch::init()
 
 void TestInstantSearch::cleanup()
 {
+    if (m_shared)
+        return;
     if (Session::exists() && Session::current().collection().isOpen())
         Form1->CloseCollection();
     destroyWindows();
