@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -868,16 +869,18 @@ SearchIndex::Result SearchIndex::searchIndexed(const QStringList &words, int lim
     splitWords(words, &indexed, &others);
     QVariantList values;
     QString sql;
+    // First the order of the matches, carrying only what it needs; then the texts of those shown.
     const QString grade = QStringLiteral(", vorelis_grade(d.fname, d.fbody, ?) AS g");
+    const QString keys = QStringLiteral("d.key, count(*) OVER () AS total");
     values << words.join(QLatin1Char(' '));
     if (!indexed.isEmpty()) {
-        sql = QStringLiteral("SELECT ") + Columns + grade +
+        sql = QStringLiteral("SELECT ") + keys + grade +
               QStringLiteral(" FROM %1 JOIN %2 d ON d.key = %1.rowid WHERE %1 MATCH ?").arg(Fts, Docs);
         values << matchExpression(indexed);
         sql += wordFilters(others, &values);
     } else {
         // Too short for the index: names that start with what is typed.
-        sql = QStringLiteral("SELECT ") + Columns + grade +
+        sql = QStringLiteral("SELECT ") + keys + grade +
               QStringLiteral(" FROM %1 d WHERE d.fname >= ? AND d.fname < ? || char(1114111)").arg(Docs);
         const QString prefix = words.join(QLatin1Char(' '));
         values << prefix << prefix;
@@ -896,7 +899,46 @@ SearchIndex::Result SearchIndex::searchIndexed(const QStringList &words, int lim
         *ok = false;
         return Result();
     }
-    return readHits(q, words);
+    Result r;
+    r.words = words;
+    QVector<qint64> order;
+    QStringList list;
+    while (q.next()) {
+        order << q.value(0).toLongLong();
+        list << QString::number(order.last());
+        r.total = q.value(1).toInt();
+    }
+    q.finish();
+    if (order.isEmpty())
+        return r;
+    QSqlQuery texts(m_db);
+    texts.setForwardOnly(true);
+    if (!texts.prepare(QStringLiteral("SELECT key, kind, rid, name, body, owner, ownerid FROM %1 WHERE key IN "
+                                      "(SELECT value FROM json_each(?))")
+                           .arg(Docs))) {
+        *ok = false;
+        return Result();
+    }
+    texts.addBindValue(QLatin1Char('[') + list.join(QLatin1Char(',')) + QLatin1Char(']'));
+    if (!texts.exec()) {
+        *ok = false;
+        return Result();
+    }
+    QHash<qint64, Hit> byKey;
+    while (texts.next()) {
+        Hit h;
+        h.kind = texts.value(1).toInt();
+        h.id = texts.value(2).toLongLong();
+        h.name = texts.value(3).toString();
+        h.body = texts.value(4).toString();
+        h.owner = texts.value(5).toString();
+        h.ownerId = texts.value(6).toLongLong();
+        byKey.insert(texts.value(0).toLongLong(), h);
+    }
+    for (qint64 key : qAsConst(order))
+        if (byKey.contains(key))
+            r.hits.append(byKey.value(key));
+    return r;
 }
 
 SearchIndex::Result SearchIndex::searchDirect(const QStringList &words, int limit)

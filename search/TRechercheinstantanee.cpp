@@ -338,7 +338,7 @@ void TRechercheinstantanee::showProgress()
 void TRechercheinstantanee::typed()
 {
     // A quick search runs at once; a slow one waits for a pause in the typing.
-    m_debounce->start(m_lastDuration < 30 ? 0 : 150);
+    m_debounce->start(m_lastDuration < 30 ? 0 : 60);
 }
 
 void TRechercheinstantanee::SearchNow()
