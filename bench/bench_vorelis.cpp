@@ -1207,6 +1207,8 @@ void instantFigures(const QString &folder, int records)
              .arg(opened, 0, 'f', 0),
          {built - opened}, QStringLiteral("bare FTS5 build of the same text"), {floorMs});
     line(QStringLiteral("instant search: longest event-loop stall during the build"), {longest}, QString(), {});
+    line(QStringLiteral("instant search: the built index put in place, on the interface thread"),
+         {index.installMilliseconds()}, QString(), {});
     out << QStringLiteral("instant search: index size, share of the collection file (%)\t%1\t\t\n")
                .arg(100.0 * QFileInfo(cache).size() / qMax<qint64>(1, QFileInfo(work).size()), 0, 'f', 1);
     out.flush();

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -677,6 +678,9 @@ void SearchIndex::buildOnThread(const QString &collection, const QString &target
 
 void SearchIndex::install()
 {
+    QElapsedTimer timer;
+    timer.start();
+    const auto timed = qScopeGuard([&] { m_installMs = timer.nsecsElapsed() / 1e6; });
     QThread *thread = m_thread;
     m_thread = nullptr;
     if (thread) {

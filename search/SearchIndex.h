@@ -76,6 +76,8 @@ public:
     State state() const { return m_state; }
     // Share of the build done, 0 to 100.
     int progress() const { return m_progress; }
+    // How long the last build took to be put in place on the interface thread (benchmarks).
+    double installMilliseconds() const { return m_installMs; }
     // Waits for a running build to end and be put in place (tests, benchmarks).
     bool waitUntilBuilt(int milliseconds = 60000);
 
@@ -117,4 +119,5 @@ private:
     std::atomic<bool> m_buildOk{false};
     QThread *m_thread = nullptr;
     bool m_attached = false;
+    double m_installMs = 0;
 };
