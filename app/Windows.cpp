@@ -50,6 +50,7 @@ void wireMenus()
     });
     Form1->wire(QStringLiteral("actExportContacts"), [] { Exportationcontacts->exec(); });
     Form1->wire(QStringLiteral("actMoteurs"), [] { Gestionmoteursderecherche->exec(); });
+    Form1->wire(QStringLiteral("actStatistiques"), [] { Statistiques->exec(); });
     Form1->wire(QStringLiteral("actLiens"), [] { Gestionliens->exec(); });
     Form1->wire(QStringLiteral("actInventaireMateriel"), [] { Inventairemateriel->exec(); });
     Form1->wire(QStringLiteral("actVisuRangement"), [] { VisualisationMateriel->exec(); });

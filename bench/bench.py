@@ -16,7 +16,7 @@ RUNS = int(os.environ.get("BENCH_RUNS", "7"))
 SIZES = [int(s) for s in os.environ.get("BENCH_SIZES", "10000,100000").split(",")]
 DATA = os.path.join(BUILD, "bench-data")
 # Only these groups when set ("start" and the groups of bench_vorelis: open, lifecycle, windows,
-# editors, selection, documents, search, instant, exchange, imports); all of them otherwise.
+# editors, selection, documents, search, instant, exchange, imports, statistics); all of them otherwise.
 GROUPS = [g for g in os.environ.get("BENCH_GROUPS", "").split(",") if g]
 
 

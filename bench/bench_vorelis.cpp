@@ -45,6 +45,7 @@
 #include "search/TRechercheparbalise.h"
 #include "sheets/ChecklistPdf.h"
 #include "sheets/SheetPdf.h"
+#include "statistics/CollectionFigures.h"
 #include "store/Collection.h"
 #include "store/CollectionStore.h"
 #include "store/Schema.h"
@@ -1293,6 +1294,58 @@ void instantFigures(const QString &folder, int records)
     Form1->CloseCollection();
 }
 
+// The statistics window, from the menu until every tab is drawn (and until its first paint, which
+// comes before the figures), against the same statements run alone on a fresh connection.
+void statisticsFigures(const QString &folder, int records)
+{
+    const QString file = QDir(folder).filePath(QStringLiteral("statistics.vrl"));
+    replaceWith(dataFile(folder, records, 8), file);
+    openForViewing(file);
+    struct PaintProbe : QObject {
+        QElapsedTimer clock;
+        double ms = -1;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Paint && ms < 0)
+                ms = clock.nsecsElapsed() / 1e6;
+            return false;
+        }
+    };
+    Timings computed, painted, alone;
+    for (int i = 0; i <= runs; ++i) { // the first run fills the cache
+        PaintProbe probe;
+        double ms = -1;
+        Statistiques->installEventFilter(&probe);
+        const auto done = QObject::connect(Statistiques, &TStatistiques::computed, Statistiques, [&] {
+            ms = probe.clock.nsecsElapsed() / 1e6;
+            QTimer::singleShot(0, Statistiques, &QDialog::reject);
+        });
+        probe.clock.start();
+        Form1->action(QStringLiteral("actStatistiques"))->trigger();
+        QObject::disconnect(done);
+        Statistiques->removeEventFilter(&probe);
+        if (ms < 0)
+            qFatal("the statistics were never computed");
+        const double floor = once([&] {
+            onFreshConnection(file, [](QSqlDatabase db) {
+                CollectionFigures::installFunctions(db);
+                if (!CollectionFigures::compute(db).ok)
+                    qFatal("the statistics statements failed");
+            });
+        });
+        if (i == 0)
+            continue;
+        computed << ms;
+        painted << probe.ms;
+        alone << floor;
+    }
+    const QString size = QString::number(records);
+    line(QStringLiteral("statistics %1: menu to every tab computed").arg(size), computed,
+         QStringLiteral("its statements alone"), alone);
+    line(QStringLiteral("statistics %1: menu to first paint").arg(size), painted, QString(), {});
+    Form1->CloseCollection();
+}
+
 int main(int argc, char *argv[])
 {
     if (argc == 4 && qstrcmp(argv[1], "--export-peak") == 0) {
@@ -1315,7 +1368,7 @@ int main(int argc, char *argv[])
     QDir().mkpath(folder);
     runs = args.at(2).toInt();
     // Sizes, and optionally the names of the groups to run (open, lifecycle, windows, editors,
-    // selection, documents, search, instant, exchange, imports).
+    // selection, documents, search, instant, exchange, imports, statistics).
     QList<int> sizes;
     QStringList groups;
     for (int i = 3; i < args.size(); ++i) {
@@ -1352,6 +1405,8 @@ int main(int argc, char *argv[])
         exchangeFigures(folder, sizes);
     if (wanted("imports"))
         importFigures(folder);
+    if (wanted("statistics"))
+        statisticsFigures(folder, sizes.last());
     Windows::destroyAll();
     return 0;
 }

@@ -5,7 +5,7 @@ cd "$(dirname "$0")/.."
 
 PACKAGES=(
     cmake g++ make pkg-config clang-format
-    qtbase5-dev qtbase5-dev-tools libqt5sql5-sqlite libsqlite3-dev libqt5svg5-dev qttranslations5-l10n
+    qtbase5-dev qtbase5-dev-tools libqt5sql5-sqlite libsqlite3-dev libqt5svg5-dev libqt5charts5-dev qttranslations5-l10n
     fonts-dejavu-core fonts-liberation2
     xvfb xauth xdotool x11-utils imagemagick poppler-utils sqlite3 python3 unrtf
     desktop-file-utils appstream shared-mime-info dpkg-dev lintian
@@ -14,7 +14,7 @@ PACKAGES=(
 # QT_MAJOR=6 builds the same sources on Qt 6 (./test.sh --qt6).
 QT_MAJOR="${QT_MAJOR:-5}"
 if [ "$QT_MAJOR" = 6 ]; then
-    PACKAGES+=(qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6sql6-sqlite qt6-translations-l10n libgl-dev)
+    PACKAGES+=(qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-charts-dev libqt6sql6-sqlite qt6-translations-l10n libgl-dev)
 fi
 
 missing=()

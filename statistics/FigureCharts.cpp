@@ -1,0 +1,312 @@
+#include "statistics/FigureCharts.h"
+
+#include <QAbstractTableModel>
+#include <QCursor>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QTableView>
+#include <QToolTip>
+#include <QtCharts/QBarCategoryAxis>
+#include <QtCharts/QBarSeries>
+#include <QtCharts/QBarSet>
+#include <QtCharts/QChartView>
+#include <QtCharts/QHorizontalBarSeries>
+#include <QtCharts/QHorizontalStackedBarSeries>
+#include <QtCharts/QPieSeries>
+#include <QtCharts/QPieSlice>
+#include <QtCharts/QStackedBarSeries>
+#include <QtCharts/QValueAxis>
+#include <cmath>
+
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+QT_CHARTS_USE_NAMESPACE
+#endif
+
+namespace FigureCharts {
+
+QString money(double value)
+{
+    return QLocale().toString(value, 'f', 2) + QStringLiteral(" €");
+}
+
+QString number(double value)
+{
+    return QLocale().toString(value, 'f', 0);
+}
+
+namespace {
+
+QString valueText(double value, bool isMoney, const QString &unit)
+{
+    if (isMoney)
+        return money(value);
+    return unit.isEmpty() ? number(value) : number(value) + QLatin1Char(' ') + unit;
+}
+
+// A chart view in the window's colours, numbers written the French way.
+QChartView *viewOf(QChart *chart, const QString &objectName, QWidget *parent)
+{
+    auto *view = new QChartView(chart, parent);
+    view->setObjectName(objectName);
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setMinimumSize(360, 260);
+    chart->setLocalizeNumbers(true);
+    chart->setLocale(QLocale());
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    applyPalette(chart, parent ? parent->palette() : QPalette());
+    return view;
+}
+
+// The figures of a table, strings as they are shown.
+class FigureModel : public QAbstractTableModel
+{
+public:
+    FigureModel(const QStringList &headers, const QVector<QStringList> &rows, QObject *parent)
+        : QAbstractTableModel(parent), m_headers(headers), m_rows(rows)
+    {
+    }
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : m_rows.size();
+    }
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : m_headers.size();
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid())
+            return QVariant();
+        const QStringList &row = m_rows[index.row()];
+        const QString cell = index.column() < row.size() ? row[index.column()] : QString();
+        if (role == Qt::DisplayRole)
+            return cell;
+        if (role == Qt::TextAlignmentRole && index.column() > 0)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        return QVariant();
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < m_headers.size())
+            return m_headers[section];
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+
+private:
+    QStringList m_headers;
+    QVector<QStringList> m_rows;
+};
+
+} // namespace
+
+QLabel *noData(QWidget *parent)
+{
+    auto *label = new QLabel(QStringLiteral("Aucune donnée"), parent);
+    label->setObjectName(QStringLiteral("noData"));
+    label->setAlignment(Qt::AlignCenter);
+    label->setMinimumSize(360, 120);
+    return label;
+}
+
+void applyPalette(QChart *chart, const QPalette &palette)
+{
+    const bool dark = palette.color(QPalette::Window).lightness() < 128;
+    chart->setTheme(dark ? QChart::ChartThemeDark : QChart::ChartThemeLight);
+    chart->setBackgroundBrush(palette.brush(QPalette::Window));
+    chart->setTitleBrush(palette.brush(QPalette::WindowText));
+    chart->legend()->setLabelBrush(palette.brush(QPalette::WindowText));
+    QColor grid = palette.color(QPalette::WindowText);
+    grid.setAlpha(60);
+    const auto axes = chart->axes();
+    for (QAbstractAxis *axis : axes) {
+        axis->setLabelsBrush(palette.brush(QPalette::WindowText));
+        axis->setTitleBrush(palette.brush(QPalette::WindowText));
+        axis->setGridLineColor(grid);
+        axis->setLinePenColor(palette.color(QPalette::Mid));
+    }
+}
+
+QWidget *barChart(const BarSpec &spec, QWidget *parent)
+{
+    if (spec.categories.isEmpty())
+        return noData(parent);
+    QAbstractBarSeries *series = nullptr;
+    if (spec.horizontal)
+        series = spec.stacked ? static_cast<QAbstractBarSeries *>(new QHorizontalStackedBarSeries)
+                              : new QHorizontalBarSeries;
+    else
+        series = spec.stacked ? static_cast<QAbstractBarSeries *>(new QStackedBarSeries) : new QBarSeries;
+    // Lying bars are drawn from the bottom up: they are given in reverse, so that the first
+    // reads at the top, as in the table beside them.
+    const int n = spec.categories.size();
+    const bool lying = spec.horizontal;
+    const auto at = [lying, n](int shown) { return lying ? n - 1 - shown : shown; };
+    QStringList shownCategories;
+    for (int i = 0; i < n; ++i)
+        shownCategories << spec.categories[at(i)];
+    double largest = 0;
+    for (const Set &s : spec.sets) {
+        auto *set = new QBarSet(s.name);
+        for (int i = 0; i < n; ++i)
+            set->append(at(i) < s.values.size() ? s.values[at(i)] : 0);
+        series->append(set);
+        const QStringList categories = shownCategories;
+        const bool isMoney = spec.money;
+        const QString unit = spec.unit, name = s.name;
+        QObject::connect(set, &QBarSet::hovered, set, [set, categories, isMoney, unit, name](bool on, int index) {
+            if (!on || index < 0 || index >= categories.size()) {
+                QToolTip::hideText();
+                return;
+            }
+            const QString who = name.isEmpty() ? categories[index] : categories[index] + QStringLiteral(", ") + name;
+            QToolTip::showText(QCursor::pos(), who + QStringLiteral(" : ") + valueText(set->at(index), isMoney, unit));
+        });
+        if (spec.clicked) {
+            const auto clicked = spec.clicked;
+            QObject::connect(set, &QBarSet::clicked, set, [clicked, at](int shown) { clicked(at(shown)); });
+        }
+    }
+    for (int i = 0; i < spec.categories.size(); ++i) {
+        double sum = 0;
+        for (const Set &s : spec.sets) {
+            const double v = i < s.values.size() ? s.values[i] : 0;
+            sum = spec.stacked ? sum + v : qMax(sum, v);
+        }
+        largest = qMax(largest, sum);
+    }
+
+    auto *chart = new QChart;
+    chart->setTitle(spec.title);
+    chart->addSeries(series);
+    chart->legend()->setVisible(spec.sets.size() > 1);
+    auto *categories = new QBarCategoryAxis;
+    categories->append(shownCategories);
+    auto *values = new QValueAxis;
+    values->setLabelFormat(spec.money ? QStringLiteral("%.0f €") : QStringLiteral("%.0f"));
+    const int top = qMax(1, int(std::ceil(largest)));
+    values->setRange(0, top);
+    if (!spec.money && top <= 10)
+        values->setTickCount(top + 1); // whole numbers only
+    else
+        values->applyNiceNumbers();
+    // Names are cut when wider or taller than their band: a smaller font leaves room for more.
+    QFont font = categories->labelsFont();
+    font.setPointSizeF(qMin(font.pointSizeF(), 8.0));
+    categories->setLabelsFont(font);
+    if (spec.horizontal) {
+        chart->addAxis(categories, Qt::AlignLeft);
+        chart->addAxis(values, Qt::AlignBottom);
+    } else {
+        chart->addAxis(categories, Qt::AlignBottom);
+        chart->addAxis(values, Qt::AlignLeft);
+    }
+    series->attachAxis(categories);
+    series->attachAxis(values);
+    return viewOf(chart, spec.objectName, parent);
+}
+
+QWidget *pieChart(const PieSpec &spec, QWidget *parent)
+{
+    bool any = false;
+    for (double v : spec.values)
+        any = any || v > 0;
+    if (!any)
+        return noData(parent);
+    auto *series = new QPieSeries;
+    series->setPieSize(0.6); // room for the labels
+    for (int i = 0; i < spec.labels.size() && i < spec.values.size(); ++i) {
+        QPieSlice *slice = series->append(spec.labels[i], spec.values[i]);
+        const QString text = spec.labels[i] + QStringLiteral(" : ") + valueText(spec.values[i], spec.money, QString());
+        QObject::connect(slice, &QPieSlice::hovered, slice, [slice, text](bool on) {
+            slice->setExploded(on);
+            if (on)
+                QToolTip::showText(QCursor::pos(), text);
+            else
+                QToolTip::hideText();
+        });
+        if (spec.clicked) {
+            const auto clicked = spec.clicked;
+            QObject::connect(slice, &QPieSlice::clicked, slice, [clicked, i] { clicked(i); });
+        }
+    }
+    auto *chart = new QChart;
+    chart->setTitle(spec.title);
+    chart->addSeries(series);
+    QChartView *view = viewOf(chart, spec.objectName, parent);
+    // Slice labels follow the theme just applied: set them after it.
+    const auto slices = series->slices();
+    for (QPieSlice *slice : slices) {
+        slice->setLabelBrush(parent ? parent->palette().brush(QPalette::WindowText) : QBrush(Qt::black));
+        slice->setLabelVisible(slice->percentage() > 0.02);
+    }
+    return view;
+}
+
+QTableView *table(const QStringList &headers, const QVector<QStringList> &rows, QWidget *parent)
+{
+    auto *view = new QTableView(parent);
+    view->setModel(new FigureModel(headers, rows, view));
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->verticalHeader()->hide();
+    view->horizontalHeader()->setStretchLastSection(true);
+    view->setWordWrap(false);
+    // Sized on the first rows: a long table is not measured row by row.
+    view->resizeColumnsToContents();
+    return view;
+}
+
+bool exportPicture(QWidget *widget, const QString &path, QString *error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    bool drawn = false;
+    if (path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
+        QPdfWriter pdf(&file);
+        pdf.setCreator(QStringLiteral("Vorelis"));
+        pdf.setTitle(widget->windowTitle().isEmpty() ? QStringLiteral("Statistiques de la collection")
+                                                     : widget->windowTitle());
+        pdf.setResolution(72);
+        const bool landscape = widget->width() >= widget->height();
+        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
+                                      landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                      QMarginsF(28, 28, 28, 28), QPageLayout::Point));
+        QPainter painter;
+        if (painter.begin(&pdf)) {
+            // The widget's picture scaled to fit the page, keeping its proportions.
+            const QRect page = pdf.pageLayout().paintRectPixels(pdf.resolution());
+            const double scale = qMin(double(page.width()) / widget->width(), double(page.height()) / widget->height());
+            painter.scale(scale, scale);
+            widget->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren | QWidget::DrawWindowBackground);
+            drawn = painter.end();
+        }
+    } else {
+        drawn = widget->grab().save(&file, "PNG");
+    }
+    // A failed last write may not show in commit(): flush first and check it.
+    if (!drawn || !file.flush() || file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace FigureCharts
