@@ -372,7 +372,12 @@ SearchIndex &SearchIndex::instance()
     return index;
 }
 
-SearchIndex::SearchIndex() = default;
+SearchIndex::SearchIndex()
+{
+    // A build still running when the application goes is stopped while Qt is still there.
+    if (QCoreApplication::instance())
+        connect(QCoreApplication::instance(), &QObject::destroyed, this, [this] { closing(); });
+}
 
 SearchIndex::~SearchIndex()
 {

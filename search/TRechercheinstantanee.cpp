@@ -250,7 +250,6 @@ TRechercheinstantanee::TRechercheinstantanee(QWidget *parent) : QDialog(parent)
     m_field = new QLineEdit(this);
     m_field->setObjectName(QStringLiteral("champRecherche"));
     m_field->setPlaceholderText(QStringLiteral("Rechercher dans toute la collection"));
-    m_field->setClearButtonEnabled(true);
     m_field->installEventFilter(this);
 
     m_model = new InstantResultModel(this);
