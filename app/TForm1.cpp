@@ -10,6 +10,7 @@
 #include "common/ModalGuard.h"
 #include "common/StoreMessages.h"
 #include "resources/Resources.h"
+#include "search/SearchIndex.h"
 #include "store/CollectionCopy.h"
 #include "store/CollectionStore.h"
 #include "store/Schema.h"
@@ -62,7 +63,9 @@ const QVector<MenuSpec> &menuTable()
           {"actQuitter", "Quitter"}}},
         {"menuRecherche",
          "Recherche",
-         {{"actRechercheBalise", "Recherche par balise"},
+         {{"actRechercheInstantanee", "Recherche instantanée"},
+          {"-", ""},
+          {"actRechercheBalise", "Recherche par balise"},
           {"actRechercheMotCle", "Recherche par mot-clé"},
           {"actRechercheTechnique", "Recherche par technique"},
           {"actRechercheAuteur", "Recherche par auteur ou créateur"},
@@ -251,6 +254,7 @@ void TForm1::buildMenu()
         }
     }
     action(QStringLiteral("actImportMasse"))->setVisible(false);
+    action(QStringLiteral("actRechercheInstantanee"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
 }
 
 QAction *TForm1::action(const QString &objectName) const
@@ -280,6 +284,7 @@ void TForm1::setCollectionState(bool open, const QString &name)
     action(QStringLiteral("actEnregistrerCopie"))->setEnabled(open);
     action(QStringLiteral("actExporterXml"))->setEnabled(open);
     action(QStringLiteral("actImporterXml"))->setEnabled(open);
+    action(QStringLiteral("actRechercheInstantanee"))->setEnabled(open);
     for (const char *m : CollectionMenus)
         menu(QString::fromLatin1(m))->menuAction()->setEnabled(open);
     setWindowTitle(open ? titleFor(name) : QStringLiteral("Vorelis"));
@@ -330,6 +335,7 @@ bool TForm1::CreateCollection(const QString &path, const QString &name)
     }
     DatabasePath = folderOf(QDir::toNativeSeparators(path));
     DatabaseFile = path;
+    SearchIndex::instance().attach(m_collection.database(), path);
     setCollectionState(true, name);
     return true;
 }
@@ -412,6 +418,7 @@ void TForm1::OpenCollectionFile(const QString &path)
             return;
         }
     }
+    SearchIndex::instance().attach(m_collection.database(), path);
     m_collection.markUnchanged();
     setCollectionState(true, identity.name);
 }
@@ -420,12 +427,14 @@ void TForm1::CloseCollection()
 {
     m_collection.query().finish();
     m_collection.commit();
+    SearchIndex::instance().closing();
     QVector<TOptimizedatabase::Step> steps;
     if (m_collection.needsCompaction())
         steps << Optimizedatabase->compaction();
     Optimizedatabase->run(QStringLiteral("Fermeture de la base Vorelis"),
                           QStringLiteral("Fermeture et optimisation de la base de données en cours ..."), steps);
     m_collection.close();
+    SearchIndex::instance().closed(DatabaseFile);
     setCollectionState(false);
     DatabaseFile.clear();
     Form2->reset();

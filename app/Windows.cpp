@@ -83,6 +83,7 @@ void wireMenus()
     wire("actTesterEnchainement", Testerenchainement);
     wireList("actFichesTechniques", GestionFichesTechniques, ListWindow::LeftSearch::Cleared);
     wire("actChecklist", Genererchecklist);
+    wire("actRechercheInstantanee", Rechercheinstantanee);
     wire("actRechercheBalise", Rechercheparbalise);
     wire("actRechercheMotCle", Recherchemotscles);
     wire("actRechercheTechnique", Recherchepartechnique);
@@ -145,6 +146,19 @@ void wireOpeners()
     ResultOpener::setEditor(ResultKinds::Documentation, [] { return Editionmedia; });
     ResultOpener::setEditor(ResultKinds::Routine, [] { return Editiontour; });
     ResultOpener::setEditor(ResultKinds::WebLink, [] { return Editionlien; });
+    // The instant search also finds the records these editors show, and the named lists.
+    ResultOpener::setEditor(ResultKinds::Sequence, [] { return Editionenchainement; });
+    ResultOpener::setEditor(ResultKinds::Sheet, [] { return Editionfichetechnique; });
+    ResultOpener::setEditor(ResultKinds::Technique, [] { return Editiontechnique; });
+    ResultOpener::setEditor(ResultKinds::Contact, [] { return Editioncontact; });
+    ResultOpener::setEditor(ResultKinds::Supplier, [] { return Editfournisseur; });
+    // A tag, an author or a storage place shows in its list, searched for by its name.
+    const auto inList = [](ListWindow *list) {
+        return [list](qint64, const QString &name) { list->openSearching(name); };
+    };
+    TRechercheinstantanee::setRecordViewer(SearchIndex::Tag, inList(Gestioncategories));
+    TRechercheinstantanee::setRecordViewer(SearchIndex::Author, inList(Gestionauteurs));
+    TRechercheinstantanee::setRecordViewer(SearchIndex::StoragePlace, inList(Form4));
 }
 
 // After a save, the list of the record's kind is listed again.

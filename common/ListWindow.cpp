@@ -93,6 +93,11 @@ bool ListWindow::openList(LeftSearch search)
     });
 }
 
+bool ListWindow::openSearching(const QString &filter)
+{
+    return ModalGuard::run(this, [this, filter] { SearchFilter = filter; });
+}
+
 void ListWindow::reloadSelecting(int row)
 {
     {

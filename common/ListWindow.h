@@ -36,6 +36,8 @@ public:
     enum class LeftSearch { Kept, Cleared };
     // Shows the list modally, unless it is already showing (false, nothing changed).
     bool openList(LeftSearch search = LeftSearch::Kept);
+    // The same, listing only what `filter` finds, as if the user had searched for it.
+    bool openSearching(const QString &filter);
 
     // The current search text; empty for the whole table.
     const QString &searchFilter() const { return SearchFilter; }

@@ -7,6 +7,8 @@
 namespace ResultKinds {
 
 enum Kind { None = 0, Equipment = 1, Documentation = 2, Routine = 3, WebLink = 4 };
+// Kinds that only the instant search lists: their rows carry no kind text.
+enum OtherKind { Sequence = 5, Sheet, Technique, Contact, Supplier };
 
 inline QString text(int kind)
 {

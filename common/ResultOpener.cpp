@@ -28,6 +28,11 @@ bool hasEditor(int kind)
     return editors().contains(kind);
 }
 
+std::function<EditorContract *()> editor(int kind)
+{
+    return editors().value(kind);
+}
+
 void openRows(RecordGrid *grid, int idColumn, int typeColumn, ::EditorMode mode)
 {
     // The row is followed here rather than read back from the selection: a row whose name is

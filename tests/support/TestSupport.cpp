@@ -12,6 +12,7 @@
 #include "common/ListWindow.h"
 #include "common/RecordGrid.h"
 #include "common/Trecherchesql.h"
+#include "search/SearchIndex.h"
 #include "store/CollectionStore.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QUuid>
 #include <QtTest>
@@ -40,6 +42,9 @@ void initGui()
     Desktop::Testing::enable();
     UpdateChecker::Testing::setDisabled(true);
     TOptimizedatabase::Testing::setDelays(0, 0);
+    // The search caches of the collections the tests open go with the run, not to the user's folder.
+    static QTemporaryDir searchCaches;
+    SearchIndex::instance().setCacheFolder(searchCaches.path());
 }
 
 void createWindows()
