@@ -199,26 +199,15 @@ QSqlDatabase RecordEditor::db()
     return Session::current().database();
 }
 
-namespace {
-// A line edit typed into, not a look-up field (which shows a name) nor an amount.
-bool isTextField(QWidget *control)
+void RecordEditor::addBinding(std::unique_ptr<FieldBinding> binding, const QString &column)
 {
-    return qobject_cast<QLineEdit *>(control) && !qobject_cast<LookupField *>(control) &&
-           !qobject_cast<AmountField *>(control);
-}
-} // namespace
-
-void RecordEditor::bind(QWidget *control, const QString &column)
-{
-    if (column.isEmpty() || !m_spec.kind)
-        return;
-    const RecordKind::Column *c = m_spec.kind->column(column);
-    Q_ASSERT_X(c, "RecordEditor::bind", "no such column");
-    if (!c)
-        return;
-    m_bound.append({control, *c});
-    if (isTextField(control) && c->limit > 0)
-        static_cast<QLineEdit *>(control)->setMaxLength(c->limit);
+    if (!column.isEmpty() && m_spec.kind) {
+        const RecordKind::Column *c = m_spec.kind->column(column);
+        Q_ASSERT_X(c, "RecordEditor::addBinding", "no such column");
+        if (c)
+            binding->setColumn(*c);
+    }
+    m_bindings.push_back(std::move(binding));
 }
 
 void RecordEditor::setNameField(QLineEdit *field)
@@ -230,31 +219,30 @@ void RecordEditor::setNameField(QLineEdit *field)
 
 void RecordEditor::addTextField(QLineEdit *field, const QString &column)
 {
-    m_texts << field;
-    bind(field, column);
+    addBinding(Binding::text(field), column);
+}
+
+void RecordEditor::addTextField(AmountField *field, const QString &column)
+{
+    addBinding(Binding::amount(field), column);
 }
 
 void RecordEditor::addCheckBox(QCheckBox *box, const QString &column)
 {
-    m_boxes << box;
-    bind(box, column);
+    addBinding(Binding::check(box), column);
 }
 
 void RecordEditor::addLongText(QPlainTextEdit *text, const QString &column)
 {
-    m_longTexts << text;
-    bind(text, column);
+    addBinding(Binding::longText(text), column);
 }
 
 void RecordEditor::addLookup(LookupField *field, const QString &column, QToolButton *clearButton,
                              QToolButton *cardButton)
 {
-    m_lookups << field;
-    bind(field, column);
-    if (clearButton) {
+    addBinding(Binding::lookup(field, clearButton), column);
+    if (clearButton)
         connect(clearButton, &QToolButton::clicked, field, &LookupField::clearChoice);
-        m_editButtons << clearButton;
-    }
     if (cardButton)
         connect(cardButton, &QToolButton::clicked, field, &LookupField::openCard);
 }
@@ -264,10 +252,10 @@ void RecordEditor::addLinkGrid(LinkGrid *grid, QToolButton *addButton, QToolButt
     m_grids << grid;
     if (alwaysSaved)
         m_alwaysSaved << grid;
+    addBinding(Binding::linkGrid(grid, addButton, removeButton));
     connect(grid, &LinkGrid::linksChanged, this, [this] { LinksChanged = true; });
     connect(addButton, &QToolButton::clicked, grid, &LinkGrid::add);
     connect(removeButton, &QToolButton::clicked, grid, &LinkGrid::removeSelected);
-    m_editButtons << addButton << removeButton;
 }
 
 PictureArea *RecordEditor::pictureSlot(QWidget *parent, const QString &hint)
@@ -283,13 +271,12 @@ PictureArea *RecordEditor::pictureSlot(QWidget *parent, const QString &hint)
 void RecordEditor::setPictureArea(PictureArea *area, const QString &column)
 {
     m_picture = area;
-    bind(area, column);
+    addBinding(Binding::picture(area), column);
 }
 
 void RecordEditor::addPathField(PathField *field, const QString &column)
 {
-    m_paths << field;
-    bind(field, column);
+    addBinding(Binding::path(field), column);
 }
 
 void RecordEditor::addWebSearch(QToolButton *button, const std::function<QString()> &text)
@@ -322,7 +309,7 @@ void RecordEditor::updateValidate()
 {
     // "Retour" stays usable whatever a read-only record holds.
     if (EditorMode != ModeView)
-        m_validate->setEnabled(acceptable());
+        m_validate->setEnabled(!m_readFailed && acceptable());
 }
 
 void RecordEditor::showStorageInfo(const LookupField *storage) const
@@ -376,35 +363,11 @@ void RecordEditor::applyMode()
     }
 
     // Everything starts empty, so that a record that cannot be read shows nothing of the last one.
-    for (QLineEdit *t : qAsConst(m_texts)) {
-        t->clear();
-        t->setReadOnly(view);
-    }
-    for (QCheckBox *b : qAsConst(m_boxes)) {
-        b->setChecked(false);
-        b->setEnabled(!view);
-    }
-    for (QPlainTextEdit *t : qAsConst(m_longTexts)) {
-        t->clear();
-        t->setReadOnly(view);
-    }
-    for (LookupField *l : qAsConst(m_lookups)) {
-        l->setViewOnly(view);
-        l->setId(0);
-    }
-    for (LinkGrid *g : qAsConst(m_grids)) {
-        g->setViewOnly(view);
-        g->clearRows();
-    }
-    for (QToolButton *b : qAsConst(m_editButtons))
-        b->setEnabled(!view);
-    for (PathField *p : qAsConst(m_paths)) {
-        p->setStoredValue(QString());
-        p->setReadOnly(view);
-    }
-    if (m_picture) {
-        m_picture->setEditorMode(EditorMode);
-        m_picture->showPlaceholder();
+    ++m_showing;
+    m_readFailed = false;
+    for (const auto &b : m_bindings) {
+        b->reset();
+        b->setReadOnly(view);
     }
 
     m_cancel->setVisible(!view);
@@ -415,16 +378,15 @@ void RecordEditor::applyMode()
         HasPrevious = HasNext = false;
         startNew();
     } else {
-        bool linksRead = true;
+        bool read = loadRecord();
         for (LinkGrid *g : qAsConst(m_grids))
-            linksRead = g->load(RecordId) && linksRead;
-        loadRecord();
-        if (!linksRead)
-            Dialogs::errorReport(StoreMessages::lastFailure());
+            read = read && g->load(RecordId);
+        if (!read) {
+            readFailed();
+            return;
+        }
     }
     m_validate->setEnabled(EditorMode != ModeNew);
-    for (LookupField *l : qAsConst(m_lookups))
-        l->refreshName();
     if (m_previous) {
         m_previous->setVisible(HasPrevious);
         m_previous->setEnabled(HasPrevious);
@@ -435,10 +397,35 @@ void RecordEditor::applyMode()
         if (w)
             w->hide();
     afterShowing();
+    for (const auto &b : m_bindings)
+        b->settle();
     if (m_name) {
         m_name->setFocus();
         m_name->setCursorPosition(0);
     }
+}
+
+void RecordEditor::readFailed()
+{
+    // Whatever was shown is not the record: nothing can be saved over it.
+    m_readFailed = true;
+    for (const auto &b : m_bindings)
+        b->setReadOnly(true);
+    m_validate->setEnabled(false);
+    if (m_previous) {
+        m_previous->hide();
+        m_next->hide();
+    }
+    Dialogs::errorReport(StoreMessages::lastFailure());
+    // Closed once exec() runs its loop; a later showing keeps its own.
+    const int showing = m_showing;
+    QMetaObject::invokeMethod(
+        this,
+        [this, showing] {
+            if (showing == m_showing && isVisible())
+                reject();
+        },
+        Qt::QueuedConnection);
 }
 
 void RecordEditor::Previous()
@@ -477,8 +464,12 @@ bool RecordEditor::Validate()
 bool RecordEditor::saveInPlace()
 {
     // What the enabling rule refuses is refused here too, whoever asks.
-    if (EditorMode == ModeView || !m_validate->isEnabled())
+    if (EditorMode == ModeView || m_readFailed || !m_validate->isEnabled())
         return false;
+    // Ahead of the tidying below, which is not the user's doing.
+    m_recordEdited = LinksChanged;
+    for (const auto &b : m_bindings)
+        m_recordEdited = b->noteEdit() || m_recordEdited;
     if (m_name) {
         const QString name = FieldRules::trimName(m_name->text());
         if (m_name->text() != name)
@@ -504,6 +495,10 @@ bool RecordEditor::saveInPlace()
     case RecordKind::SaveResult::Saved:
         break;
     }
+    // An editor that stays open goes on from what is stored now.
+    for (const auto &b : m_bindings)
+        if (b->column())
+            b->remember(m_written.value(b->column()->name));
     emit saved(RecordId, wasNew);
     return true;
 }
@@ -530,49 +525,24 @@ void RecordEditor::startNew()
         if (RecordId == 0)
             Dialogs::errorReport(StoreMessages::lastFailure());
     }
-    // The limits a longer stored text widened come back.
-    for (const auto &b : qAsConst(m_bound))
-        if (isTextField(b.first))
-            FieldActions::showStoredText(static_cast<QLineEdit *>(b.first), QString(), b.second.limit);
 }
 
-void RecordEditor::loadRecord()
+bool RecordEditor::loadRecord()
 {
     if (!m_spec.kind)
-        return;
+        return true;
     RecordKind::Values values;
     bool failed = false;
-    if (!RecordKind::read(db(), *m_spec.kind, RecordId, &values, &failed)) {
-        if (failed)
-            Dialogs::errorReport(StoreMessages::lastFailure());
-        return;
+    if (!RecordKind::read(db(), *m_spec.kind, RecordId, &values, &failed))
+        return !failed;
+    for (bool last : {false, true}) {
+        for (const auto &b : m_bindings)
+            if (b->column() && b->showsLast() == last)
+                b->showStored(values.value(b->column()->name));
+        if (!last)
+            showValues(values);
     }
-    PictureArea *picture = nullptr;
-    QByteArray pictureBytes;
-    for (const auto &b : qAsConst(m_bound)) {
-        const QVariant value = values.value(b.second.name);
-        if (auto *lookup = qobject_cast<LookupField *>(b.first)) {
-            lookup->setId(value.toLongLong());
-        } else if (auto *amount = qobject_cast<AmountField *>(b.first)) {
-            amount->showStored(value.toString());
-        } else if (auto *line = qobject_cast<QLineEdit *>(b.first)) {
-            FieldActions::showStoredText(line, value.toString(), b.second.limit);
-            line->setCursorPosition(0);
-        } else if (auto *box = qobject_cast<QCheckBox *>(b.first)) {
-            box->setChecked(FieldRules::flagIsSet(value));
-        } else if (auto *text = qobject_cast<QPlainTextEdit *>(b.first)) {
-            text->setPlainText(value.toString());
-        } else if (auto *path = qobject_cast<PathField *>(b.first)) {
-            path->setStoredValue(value.toString());
-        } else if (auto *area = qobject_cast<PictureArea *>(b.first)) {
-            picture = area;
-            pictureBytes = value.toByteArray();
-        }
-    }
-    showValues(values);
-    // Last, so that a picture that cannot be read is reported over a record already shown.
-    if (picture)
-        picture->setPictureBytes(pictureBytes);
+    return true;
 }
 
 RecordKind::SaveResult RecordEditor::saveRecord()
@@ -580,24 +550,11 @@ RecordKind::SaveResult RecordEditor::saveRecord()
     if (!m_spec.kind)
         return RecordKind::SaveResult::Failed;
     RecordKind::Values values;
-    for (const auto &b : qAsConst(m_bound)) {
-        QVariant value;
-        if (auto *lookup = qobject_cast<LookupField *>(b.first))
-            value = lookup->id();
-        else if (auto *line = qobject_cast<QLineEdit *>(b.first))
-            value = line->text();
-        else if (auto *box = qobject_cast<QCheckBox *>(b.first))
-            value = box->isChecked();
-        else if (auto *text = qobject_cast<QPlainTextEdit *>(b.first))
-            value = text->toPlainText();
-        else if (auto *path = qobject_cast<PathField *>(b.first))
-            value = path->storedValue();
-        else if (auto *area = qobject_cast<PictureArea *>(b.first))
-            // The stored bytes stay as they are unless the user chose another picture.
-            value = area->pictureBytes();
-        values.insert(b.second.name, value);
-    }
+    for (const auto &b : m_bindings)
+        if (b->column())
+            values.insert(b->column()->name, b->value(m_recordEdited));
     addValues(values);
+    m_written = values;
     return RecordKind::save(db(), *m_spec.kind, EditorMode == ModeNew, RecordId, values);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/EditorContract.h"
+#include "common/FieldBinding.h"
 #include "common/RecordKind.h"
 
 #include <QDialog>
@@ -13,7 +14,10 @@
 
 #include <functional>
 #include <initializer_list>
+#include <memory>
+#include <vector>
 
+class AmountField;
 class LinkGrid;
 class QHBoxLayout;
 class LookupField;
@@ -61,7 +65,8 @@ Qt::WindowFlags fixedDialogFlags();
 // "Valider" (and each step button, which first asks for the step) trims the name, refuses an
 // empty or taken one while keeping everything typed, writes the record and its links together,
 // and closes. A control registered for a column of the record kind is read from and written to
-// that column; each editor supplies its layout and what differs.
+// that column, through its FieldBinding; each editor supplies its layout and what differs. A
+// record that cannot be read is reported once and the editor closes without writing anything.
 class RecordEditor : public QDialog, public SteppingEditorContract
 {
     Q_OBJECT
@@ -120,10 +125,13 @@ signals:
 protected:
     RecordEditor(const RecordEditorSpec &spec, QWidget *parent);
 
-    // The controls the modes act on, each shown from and written to `column` when one is named.
+    // The controls the modes act on, each shown from and written to `column` when one is named
+    // (see FieldBinding: what the user leaves untouched is written back as it was read).
     // A text field takes its column's limit; an AmountField shows its stored value normalised.
+    void addBinding(std::unique_ptr<FieldBinding> binding, const QString &column = QString());
     void setNameField(QLineEdit *field);
     void addTextField(QLineEdit *field, const QString &column = QString());
+    void addTextField(AmountField *field, const QString &column = QString());
     void addCheckBox(QCheckBox *box, const QString &column = QString());
     void addLongText(QPlainTextEdit *text, const QString &column = QString());
     void addLookup(LookupField *field, const QString &column, QToolButton *clearButton = nullptr,
@@ -147,12 +155,15 @@ protected:
     // ModeNew: choose RecordId (when the editor chooses ids), set the defaults.
     virtual void startNew();
     // ModeEdit, ModeView: show the record RecordId (its link lists are loaded by the pattern).
-    virtual void loadRecord();
+    // False when it could not be read (the failure noted for the report): the editor then
+    // reports it and closes, so that nothing half-shown can be saved over the record.
+    virtual bool loadRecord();
     // Writes the record: INSERT in ModeNew, UPDATE in ModeEdit (after the duplicate test).
     virtual RecordKind::SaveResult saveRecord();
     // After the mode has been applied and the record shown.
     virtual void afterShowing() {}
     // Values not held by a registered control: shown after a read, added before a write.
+    // (A binding keeps an untouched value as stored; these do not.)
     virtual void showValues(const RecordKind::Values &) {}
     virtual void addValues(RecordKind::Values &) const {}
     // The enabling rule of "Valider" outside ModeView: by default a name.
@@ -178,8 +189,8 @@ protected:
 
 private:
     void applyMode();
+    void readFailed();
     RecordKind::SaveResult write();
-    void bind(QWidget *control, const QString &column);
     void refuse();
 
     RecordEditorSpec m_spec;
@@ -197,15 +208,16 @@ private:
     PictureArea *m_picture = nullptr;
     WebSearchMenu *m_webSearch = nullptr;
     bool m_webSearchUsed = false;
-    QVector<QLineEdit *> m_texts;
-    QVector<QCheckBox *> m_boxes;
-    QVector<QPlainTextEdit *> m_longTexts;
-    QVector<LookupField *> m_lookups;
+    // Every control the modes act on, in the order registered; some write a column.
+    std::vector<std::unique_ptr<FieldBinding>> m_bindings;
     QVector<LinkGrid *> m_grids;
-    QVector<PathField *> m_paths;
     QVector<LinkGrid *> m_alwaysSaved;
-    QVector<QToolButton *> m_editButtons; // clear, add and remove buttons: nothing to do in ModeView
     QVector<QPointer<QWidget>> m_hiddenOnce;
-    // Controls bound to columns, in the order they were registered.
-    QVector<QPair<QWidget *, RecordKind::Column>> m_bound;
+    // The user changed something since the record was shown (noted before a save).
+    bool m_recordEdited = false;
+    RecordKind::Values m_written; // by the last save
+
+    // The record could not be read at this showing: nothing can be saved, the editor closes.
+    bool m_readFailed = false;
+    int m_showing = 0;
 };

@@ -7,7 +7,6 @@
 #include "common/LookupField.h"
 #include "common/RecordGrid.h"
 #include "common/SelectionDialog.h"
-#include "common/StoreMessages.h"
 #include "common/Trecherchesql.h"
 #include "routines/Sequences.h"
 #include "routines/Teditiontour.h"
@@ -149,13 +148,13 @@ void TEditionenchainement::startNew()
     m_routines->clearRows();
 }
 
-void TEditionenchainement::loadRecord()
+bool TEditionenchainement::loadRecord()
 {
     m_routines->clearRows();
-    RecordEditor::loadRecord();
     QVector<Sequences::Routine> rows;
-    if (!Sequences::routines(db(), RecordId, &rows))
-        Dialogs::errorReport(StoreMessages::lastFailure());
+    // Without its routines the sequence cannot be saved: a save would drop them.
+    if (!RecordEditor::loadRecord() || !Sequences::routines(db(), RecordId, &rows))
+        return false;
     QStringList ids;
     QVector<QStringList> rest;
     ids.reserve(rows.size());
@@ -166,6 +165,7 @@ void TEditionenchainement::loadRecord()
         rest << QStringList{rows[i].name, rows[i].creator, rows[i].duration, QString::number(i + 1)};
     }
     m_routines->setRows(ids, rest);
+    return true;
 }
 
 void TEditionenchainement::afterShowing()

@@ -38,7 +38,7 @@ public:
 
 protected:
     void startNew() override;
-    void loadRecord() override;
+    bool loadRecord() override;
     RecordKind::SaveResult saveRecord() override;
     void afterShowing() override;
 

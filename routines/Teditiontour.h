@@ -2,8 +2,6 @@
 
 #include "common/RecordEditor.h"
 
-#include <QTime>
-
 class LinkGrid;
 class LookupField;
 class PathField;
@@ -59,9 +57,6 @@ public:
 
 protected:
     void startNew() override;
-    void showValues(const RecordKind::Values &values) override;
-    void addValues(RecordKind::Values &values) const override;
-    void afterShowing() override;
     void hideEvent(QHideEvent *event) override;
 
 private:
@@ -94,10 +89,6 @@ private:
     LinkGrid *m_techniques = nullptr;
     LinkGrid *m_audiences = nullptr;
     QPushButton *m_rtf = nullptr;
-    // The duration as stored, and the time shown for it: a stored text that is not a time is
-    // written back unchanged unless the user changes the time.
-    QString m_storedDuration;
-    QTime m_shownDuration;
 };
 
 // The one instance, created at start-up.

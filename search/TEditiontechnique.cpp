@@ -119,6 +119,13 @@ TEditiontechnique::TEditiontechnique(QWidget *parent) : RecordEditor(spec(), par
 
     setNameField(m_name);
     addLongText(m_description, QStringLiteral("description"));
+    // The creator's id is held here; the field shows the name.
+    Binding::Held creator;
+    creator.clear = [this] { m_creatorId = 0; };
+    creator.setReadOnly = [this](bool readOnly) { m_clearCreator->setEnabled(!readOnly); };
+    creator.show = [this](const QVariant &stored) { m_creatorId = stored.toLongLong(); };
+    creator.value = [this] { return QVariant(m_creatorId); };
+    addBinding(Binding::held(creator), CreatorColumn);
     connect(m_documentation, &RecordGrid::rowActivated, this,
             [this] { linkedActivated(m_documentation, OpenDocumentation); });
     connect(m_routines, &RecordGrid::rowActivated, this, [this] { linkedActivated(m_routines, OpenRoutine); });
@@ -139,28 +146,6 @@ bool TEditiontechnique::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void TEditiontechnique::startNew()
-{
-    RecordEditor::startNew();
-    m_creatorId = 0;
-}
-
-void TEditiontechnique::loadRecord()
-{
-    m_creatorId = 0;
-    RecordEditor::loadRecord();
-}
-
-void TEditiontechnique::showValues(const RecordKind::Values &values)
-{
-    m_creatorId = values.value(CreatorColumn).toLongLong();
-}
-
-void TEditiontechnique::addValues(RecordKind::Values &values) const
-{
-    values.insert(CreatorColumn, m_creatorId);
 }
 
 void TEditiontechnique::afterShowing()

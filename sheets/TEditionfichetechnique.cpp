@@ -1,7 +1,9 @@
 #include "sheets/TEditionfichetechnique.h"
 
 #include "common/Dialogs.h"
+#include "common/FieldActions.h"
 #include "common/PictureArea.h"
+#include "common/StoreMessages.h"
 #include "sheets/SheetPdf.h"
 
 #include <QFrame>
@@ -46,9 +48,16 @@ QTimeEdit *timeField(QWidget *parent, const QString &objectName)
     return t;
 }
 
-QTime storedTime(const QVariant &value)
+// A stored time as the field shows it; `exact` when the field writes it back unchanged.
+QTime storedTime(const QVariant &value, bool *exact)
 {
-    const QTime t = QTime::fromString(value.toString(), TimeFormat);
+    const QString text = value.toString();
+    QTime t = QTime::fromString(text, TimeFormat);
+    *exact = t.isValid() && t.toString(TimeFormat) == text && !value.isNull();
+    // The closest reading of a looser form ("1:05:30", "00:45").
+    for (const char *loose : {"H:m:s", "H:m"})
+        if (!t.isValid())
+            t = QTime::fromString(text.trimmed(), QLatin1String(loose));
     return t.isValid() ? t : QTime(0, 0);
 }
 
@@ -87,6 +96,11 @@ TEditionfichetechnique::TEditionfichetechnique(QWidget *parent) : RecordEditor(s
         CueStored = true;
         m_cueId = m_savedCueId;
     });
+    const QTimeEdit *times[] = {m_duration, m_setUp, m_strike};
+    for (int i = 0; i < 3; ++i)
+        connect(times[i], &QTimeEdit::timeChanged, this, [this, i] { m_timeKept[i] = false; });
+    for (QRadioButton *type : m_types)
+        connect(type, &QRadioButton::toggled, this, [this] { m_typeKept = false; });
 }
 
 QWidget *TEditionfichetechnique::generalPage()
@@ -254,29 +268,63 @@ QWidget *TEditionfichetechnique::cuePage()
     return c;
 }
 
+namespace {
+const char *const TimeColumns[] = {"duree_numero", "temps_installation", "temps_desinstallation"};
+}
+
 void TEditionfichetechnique::startNew()
 {
     RecordEditor::startNew();
+    // Above the ids that cue or music rows still name, so that a new sheet starts without any.
+    if (RecordId > 0) {
+        RecordId = Sheets::newSheetId(db());
+        if (RecordId == 0)
+            Dialogs::errorReport(StoreMessages::lastFailure());
+    }
     for (QTimeEdit *t : {m_duration, m_setUp, m_strike})
         t->setTime(QTime(0, 0));
     m_types[0]->setChecked(true);
+    for (bool &kept : m_timeKept)
+        kept = false;
+    m_typeKept = false;
+}
+
+void TEditionfichetechnique::loadRecord()
+{
+    // Nothing of the previous record is kept, even when this one cannot be read.
+    for (bool &kept : m_timeKept)
+        kept = false;
+    m_typeKept = false;
+    RecordEditor::loadRecord();
 }
 
 void TEditionfichetechnique::showValues(const RecordKind::Values &values)
 {
-    m_duration->setTime(storedTime(values.value(QStringLiteral("duree_numero"))));
-    m_setUp->setTime(storedTime(values.value(QStringLiteral("temps_installation"))));
-    m_strike->setTime(storedTime(values.value(QStringLiteral("temps_desinstallation"))));
-    const int type = values.value(QStringLiteral("type_numero")).toInt();
+    QTimeEdit *times[] = {m_duration, m_setUp, m_strike};
+    for (int i = 0; i < 3; ++i) {
+        const QVariant stored = values.value(QLatin1String(TimeColumns[i]));
+        bool exact = false;
+        times[i]->setTime(storedTime(stored, &exact));
+        m_keptTimes[i] = stored;
+        m_timeKept[i] = !exact;
+    }
+    const QVariant storedType = values.value(QStringLiteral("type_numero"));
+    const int type = storedType.toInt();
     m_types[type == 2 ? 1 : type == 3 ? 2 : 0]->setChecked(true);
+    m_keptType = storedType;
+    m_typeKept = storedType.isNull() || storedType.toString() != QString::number(qBound(1, type, 3));
 }
 
 void TEditionfichetechnique::addValues(RecordKind::Values &values) const
 {
-    values.insert(QStringLiteral("duree_numero"), m_duration->time().toString(TimeFormat));
-    values.insert(QStringLiteral("temps_installation"), m_setUp->time().toString(TimeFormat));
-    values.insert(QStringLiteral("temps_desinstallation"), m_strike->time().toString(TimeFormat));
-    values.insert(QStringLiteral("type_numero"), m_types[1]->isChecked() ? 2 : m_types[2]->isChecked() ? 3 : 1);
+    const QTimeEdit *times[] = {m_duration, m_setUp, m_strike};
+    for (int i = 0; i < 3; ++i)
+        values.insert(QLatin1String(TimeColumns[i]),
+                      m_timeKept[i] ? m_keptTimes[i] : QVariant(times[i]->time().toString(TimeFormat)));
+    values.insert(QStringLiteral("type_numero"), m_typeKept ? m_keptType
+                                                            : QVariant(m_types[1]->isChecked()   ? 2
+                                                                       : m_types[2]->isChecked() ? 3
+                                                                                                 : 1));
 }
 
 void TEditionfichetechnique::afterShowing()
@@ -314,7 +362,8 @@ void TEditionfichetechnique::loadMusicAndFirstCue()
         const QSignalBlocker quiet(m_music);
         m_music->setRowCount(0);
         bool ok = true;
-        const QVector<QStringList> rows = Sheets::music(db(), RecordId, &ok);
+        const QVector<QStringList> rows =
+            EditorMode == ModeNew ? QVector<QStringList>() : Sheets::music(db(), RecordId, &ok);
         for (const QStringList &row : rows) {
             const int r = m_music->rowCount();
             m_music->insertRow(r);
@@ -323,7 +372,10 @@ void TEditionfichetechnique::loadMusicAndFirstCue()
         }
     }
     CurrentCue = 1;
-    const int stored = Sheets::cueCount(db(), RecordId);
+    // A session that ended between making room for a cue and storing it left a gap.
+    if (EditorMode != ModeNew)
+        Sheets::closeRankGaps(db(), RecordId);
+    const int stored = EditorMode == ModeNew ? 0 : Sheets::cueCount(db(), RecordId);
     if (stored < 1) {
         CueCount = 1;
         showNewCue();
@@ -335,10 +387,13 @@ void TEditionfichetechnique::loadMusicAndFirstCue()
 
 void TEditionfichetechnique::clearCuePage()
 {
-    m_cueName->clear();
+    FieldActions::showStoredText(m_cueName, QString(), Sheets::CueTitleLimit);
     m_event->clear();
     m_light->clear();
     m_sound->clear();
+    m_shownCue = Sheets::Cue();
+    for (QString &t : m_shownTexts)
+        t.clear();
 }
 
 void TEditionfichetechnique::showNewCue()
@@ -358,11 +413,16 @@ void TEditionfichetechnique::showCue()
     if (Sheets::cueAt(db(), RecordId, CurrentCue, &cue)) {
         CueStored = true;
         m_cueId = cue.id;
-        m_cueName->setText(cue.title);
+        // A longer stored name is shown and kept whole.
+        FieldActions::showStoredText(m_cueName, cue.title, Sheets::CueTitleLimit);
         m_cueName->setCursorPosition(0);
         m_event->setPlainText(cue.event);
         m_light->setPlainText(cue.light);
         m_sound->setPlainText(cue.sound);
+        m_shownCue = cue;
+        m_shownTexts[0] = m_event->toPlainText();
+        m_shownTexts[1] = m_light->toPlainText();
+        m_shownTexts[2] = m_sound->toPlainText();
         updateButtons();
         // Last, so that a picture that cannot be read is reported over a page already filled.
         m_cuePicture->setPictureBytes(cue.picture);
@@ -378,11 +438,19 @@ bool TEditionfichetechnique::writeCue(qint64 *id) const
 {
     Sheets::Cue cue;
     cue.id = CueStored ? m_cueId : 0;
-    cue.title = m_cueName->text();
+    // What the user typed is text, even when empty.
+    const auto typed = [](const QString &t) { return t.isNull() ? QStringLiteral("") : t; };
+    cue.title = typed(m_cueName->text());
     cue.picture = m_cuePicture->pictureBytes();
-    cue.event = m_event->toPlainText();
-    cue.light = m_light->toPlainText();
-    cue.sound = m_sound->toPlainText();
+    // The page turns line ends and some blanks into its own: untouched texts keep their stored form.
+    const bool shown = CueStored && m_shownCue.id == m_cueId && m_cueId > 0;
+    const auto text = [&](const QPlainTextEdit *edit, int i, const QString &stored) {
+        const QString now = typed(edit->toPlainText());
+        return shown && now == m_shownTexts[i] ? stored : now;
+    };
+    cue.event = text(m_event, 0, m_shownCue.event);
+    cue.light = text(m_light, 1, m_shownCue.light);
+    cue.sound = text(m_sound, 2, m_shownCue.sound);
     if (!Sheets::saveCue(db(), RecordId, CurrentCue, &cue))
         return false;
     *id = cue.id;
@@ -521,10 +589,19 @@ void TEditionfichetechnique::ExportPdf()
     SheetPdf::exportToFile(RecordId, path);
 }
 
+void TEditionfichetechnique::discardNewCue()
+{
+    // The cues after a new cue never stored come back down, leaving no gap.
+    if (!CueStored && CurrentCue < CueCount && !Sheets::shiftCuesAbove(db(), RecordId, CurrentCue, -1))
+        Dialogs::writeFailure();
+}
+
 void TEditionfichetechnique::reject()
 {
     // Cues stored while stepping through a sheet that was never saved go with it.
     if (EditorMode == ModeNew && RecordId > 0 && !Sheets::deleteCues(db(), RecordId))
         Dialogs::writeFailure();
+    else if (EditorMode != ModeNew)
+        discardNewCue();
     RecordEditor::reject();
 }

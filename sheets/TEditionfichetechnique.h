@@ -63,6 +63,7 @@ public:
 
 protected:
     void startNew() override;
+    void loadRecord() override;
     void showValues(const RecordKind::Values &values) override;
     void addValues(RecordKind::Values &values) const override;
     void afterShowing() override;
@@ -83,6 +84,7 @@ private:
     void clearCuePage();
     void updateButtons();
     QVector<QStringList> musicRows() const;
+    void discardNewCue();
 
     QLineEdit *m_title = nullptr;
     QTimeEdit *m_duration = nullptr;
@@ -107,6 +109,16 @@ private:
     QPushButton *m_pdf = nullptr;
     qint64 m_cueId = 0;
     qint64 m_savedCueId = 0; // the cue written by the save in progress
+    // The stored cue on the page, and its texts as the page shows them: a text the user did not
+    // edit is written back in its stored form.
+    Sheets::Cue m_shownCue;
+    QString m_shownTexts[3];
+    // A stored time or type the fields cannot show as stored ("1:05:30", NULL, 0): written back
+    // as it is unless the user edits that field. Null when the field's own value is written.
+    QVariant m_keptTimes[3];
+    bool m_timeKept[3] = {};
+    QVariant m_keptType;
+    bool m_typeKept = false;
 };
 
 // The one instance, created at start-up.

@@ -21,35 +21,10 @@
 using TestSupport::count;
 using TestSupport::exec;
 using TestSupport::insertNamed;
+using TestSupport::OtherWriter;
 using TestSupport::scalar;
 
 namespace {
-
-// Another program holding the collection's write lock for as long as it lives.
-class OtherWriter
-{
-public:
-    explicit OtherWriter(const QString &path) : m_name(QUuid::createUuid().toString())
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        db.setDatabaseName(path);
-        QVERIFY(db.open());
-        QSqlQuery q(db);
-        QVERIFY2(q.exec(QStringLiteral("BEGIN EXCLUSIVE")), qPrintable(q.lastError().text()));
-    }
-    ~OtherWriter()
-    {
-        {
-            QSqlDatabase db = QSqlDatabase::database(m_name, false);
-            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(m_name);
-    }
-
-private:
-    QString m_name;
-};
 
 QSqlDatabase db()
 {

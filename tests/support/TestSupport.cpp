@@ -23,6 +23,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTimer>
+#include <QUuid>
 #include <QtTest>
 
 #include <csignal>
@@ -168,6 +169,25 @@ void clickHeader(RecordGrid *grid, int column)
     QHeaderView *h = grid->horizontalHeader();
     QTest::mouseClick(h->viewport(), Qt::LeftButton, Qt::NoModifier,
                       QPoint(h->sectionViewportPosition(column) + 5, h->height() / 2));
+}
+
+OtherWriter::OtherWriter(const QString &path) : m_name(QUuid::createUuid().toString())
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+    db.setDatabaseName(path);
+    QVERIFY(db.open());
+    QSqlQuery q(db);
+    QVERIFY2(q.exec(QStringLiteral("BEGIN EXCLUSIVE")), qPrintable(q.lastError().text()));
+}
+
+OtherWriter::~OtherWriter()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_name);
 }
 
 FileSizeLimit::FileSizeLimit(qint64 bytes)

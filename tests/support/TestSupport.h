@@ -85,6 +85,20 @@ void pickNext(const QString &search, const std::function<void()> &inside = {});
 // The next showing of that dialog is cancelled.
 void cancelNext();
 
+// Another program holding the collection's write lock for as long as it lives (in the default
+// journal mode it also keeps readers out).
+class OtherWriter
+{
+public:
+    explicit OtherWriter(const QString &path);
+    ~OtherWriter();
+    OtherWriter(const OtherWriter &) = delete;
+    OtherWriter &operator=(const OtherWriter &) = delete;
+
+private:
+    QString m_name;
+};
+
 // While it lives, files may grow to `bytes` at most: a longer write fails as on a full disk.
 class FileSizeLimit
 {
