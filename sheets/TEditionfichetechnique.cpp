@@ -289,13 +289,13 @@ void TEditionfichetechnique::startNew()
     m_typeKept = false;
 }
 
-void TEditionfichetechnique::loadRecord()
+bool TEditionfichetechnique::loadRecord()
 {
     // Nothing of the previous record is kept, even when this one cannot be read.
     for (bool &kept : m_timeKept)
         kept = false;
     m_typeKept = false;
-    RecordEditor::loadRecord();
+    return RecordEditor::loadRecord();
 }
 
 void TEditionfichetechnique::showValues(const RecordKind::Values &values)

@@ -63,7 +63,7 @@ public:
 
 protected:
     void startNew() override;
-    void loadRecord() override;
+    bool loadRecord() override;
     void showValues(const RecordKind::Values &values) override;
     void addValues(RecordKind::Values &values) const override;
     void afterShowing() override;
