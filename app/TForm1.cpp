@@ -7,8 +7,10 @@
 #include "app/Windows.h"
 #include "common/Dialogs.h"
 #include "common/FileDialogs.h"
+#include "common/ModalGuard.h"
 #include "common/StoreMessages.h"
 #include "resources/Resources.h"
+#include "search/SearchIndex.h"
 #include "store/CollectionCopy.h"
 #include "store/CollectionStore.h"
 #include "store/Schema.h"
@@ -67,7 +69,9 @@ const QVector<MenuSpec> &menuTable()
           {"actQuitter", "Quitter"}}},
         {"menuRecherche",
          "Recherche",
-         {{"actRechercheBalise", "Recherche par balise"},
+         {{"actRechercheInstantanee", "Recherche instantanée"},
+          {"-", ""},
+          {"actRechercheBalise", "Recherche par balise"},
           {"actRechercheMotCle", "Recherche par mot-clé"},
           {"actRechercheTechnique", "Recherche par technique"},
           {"actRechercheAuteur", "Recherche par auteur ou créateur"},
@@ -198,7 +202,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     wire(QStringLiteral("actFermer"), [this] { CloseCollection(); });
     wire(QStringLiteral("actEnregistrerCopie"), [this] { SaveCopy(); });
     wire(QStringLiteral("actQuitter"), [this] { Quit(); });
-    wire(QStringLiteral("actAPropos"), [] { Apropos->exec(); });
+    wire(QStringLiteral("actAPropos"), [] { ModalGuard::run(Apropos); });
 }
 
 TForm1::~TForm1() = default;
@@ -256,6 +260,7 @@ void TForm1::buildMenu()
         }
     }
     action(QStringLiteral("actImportMasse"))->setVisible(false);
+    action(QStringLiteral("actRechercheInstantanee"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
 }
 
 QAction *TForm1::action(const QString &objectName) const
@@ -285,6 +290,7 @@ void TForm1::setCollectionState(bool open, const QString &name)
     action(QStringLiteral("actEnregistrerCopie"))->setEnabled(open);
     action(QStringLiteral("actExporterXml"))->setEnabled(open);
     action(QStringLiteral("actImporterXml"))->setEnabled(open);
+    action(QStringLiteral("actRechercheInstantanee"))->setEnabled(open);
     for (const char *m : CollectionMenus)
         menu(QString::fromLatin1(m))->menuAction()->setEnabled(open);
     setWindowTitle(open ? titleFor(name) : QStringLiteral("Vorelis"));
@@ -322,7 +328,7 @@ void TForm1::NewCollection()
 {
     DatabaseFile.clear();
     // On "Valider" the wizard calls CreateCollection, which opens the file and the menus.
-    Form2->exec();
+    ModalGuard::run(Form2);
 }
 
 bool TForm1::CreateCollection(const QString &path, const QString &name)
@@ -335,6 +341,7 @@ bool TForm1::CreateCollection(const QString &path, const QString &name)
     }
     DatabasePath = folderOf(QDir::toNativeSeparators(path));
     DatabaseFile = path;
+    SearchIndex::instance().attach(m_collection.database(), path);
     setCollectionState(true, name);
     return true;
 }
@@ -419,6 +426,7 @@ void TForm1::OpenCollectionFile(const QString &path)
             return;
         }
     }
+    SearchIndex::instance().attach(m_collection.database(), path);
     m_collection.markUnchanged();
     setCollectionState(true, identity.name);
     if (readOnly)
@@ -428,12 +436,14 @@ void TForm1::OpenCollectionFile(const QString &path)
 void TForm1::CloseCollection()
 {
     SharedQuery::close();
+    SearchIndex::instance().closing();
     QVector<TOptimizedatabase::Step> steps;
     if (m_collection.needsCompaction())
         steps << Optimizedatabase->compaction();
     Optimizedatabase->run(QStringLiteral("Fermeture de la base Vorelis"),
                           QStringLiteral("Fermeture et optimisation de la base de données en cours ..."), steps);
     m_collection.close();
+    SearchIndex::instance().closed(DatabaseFile);
     setCollectionState(false);
     DatabaseFile.clear();
     Form2->reset();

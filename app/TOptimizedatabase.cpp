@@ -2,6 +2,7 @@
 
 #include "app/TForm1.h"
 #include "app/Windows.h"
+#include "common/ModalGuard.h"
 #include "store/CollectionStore.h"
 
 #include <QLabel>
@@ -54,14 +55,17 @@ TOptimizedatabase::TOptimizedatabase(QWidget *parent)
 
 bool TOptimizedatabase::run(const QString &caption, const QString &label, const QVector<Step> &steps)
 {
-    setWindowTitle(caption);
-    setLabelText(label);
-    m_steps = steps;
-    m_next = 0;
-    m_ok = true;
-    m_compactionRan = false;
-    m_compacted = false;
-    exec();
+    const bool shown = ModalGuard::run(this, [&] {
+        setWindowTitle(caption);
+        setLabelText(label);
+        m_steps = steps;
+        m_next = 0;
+        m_ok = true;
+        m_compactionRan = false;
+        m_compacted = false;
+    });
+    if (!shown)
+        return false;
     m_steps.clear();
     return m_ok;
 }

@@ -3,6 +3,7 @@
 #include "app/Windows.h"
 #include "common/Dialogs.h"
 #include "common/FileDialogs.h"
+#include "common/ModalGuard.h"
 #include "reference/CardForm.h"
 #include "statistics/FigureCharts.h"
 #include "store/Session.h"
@@ -77,16 +78,17 @@ std::function<void(int)> contactCard(const QVector<Bar> &bars)
 {
     return [bars](int index) {
         if (index >= 0 && index < bars.size() && bars[index].id > 0)
-            openCard(Editioncontact, ModeView, bars[index].id);
+            Editioncontact->openRecord(ModeView, bars[index].id);
     };
 }
 
 // A report with a drop-down choice, shown on entry `index`.
 void openChoice(ReportWindow *report, int index)
 {
-    if (report->choiceBox() && index < report->choiceBox()->count())
-        report->choiceBox()->setCurrentIndex(index);
-    report->exec();
+    ModalGuard::run(report, [report, index] {
+        if (report->choiceBox() && index < report->choiceBox()->count())
+            report->choiceBox()->setCurrentIndex(index);
+    });
 }
 
 } // namespace
@@ -236,7 +238,7 @@ QWidget *TStatistiques::valuePage()
     byPlace.clicked = [places](int index) {
         // The report that lists the equipment by storage place.
         if (index >= 0 && index < places.size() && places[index].id > 0)
-            VisualisationMateriel->exec();
+            ModalGuard::run(VisualisationMateriel);
     };
     grid->addWidget(FigureCharts::barChart(byPlace, page), 0, 1);
 
@@ -408,7 +410,7 @@ QWidget *TStatistiques::statesPage()
                                          Visualisationmaterielmaintenance, Visualisationconsommables,
                                          Visualisationmaterielspretes};
         if (index >= 0 && index < 5)
-            reports[index]->exec();
+            ModalGuard::run(reports[index]);
     };
     grid->addWidget(FigureCharts::barChart(equipment, page), 0, 0);
 

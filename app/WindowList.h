@@ -65,5 +65,6 @@
     X(sheets, TEditionfichetechnique, Editionfichetechnique) \
     X(reference, TGestionmoteursderecherche, Gestionmoteursderecherche) \
     X(reference, TEditionmoteurderecherche, Editionmoteurderecherche) \
-    X(app, TStatistiques, Statistiques)
+    X(app, TStatistiques, Statistiques) \
+    X(search, TRechercheinstantanee, Rechercheinstantanee)
 // clang-format on

@@ -1,5 +1,6 @@
 #include "app/Windows.h"
 
+#include "common/ModalGuard.h"
 #include "common/ReportWindow.h"
 #include "common/ResultKinds.h"
 #include "common/ResultOpener.h"
@@ -33,113 +34,106 @@ template <typename T> void make(T *&instance, QWidget *parent)
 }
 } // namespace
 
+namespace {
+// Every window is shown through the guard: one already open is not shown again.
+void show(QDialog *window)
+{
+    ModalGuard::run(window);
+}
+} // namespace
+
 // Menu items whose windows exist so far.
 void wireMenus()
 {
-    Form1->wire(QStringLiteral("actRangements"), [] { Form4->exec(); });
-    Form1->wire(QStringLiteral("actBalises"), [] { Gestioncategories->exec(); });
-    Form1->wire(QStringLiteral("actAuteurs"), [] { Gestionauteurs->exec(); });
-    Form1->wire(QStringLiteral("actTechniques"), [] { Gestiontechniques->exec(); });
-    Form1->wire(QStringLiteral("actFournisseurs"), [] {
-        Gestionfournisseurs->SearchFilter.clear();
-        Gestionfournisseurs->exec();
-    });
-    Form1->wire(QStringLiteral("actContacts"), [] {
-        Gestioncontacts->SearchFilter.clear();
-        Gestioncontacts->exec();
-    });
-    Form1->wire(QStringLiteral("actExportContacts"), [] { Exportationcontacts->exec(); });
-    Form1->wire(QStringLiteral("actMoteurs"), [] { Gestionmoteursderecherche->exec(); });
-    Form1->wire(QStringLiteral("actStatistiques"), [] { Statistiques->exec(); });
-    Form1->wire(QStringLiteral("actLiens"), [] { Gestionliens->exec(); });
-    Form1->wire(QStringLiteral("actInventaireMateriel"), [] { Inventairemateriel->exec(); });
-    Form1->wire(QStringLiteral("actVisuRangement"), [] { VisualisationMateriel->exec(); });
-    Form1->wire(QStringLiteral("actConsommables"), [] { Visualisationconsommables->exec(); });
-    Form1->wire(QStringLiteral("actACommander"), [] { VisualisationAcommander->exec(); });
-    Form1->wire(QStringLiteral("actHorsService"), [] { Visualisationmaterielhs->exec(); });
-    Form1->wire(QStringLiteral("actMaintenance"), [] { Visualisationmaterielmaintenance->exec(); });
-    Form1->wire(QStringLiteral("actMaterielsPretes"), [] { Visualisationmaterielspretes->exec(); });
-    Form1->wire(QStringLiteral("actSansRoutine"), [] { Visualisationmaterielsansroutine->exec(); });
-    Form1->wire(QStringLiteral("actInventaireComptable"), [] { Inventairecomptable->exec(); });
-    Form1->wire(QStringLiteral("actRessources"), [] { Inventairemedias->exec(); });
-    Form1->wire(QStringLiteral("actDocsPretees"), [] { Visualisationdocspretes->exec(); });
-    Form1->wire(QStringLiteral("actDocsGlobale"), [] { Visualisationglobaledocs->exec(); });
-    Form1->wire(QStringLiteral("actDocsParType"), [] { Visualisationdocspartype->exec(); });
-    Form1->wire(QStringLiteral("actInventaireComptableDocs"), [] { Inventairecomptabledocs->exec(); });
-    Form1->wire(QStringLiteral("actRoutines"), [] {
-        Gestionroutines->SearchText.clear();
-        Gestionroutines->exec();
-    });
-    Form1->wire(QStringLiteral("actRoutinesParType"), [] { Visualisationroutinespartype->exec(); });
-    Form1->wire(QStringLiteral("actEnchainements"), [] { Gestionenchainements->exec(); });
-    Form1->wire(QStringLiteral("actAffecterPublic"), [] { Affecterpublic->exec(); });
-    Form1->wire(QStringLiteral("actTesterEnchainement"), [] { Testerenchainement->exec(); });
-    Form1->wire(QStringLiteral("actFichesTechniques"), [] {
-        GestionFichesTechniques->SearchText.clear();
-        GestionFichesTechniques->exec();
-    });
-    Form1->wire(QStringLiteral("actChecklist"), [] { Genererchecklist->exec(); });
-    Form1->wire(QStringLiteral("actRechercheBalise"), [] { Rechercheparbalise->exec(); });
-    Form1->wire(QStringLiteral("actRechercheMotCle"), [] { Recherchemotscles->exec(); });
-    Form1->wire(QStringLiteral("actRechercheTechnique"), [] { Recherchepartechnique->exec(); });
-    Form1->wire(QStringLiteral("actRechercheAuteur"), [] { Rechercheparauteur->exec(); });
-    Form1->wire(QStringLiteral("actRechercheAvancee"), [] { Rechercheavancee->exec(); });
-    Form1->wire(QStringLiteral("actExporterXml"), [] { Export->exec(); });
-    Form1->wire(QStringLiteral("actImporterXml"), [] { Import->exec(); });
-    Form1->wire(QStringLiteral("actImportCsvMateriel"), [] { ImportCSVMateriel->exec(); });
-    Form1->wire(QStringLiteral("actImportCsvDocs"), [] { ImportCSV->exec(); });
-    Form1->wire(QStringLiteral("actImportMasse"), [] { Importdemasse->exec(); });
+    const auto wire = [](const char *action, QDialog *window) {
+        Form1->wire(QString::fromLatin1(action), [window] { show(window); });
+    };
+    const auto wireList = [](const char *action, ListWindow *list, ListWindow::LeftSearch search) {
+        Form1->wire(QString::fromLatin1(action), [list, search] { list->openList(search); });
+    };
+    wire("actRangements", Form4);
+    wire("actBalises", Gestioncategories);
+    wire("actAuteurs", Gestionauteurs);
+    wire("actTechniques", Gestiontechniques);
+    // These lists keep their search when closed; the menu starts them afresh.
+    wireList("actFournisseurs", Gestionfournisseurs, ListWindow::LeftSearch::Cleared);
+    wireList("actContacts", Gestioncontacts, ListWindow::LeftSearch::Cleared);
+    wire("actExportContacts", Exportationcontacts);
+    wire("actMoteurs", Gestionmoteursderecherche);
+    wire("actStatistiques", Statistiques);
+    wire("actLiens", Gestionliens);
+    wire("actInventaireMateriel", Inventairemateriel);
+    wire("actVisuRangement", VisualisationMateriel);
+    wire("actConsommables", Visualisationconsommables);
+    wire("actACommander", VisualisationAcommander);
+    wire("actHorsService", Visualisationmaterielhs);
+    wire("actMaintenance", Visualisationmaterielmaintenance);
+    wire("actMaterielsPretes", Visualisationmaterielspretes);
+    wire("actSansRoutine", Visualisationmaterielsansroutine);
+    wire("actInventaireComptable", Inventairecomptable);
+    wire("actRessources", Inventairemedias);
+    wire("actDocsPretees", Visualisationdocspretes);
+    wire("actDocsGlobale", Visualisationglobaledocs);
+    wire("actDocsParType", Visualisationdocspartype);
+    wire("actInventaireComptableDocs", Inventairecomptabledocs);
+    wireList("actRoutines", Gestionroutines, ListWindow::LeftSearch::Cleared);
+    wire("actRoutinesParType", Visualisationroutinespartype);
+    wire("actEnchainements", Gestionenchainements);
+    wire("actAffecterPublic", Affecterpublic);
+    wire("actTesterEnchainement", Testerenchainement);
+    wireList("actFichesTechniques", GestionFichesTechniques, ListWindow::LeftSearch::Cleared);
+    wire("actChecklist", Genererchecklist);
+    wire("actRechercheInstantanee", Rechercheinstantanee);
+    wire("actRechercheBalise", Rechercheparbalise);
+    wire("actRechercheMotCle", Recherchemotscles);
+    wire("actRechercheTechnique", Recherchepartechnique);
+    wire("actRechercheAuteur", Rechercheparauteur);
+    wire("actRechercheAvancee", Rechercheavancee);
+    wire("actExporterXml", Export);
+    wire("actImporterXml", Import);
+    wire("actImportCsvMateriel", ImportCSVMateriel);
+    wire("actImportCsvDocs", ImportCSV);
+    wire("actImportMasse", Importdemasse);
 }
 
-// What the add button of the selection dialogs opens, by creation kind.
+// What the add button of the selection dialogs opens, by creation kind. The add is refused while
+// that window is already open beneath the dialog.
 void registerCreators()
 {
-    SelectionDialog::setCreator(SelectionDialog::StoragePlace, [] { Form3->exec(); });
-    SelectionDialog::setCreator(SelectionDialog::Tag, [] { Assistantcategories->exec(); });
-    SelectionDialog::setCreator(SelectionDialog::Author, [] { Assistantauteur->exec(); });
-    SelectionDialog::setCreator(SelectionDialog::Technique, [] {
-        Editiontechnique->EditorMode = ModeNew;
-        Editiontechnique->exec();
-    });
-    SelectionDialog::setCreator(SelectionDialog::Contact, [] { openCard(Editioncontact, ModeNew); });
-    SelectionDialog::setCreator(SelectionDialog::Supplier, [] { openCard(Editfournisseur, ModeNew); });
+    const auto creator = [](SelectionDialog::Creation kind, QDialog *window, std::function<void()> open) {
+        SelectionDialog::setCreator(kind, std::move(open), window);
+    };
+    creator(SelectionDialog::StoragePlace, Form3, [] { show(Form3); });
+    creator(SelectionDialog::Tag, Assistantcategories, [] { show(Assistantcategories); });
+    creator(SelectionDialog::Author, Assistantauteur, [] { show(Assistantauteur); });
+    creator(SelectionDialog::Technique, Editiontechnique, [] { Editiontechnique->openRecord(ModeNew); });
+    creator(SelectionDialog::Contact, Editioncontact, [] { Editioncontact->openRecord(ModeNew); });
+    creator(SelectionDialog::Supplier, Editfournisseur, [] { Editfournisseur->openRecord(ModeNew); });
 }
 
 namespace {
 // Shows a record in `editor`, without stepping.
 std::function<void(qint64)> editAlone(RecordEditor *editor, EditorMode mode)
 {
-    return [editor, mode](qint64 id) {
-        editor->openSingle(mode, id);
-        editor->exec();
-    };
+    return [editor, mode](qint64 id) { editor->openRecord(mode, id); };
 }
 } // namespace
 
 // Editors that open one another.
 void wireOpeners()
 {
-    Inventairemateriel->setEditorOpener([] { return Editionmateriel; }, [] { Editionmateriel->exec(); });
-    Inventairemedias->setEditorOpener([] { return Editionmedia; }, [] { Editionmedia->exec(); });
-    Gestionroutines->setEditorOpener([] { return Editiontour; }, [] { Editiontour->exec(); });
+    Inventairemateriel->setEditorOpener([] { return Editionmateriel; });
+    Inventairemedias->setEditorOpener([] { return Editionmedia; });
+    Gestionroutines->setEditorOpener([] { return Editiontour; });
     // A loan of the contact card: the item read-only, without the way back to that card.
     Editioncontact->OpenLoan = [](const QString &type, qint64 id) {
-        if (type == QLatin1String("Materiel")) {
-            Editionmateriel->openSingle(ModeView, id);
-            Editionmateriel->hideBorrowerCardButtonOnce();
-            Editionmateriel->exec();
-        } else if (type == QLatin1String("Documentation")) {
-            Editionmedia->openSingle(ModeView, id);
-            Editionmedia->hideBorrowerCardButtonOnce();
-            Editionmedia->exec();
-        }
+        if (type == QLatin1String("Materiel"))
+            Editionmateriel->openWithoutBorrowerCard(ModeView, id);
+        else if (type == QLatin1String("Documentation"))
+            Editionmedia->openWithoutBorrowerCard(ModeView, id);
     };
     // A routine the contact saw: read-only, without the way back to that card.
-    Editioncontact->OpenRoutine = [](qint64 id) {
-        Editiontour->openSingle(ModeView, id);
-        Editiontour->FromContact = true;
-        Editiontour->exec();
-    };
+    Editioncontact->OpenRoutine = [](qint64 id) { Editiontour->openFromContact(id); };
     // The resources and routines of a technique are edited from its editor.
     Editiontechnique->OpenDocumentation = editAlone(Editionmedia, ModeEdit);
     Editiontechnique->OpenRoutine = editAlone(Editiontour, ModeEdit);
@@ -148,10 +142,23 @@ void wireOpeners()
     ReportWindow::setRecordOpener(ReportWindowSpec::Documentation, editAlone(Editionmedia, ModeEdit));
     ReportWindow::setRecordOpener(ReportWindowSpec::Routine, editAlone(Editiontour, ModeEdit));
     // The search results open each row in the editor of its kind, stepping through the results.
-    ResultOpener::setEditor(ResultKinds::Equipment, {[] { return Editionmateriel; }, [] { Editionmateriel->exec(); }});
-    ResultOpener::setEditor(ResultKinds::Documentation, {[] { return Editionmedia; }, [] { Editionmedia->exec(); }});
-    ResultOpener::setEditor(ResultKinds::Routine, {[] { return Editiontour; }, [] { Editiontour->exec(); }});
-    ResultOpener::setEditor(ResultKinds::WebLink, {[] { return Editionlien; }, [] { Editionlien->exec(); }});
+    ResultOpener::setEditor(ResultKinds::Equipment, [] { return Editionmateriel; });
+    ResultOpener::setEditor(ResultKinds::Documentation, [] { return Editionmedia; });
+    ResultOpener::setEditor(ResultKinds::Routine, [] { return Editiontour; });
+    ResultOpener::setEditor(ResultKinds::WebLink, [] { return Editionlien; });
+    // The instant search also finds the records these editors show, and the named lists.
+    ResultOpener::setEditor(ResultKinds::Sequence, [] { return Editionenchainement; });
+    ResultOpener::setEditor(ResultKinds::Sheet, [] { return Editionfichetechnique; });
+    ResultOpener::setEditor(ResultKinds::Technique, [] { return Editiontechnique; });
+    ResultOpener::setEditor(ResultKinds::Contact, [] { return Editioncontact; });
+    ResultOpener::setEditor(ResultKinds::Supplier, [] { return Editfournisseur; });
+    // A tag, an author or a storage place shows in its list, searched for by its name.
+    const auto inList = [](ListWindow *list) {
+        return [list](qint64, const QString &name) { list->openSearching(name); };
+    };
+    TRechercheinstantanee::setRecordViewer(SearchIndex::Tag, inList(Gestioncategories));
+    TRechercheinstantanee::setRecordViewer(SearchIndex::Author, inList(Gestionauteurs));
+    TRechercheinstantanee::setRecordViewer(SearchIndex::StoragePlace, inList(Form4));
 }
 
 // After a save, the list of the record's kind is listed again.
@@ -159,11 +166,8 @@ void wireReloads()
 {
     // A new record empties the inventory's search, so that it shows.
     const auto reloadInventory = [](RecordEditor *editor, InventoryWindow *list) {
-        QObject::connect(editor, &RecordEditor::saved, list, [list](qint64, bool wasNew) {
-            if (wasNew)
-                list->SearchText.clear();
-            list->Reload();
-        });
+        QObject::connect(editor, &RecordEditor::saved, list,
+                         [list](qint64, bool wasNew) { list->reloadAfterSave(wasNew); });
     };
     reloadInventory(Editionmateriel, Inventairemateriel);
     reloadInventory(Editionmedia, Inventairemedias);

@@ -16,7 +16,7 @@ RUNS = int(os.environ.get("BENCH_RUNS", "7"))
 SIZES = [int(s) for s in os.environ.get("BENCH_SIZES", "10000,100000").split(",")]
 DATA = os.path.join(BUILD, "bench-data")
 # Only these groups when set ("start" and the groups of bench_vorelis: open, lifecycle, windows,
-# editors, selection, documents, search, exchange, imports, statistics); all of them otherwise.
+# editors, selection, documents, search, instant, exchange, imports, statistics); all of them otherwise.
 GROUPS = [g for g in os.environ.get("BENCH_GROUPS", "").split(",") if g]
 
 
@@ -161,10 +161,11 @@ def bench_inprocess():
             if parts[0].startswith(f'report "{title}"'):
                 parts[0] = parts[0].replace(f'report "{title}"', f'report "{title}" ({n} rows)', 1)
         values = [float(v) for v in parts[1].split(",")]
+        unit = "%" if parts[0].endswith("(%)") else "ms"
         if len(parts) >= 4 and parts[3]:
-            row(parts[0], values, parts[2], [float(v) for v in parts[3].split(",")])
+            row(parts[0], values, parts[2], [float(v) for v in parts[3].split(",")], unit=unit)
         else:
-            row(parts[0], values)
+            row(parts[0], values, unit=unit)
 
 
 def main():

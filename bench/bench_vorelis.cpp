@@ -37,8 +37,10 @@
 #include "routines/TGestionroutines.h"
 #include "routines/TVisualisationroutinespartype.h"
 #include "routines/Teditiontour.h"
+#include "search/SearchIndex.h"
 #include "search/SearchStatements.h"
 #include "search/TRechercheavancee.h"
+#include "search/TRechercheinstantanee.h"
 #include "search/TRecherchemotscles.h"
 #include "search/TRechercheparbalise.h"
 #include "sheets/ChecklistPdf.h"
@@ -58,6 +60,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPdfWriter>
@@ -574,12 +577,7 @@ void editorFigures(const QString &folder, int records)
     }
     Editiontour->resize(Editiontour->sizeHint());
     const auto open = [](qint64 id) {
-        return toFirstPaint(
-            [id] {
-                Editiontour->openSingle(ModeEdit, id);
-                Editiontour->exec();
-            },
-            Editiontour, Editiontour);
+        return toFirstPaint([id] { Editiontour->openRecord(ModeEdit, id); }, Editiontour, Editiontour);
     };
     open(full); // warm-up
     open(empty);
@@ -1141,6 +1139,156 @@ void importFigures(const QString &folder)
 
 } // namespace
 
+// The instant search on a large collection: the index built from nothing (with the longest
+// stall of the event loop meanwhile) against a bare FTS5 build of the same folded text; then
+// from a keystroke to the results painted, against the same index query run alone.
+void instantFigures(const QString &folder, int records)
+{
+    const QString work = QDir(folder).filePath(QStringLiteral("instant.vrl"));
+    replaceWith(dataFile(folder, records, 8), work);
+    const QString cacheFolder = QDir(folder).filePath(QStringLiteral("instant-cache"));
+    QDir(cacheFolder).removeRecursively();
+    SearchIndex &index = SearchIndex::instance();
+    index.setCacheFolder(cacheFolder);
+
+    // The build, with the event loop's longest wait between two 5 ms ticks.
+    QElapsedTimer clock;
+    double longest = 0;
+    QElapsedTimer tick;
+    QTimer ticker;
+    ticker.setInterval(5);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        longest = qMax(longest, tick.nsecsElapsed() / 1e6 - 5);
+        tick.restart();
+    });
+    clock.start();
+    openForViewing(work);
+    const double opened = clock.nsecsElapsed() / 1e6;
+    tick.start();
+    ticker.start();
+    {
+        QEventLoop loop;
+        QObject::connect(&index, &SearchIndex::stateChanged, &loop, [&] {
+            if (index.state() != SearchIndex::Building)
+                loop.quit();
+        });
+        if (index.state() == SearchIndex::Building)
+            loop.exec();
+    }
+    ticker.stop();
+    const double built = clock.nsecsElapsed() / 1e6;
+    if (index.state() != SearchIndex::Ready)
+        qFatal("the instant search index was not built");
+    const QString cache = index.cacheFile(work);
+    // The floor: the same folded texts into a bare FTS5 table, on a connection of its own.
+    const QString bare = QDir(folder).filePath(QStringLiteral("instant-bare.db"));
+    QFile::remove(bare);
+    double floorMs = 0;
+    onFreshConnection(bare, [&](QSqlDatabase db) {
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("PRAGMA journal_mode=OFF"));
+        q.exec(QStringLiteral("PRAGMA synchronous=OFF"));
+        q.exec(QStringLiteral("ATTACH DATABASE '%1' AS c").arg(cache));
+        q.exec(QStringLiteral("CREATE TABLE texts AS SELECT fname, fbody FROM c.vorelis_search_docs"));
+        q.exec(QStringLiteral("DETACH DATABASE c"));
+        floorMs = once([&] {
+            q.exec(
+                QStringLiteral("CREATE VIRTUAL TABLE f USING fts5(fname, fbody, tokenize='trigram case_sensitive 1')"));
+            q.exec(QStringLiteral("INSERT INTO f SELECT fname, fbody FROM texts"));
+        });
+    });
+    QFile::remove(bare);
+    line(QStringLiteral("instant search: index build at %1 records per kind (menus usable after %2 ms)")
+             .arg(records)
+             .arg(opened, 0, 'f', 0),
+         {built - opened}, QStringLiteral("bare FTS5 build of the same text"), {floorMs});
+    line(QStringLiteral("instant search: longest event-loop stall during the build"), {longest}, QString(), {});
+    line(QStringLiteral("instant search: the built index put in place, on the interface thread"),
+         {index.installMilliseconds()}, QString(), {});
+    out << QStringLiteral("instant search: index size, share of the collection file (%)\t%1\t\t\n")
+               .arg(100.0 * QFileInfo(cache).size() / qMax<qint64>(1, QFileInfo(work).size()), 0, 'f', 1);
+    out.flush();
+
+    // Keystroke to painted results: the field holds all but the last character, which is typed.
+    TRechercheinstantanee *window = Rechercheinstantanee;
+    window->show();
+    QWidget *painted = window->list()->viewport();
+    const auto keystrokes = [&](const QString &name, const QStringList &queries) {
+        Timings typed, alone;
+        int rowsSeen = 0;
+        for (const QString &query : queries) {
+            window->field()->setText(query.left(query.size() - 1));
+            window->SearchNow();
+            QCoreApplication::processEvents();
+            struct Probe : QObject {
+                bool painted = false;
+                bool eventFilter(QObject *, QEvent *e) override
+                {
+                    if (e->type() == QEvent::Paint)
+                        painted = true;
+                    return false;
+                }
+            } probe;
+            bool shown = false;
+            const auto c = QObject::connect(window, &TRechercheinstantanee::resultsShown, [&] { shown = true; });
+            painted->installEventFilter(&probe);
+            QElapsedTimer t;
+            t.start();
+            const QString last = query.right(1);
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, last);
+            QApplication::sendEvent(window->field(), &press);
+            while (!(shown && probe.painted))
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            typed << t.nsecsElapsed() / 1e6;
+            painted->removeEventFilter(&probe);
+            QObject::disconnect(c);
+            rowsSeen += window->model()->rowCount();
+            alone << once([&] { index.search(query); });
+        }
+        line(QStringLiteral("instant search: keystroke to painted results, %1 (%2 queries, %3 rows shown on average)")
+                 .arg(name)
+                 .arg(queries.size())
+                 .arg(rowsSeen / qMax(1, int(queries.size()))),
+             typed, QStringLiteral("the index query alone"), alone);
+    };
+    keystrokes(QStringLiteral("one word"),
+               {QStringLiteral("laiton"),        QStringLiteral("eventail"),   QStringLiteral("cuivre"),
+                QStringLiteral("gobelets"),      QStringLiteral("colombes"),   QStringLiteral("biseaute"),
+                QStringLiteral("erable"),        QStringLiteral("truque"),     QStringLiteral("escamotable"),
+                QStringLiteral("haut-de-forme"), QStringLiteral("cartomagie"), QStringLiteral("prestidigitateur"),
+                QStringLiteral("mentalisme"),    QStringLiteral("ambitieuse"), QStringLiteral("restaure"),
+                QStringLiteral("neant"),         QStringLiteral("lefevre"),    QStringLiteral("besancon"),
+                QStringLiteral("tournee"),       QStringLiteral("dechire")});
+    keystrokes(QStringLiteral("three words"), {QStringLiteral("eventail laiton ancien"),
+                                               QStringLiteral("foulard soie poche"),
+                                               QStringLiteral("anneaux chinois scene"),
+                                               QStringLiteral("corde coupee bois"),
+                                               QStringLiteral("baguette lumineuse salon"),
+                                               QStringLiteral("jeu biseaute miniature"),
+                                               QStringLiteral("pieces cuivre truque"),
+                                               QStringLiteral("boite double fond"),
+                                               QStringLiteral("chapeau haut-de-forme pliant"),
+                                               QStringLiteral("des geants emaille"),
+                                               QStringLiteral("tube foulards ressort"),
+                                               QStringLiteral("plateau colombes laiton"),
+                                               QStringLiteral("valise evasion ancien"),
+                                               QStringLiteral("cartes geantes poche"),
+                                               QStringLiteral("bougie escamotable scene"),
+                                               QStringLiteral("oeuf soie miniature"),
+                                               QStringLiteral("cle tordue salon"),
+                                               QStringLiteral("billet dechire lumineux"),
+                                               QStringLiteral("eponges rouges bois"),
+                                               QStringLiteral("gobelets laiton pliant")});
+    window->hide();
+    // What searches fall back to while the index is built or unusable.
+    Timings direct;
+    for (const QString &q : {QStringLiteral("laiton"), QStringLiteral("eventail laiton ancien")})
+        direct << once([&] { index.searchTables(q); });
+    line(QStringLiteral("instant search without the index, tables read directly (one word, three words)"), direct,
+         QString(), {});
+    Form1->CloseCollection();
+}
+
 // The statistics window, from the menu until every tab is drawn (and until its first paint, which
 // comes before the figures), against the same statements run alone on a fresh connection.
 void statisticsFigures(const QString &folder, int records)
@@ -1215,7 +1363,7 @@ int main(int argc, char *argv[])
     QDir().mkpath(folder);
     runs = args.at(2).toInt();
     // Sizes, and optionally the names of the groups to run (open, lifecycle, windows, editors,
-    // selection, documents, search, exchange, imports, statistics).
+    // selection, documents, search, instant, exchange, imports, statistics).
     QList<int> sizes;
     QStringList groups;
     for (int i = 3; i < args.size(); ++i) {
@@ -1246,6 +1394,8 @@ int main(int argc, char *argv[])
         documentFigures(folder);
     if (wanted("search"))
         searchFigures(folder, sizes.last());
+    if (wanted("instant"))
+        instantFigures(folder, sizes.last());
     if (wanted("exchange"))
         exchangeFigures(folder, sizes);
     if (wanted("imports"))

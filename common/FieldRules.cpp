@@ -1,5 +1,6 @@
 #include "common/FieldRules.h"
 
+#include "common/PictureDecoding.h"
 #include "common/Text.h"
 #include "resources/Resources.h"
 
@@ -102,26 +103,20 @@ bool jpegIsComplete(const QByteArray &bytes)
 
 bool decodeStoredPicture(const QByteArray &bytes, QImage *image, QString *error)
 {
-    QByteArray data = bytes;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setDecideFormatFromContent(true);
-    const QImage decoded = reader.read();
-    if (decoded.isNull()) {
-        if (error)
-            *error = reader.errorString();
+    QImage decoded;
+    if (!PictureDecoding::decode(bytes, QSize(PictureDecoding::MaxSide, PictureDecoding::MaxSide), &decoded, error))
         return false;
-    }
     if (image)
         *image = decoded;
     return true;
 }
 
-bool decodePicture(const QByteArray &bytes, QImage *image, QString *error)
+namespace {
+// Decoded within `side` pixels; a JPEG must hold its end marker after its last scan.
+bool decodeWithin(const QByteArray &bytes, int side, QImage *image, QString *error)
 {
     QImage decoded;
-    if (!decodeStoredPicture(bytes, &decoded, error))
+    if (!PictureDecoding::decode(bytes, QSize(side, side), &decoded, error))
         return false;
     if (bytes.startsWith(QByteArray("\xFF\xD8", 2)) && !jpegIsComplete(bytes)) {
         if (error)
@@ -131,6 +126,29 @@ bool decodePicture(const QByteArray &bytes, QImage *image, QString *error)
     if (image)
         *image = decoded;
     return true;
+}
+} // namespace
+
+bool decodePicture(const QByteArray &bytes, QImage *image, QString *error)
+{
+    return decodeWithin(bytes, PictureDecoding::MaxSide, image, error);
+}
+
+bool isAcceptablePicture(const QByteArray &bytes, QImage *image, QString *error)
+{
+    const auto refuse = [error] {
+        if (error)
+            *error = QCoreApplication::translate("QImageReader", "Unable to read image data");
+        return false;
+    };
+    if (bytes.size() >= MaxPictureSize)
+        return refuse();
+    const bool png = bytes.startsWith(QByteArray("\x89PNG\r\n\x1A\n", 8));
+    const bool jpeg = bytes.startsWith(QByteArray("\xFF\xD8\xFF", 3));
+    if (!png && !jpeg)
+        return refuse();
+    // Without a picture to show, a small decoding proves the data whole at a fraction of the cost.
+    return decodeWithin(bytes, image ? PictureDecoding::MaxSide : 16, image, error);
 }
 
 PictureFile readPictureFile(const QString &path)
@@ -168,7 +186,7 @@ PictureFile readPictureFile(const QString &path)
     }
     QImage image;
     QString error;
-    if (!decodePicture(bytes, &image, &error)) {
+    if (!isAcceptablePicture(bytes, &image, &error)) {
         result.status = PictureFileStatus::Unreadable;
         result.error = error;
         return result;

@@ -56,8 +56,14 @@ struct PictureFile {
 PictureFile readPictureFile(const QString &path);
 
 // Decodes a chosen picture file's bytes by their content. False, with the decoder's error text,
-// on failure, and for a JPEG cut after its last scan (which the decoder would grey out).
+// on failure, and for a JPEG cut after its last scan (which the decoder would grey out). Like every
+// decoding here, a picture larger than PictureDecoding::MaxSide is decoded scaled down to it.
 bool decodePicture(const QByteArray &bytes, QImage *image, QString *error = nullptr);
+
+// The one rule for bytes a record may store as its picture, whether chosen in an editor or read by
+// an import: smaller than MaxPictureSize, a PNG or JPEG picture by its content, and decodable (see
+// decodePicture). The decoded picture in `image` when asked for.
+bool isAcceptablePicture(const QByteArray &bytes, QImage *image = nullptr, QString *error = nullptr);
 
 // Whether JPEG bytes hold their end marker after the last scan (the decoder shows a cut file).
 bool jpegIsComplete(const QByteArray &bytes);

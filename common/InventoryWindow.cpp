@@ -73,6 +73,13 @@ void InventoryWindow::Reload()
     reloadSelecting(qMax(0, currentDataRow()));
 }
 
+void InventoryWindow::reloadAfterSave(bool created)
+{
+    if (created)
+        SearchText.clear();
+    Reload();
+}
+
 void InventoryWindow::Search()
 {
     const int previous = qMax(0, grid()->selectedRow());
@@ -92,29 +99,25 @@ int InventoryWindow::currentDataRow() const
     return grid()->selectedRow();
 }
 
-void InventoryWindow::setEditorOpener(std::function<SteppingEditorContract *()> editor, std::function<void()> show)
+void InventoryWindow::setEditorOpener(std::function<EditorContract *()> editor)
 {
     m_editor = std::move(editor);
-    m_showEditor = std::move(show);
 }
 
-SteppingEditorContract *InventoryWindow::editor() const
+EditorContract *InventoryWindow::editor() const
 {
     return hasEditorOpener() ? m_editor() : nullptr;
 }
 
 void InventoryWindow::Add()
 {
-    SteppingEditorContract *editor = this->editor();
-    if (!editor)
-        return;
-    editor->EditorMode = ModeNew;
-    m_showEditor();
+    if (EditorContract *editor = this->editor())
+        editor->openRecord(ModeNew);
 }
 
 void InventoryWindow::Edit()
 {
-    SteppingEditorContract *editor = this->editor();
+    EditorContract *editor = this->editor();
     if (currentDataRow() < 0 || !editor)
         return;
     RecordGrid *g = grid();
@@ -127,16 +130,13 @@ void InventoryWindow::Edit()
         g->selectRowAt(target);
         return true;
     };
-    runSteppingEditor(
-        *editor,
+    runSteppingEditors(
+        ModeEdit,
         [this, editor, g] {
             const int row = currentDataRow();
-            editor->HasPrevious = row >= 1;
-            editor->HasNext = row < g->rowCount() - 1;
-            editor->EditorMode = ModeEdit;
-            editor->RecordId = idAt(row);
+            return EditorStep{editor, idAt(row), {row >= 1, row < g->rowCount() - 1}};
         },
-        [this] { m_showEditor(); }, [move] { return move(-1); }, [move] { return move(1); });
+        [move] { return move(-1); }, [move] { return move(1); });
 }
 
 void InventoryWindow::Delete()

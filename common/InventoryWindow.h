@@ -28,21 +28,19 @@ class InventoryWindow : public ListWindow
 {
     Q_OBJECT
 public:
-    // The current search; empty for the whole table.
-    QString &SearchText = SearchFilter;
-    // The search also covers the long texts.
-    bool SearchWide = false;
-
-    // The record editor is wired in from outside: `editor` gives its opening contract, `show` runs
-    // it modally (after Add has set ModeNew, `show` also clears what a new record must not
-    // inherit). Until it is set, add and edit do nothing.
-    void setEditorOpener(std::function<SteppingEditorContract *()> editor, std::function<void()> show);
-    bool hasEditorOpener() const { return bool(m_editor) && bool(m_showEditor); }
+    // The record editor is wired in from outside: `editor` gives it. Until it is set, add and edit
+    // do nothing.
+    void setEditorOpener(std::function<EditorContract *()> editor);
+    bool hasEditorOpener() const { return bool(m_editor); }
+    // Whether the search also covers the long texts.
+    bool searchIsWide() const { return SearchWide; }
 
     QCheckBox *sortByDateBox() const { return m_sortByDate; }
 
     // Lists again with the current search and sort, the same row number selected.
     void Reload();
+    // After the editor saved a record: a new one empties the search, so that it shows.
+    void reloadAfterSave(bool created);
     void Search() override;
     void Add();
     void Edit();
@@ -52,6 +50,10 @@ public:
 
 protected:
     InventoryWindow(const InventorySpec &spec, QWidget *parent);
+    // The current search; empty for the whole table.
+    QString &SearchText = SearchFilter;
+    bool SearchWide = false;
+
     bool runListing(QSqlQuery &query) override;
     void afterListing() override;
     void showEvent(QShowEvent *event) override;
@@ -61,9 +63,8 @@ protected:
 private:
     int currentDataRow() const;
 
-    SteppingEditorContract *editor() const;
+    EditorContract *editor() const;
 
-    std::function<SteppingEditorContract *()> m_editor;
-    std::function<void()> m_showEditor;
+    std::function<EditorContract *()> m_editor;
     QCheckBox *m_sortByDate = nullptr;
 };

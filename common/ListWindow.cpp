@@ -1,5 +1,6 @@
 #include "common/ListWindow.h"
 
+#include "common/ModalGuard.h"
 #include "common/StoreMessages.h"
 #include "resources/Resources.h"
 #include "store/Session.h"
@@ -96,6 +97,19 @@ QToolButton *ListWindow::addToolButton(const QString &objectName, const QString 
     m_buttonColumn->insertWidget(m_buttonColumn->count() - 1, b);
     m_buttons.insert(objectName, b);
     return b;
+}
+
+bool ListWindow::openList(LeftSearch search)
+{
+    return ModalGuard::run(this, [this, search] {
+        if (search == LeftSearch::Cleared)
+            SearchFilter.clear();
+    });
+}
+
+bool ListWindow::openSearching(const QString &filter)
+{
+    return ModalGuard::run(this, [this, filter] { SearchFilter = filter; });
 }
 
 void ListWindow::putLeftOfClose(QWidget *widget)

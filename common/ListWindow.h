@@ -36,8 +36,15 @@ class ListWindow : public QDialog
 {
     Q_OBJECT
 public:
+    // How an opening treats the search left by the last visit.
+    enum class LeftSearch { Kept, Cleared };
+    // Shows the list modally, unless it is already showing (false, nothing changed).
+    bool openList(LeftSearch search = LeftSearch::Kept);
+    // The same, listing only what `filter` finds, as if the user had searched for it.
+    bool openSearching(const QString &filter);
+
     // The current search text; empty for the whole table.
-    QString SearchFilter;
+    const QString &searchFilter() const { return SearchFilter; }
 
     RecordGrid *grid() const { return m_grid; }
     QToolButton *button(const QString &objectName) const { return m_buttons.value(objectName); }
@@ -58,6 +65,8 @@ public:
 
 protected:
     ListWindow(const ListWindowSpec &spec, QWidget *parent);
+
+    QString SearchFilter;
 
     QToolButton *addToolButton(const QString &objectName, const QString &hint, const QString &iconName,
                                QStyle::StandardPixmap fallback, const std::function<void()> &action);

@@ -4,14 +4,18 @@
 #include "common/FieldRules.h"
 #include "common/FileDialogs.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 
 PictureArea::PictureArea(QWidget *parent) : QLabel(parent)
 {
     setAlignment(Qt::AlignCenter);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    setFocusPolicy(Qt::StrongFocus);
     showPlaceholder();
 }
 
@@ -103,6 +107,29 @@ void PictureArea::choosePicture()
         return;
     }
     loadPictureFile(path);
+}
+
+void PictureArea::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Space && !event->isAutoRepeat() &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        event->accept();
+        choosePicture();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void PictureArea::paintEvent(QPaintEvent *event)
+{
+    QLabel::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QStylePainter painter(this);
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    option.rect = rect().adjusted(1, 1, -1, -1);
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
 }
 
 void PictureArea::mousePressEvent(QMouseEvent *event)

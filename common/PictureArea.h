@@ -51,6 +51,9 @@ signals:
     void pictureChanged();
 
 protected:
+    // Space does what a click does: the area is reached with Tab like any control.
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

@@ -6,6 +6,7 @@
 #include "common/FieldRules.h"
 #include "common/LinkGrid.h"
 #include "common/LookupField.h"
+#include "common/ModalGuard.h"
 #include "common/PathField.h"
 #include "common/PictureArea.h"
 #include "common/RecordLinks.h"
@@ -199,26 +200,15 @@ QSqlDatabase RecordEditor::db()
     return Session::current().database();
 }
 
-namespace {
-// A line edit typed into, not a look-up field (which shows a name) nor an amount.
-bool isTextField(QWidget *control)
+void RecordEditor::addBinding(std::unique_ptr<FieldBinding> binding, const QString &column)
 {
-    return qobject_cast<QLineEdit *>(control) && !qobject_cast<LookupField *>(control) &&
-           !qobject_cast<AmountField *>(control);
-}
-} // namespace
-
-void RecordEditor::bind(QWidget *control, const QString &column)
-{
-    if (column.isEmpty() || !m_spec.kind)
-        return;
-    const RecordKind::Column *c = m_spec.kind->column(column);
-    Q_ASSERT_X(c, "RecordEditor::bind", "no such column");
-    if (!c)
-        return;
-    m_bound.append({control, *c});
-    if (isTextField(control) && c->limit > 0)
-        static_cast<QLineEdit *>(control)->setMaxLength(c->limit);
+    if (!column.isEmpty() && m_spec.kind) {
+        const RecordKind::Column *c = m_spec.kind->column(column);
+        Q_ASSERT_X(c, "RecordEditor::addBinding", "no such column");
+        if (c)
+            binding->setColumn(*c);
+    }
+    m_bindings.push_back(std::move(binding));
 }
 
 void RecordEditor::setNameField(QLineEdit *field)
@@ -230,31 +220,30 @@ void RecordEditor::setNameField(QLineEdit *field)
 
 void RecordEditor::addTextField(QLineEdit *field, const QString &column)
 {
-    m_texts << field;
-    bind(field, column);
+    addBinding(Binding::text(field), column);
+}
+
+void RecordEditor::addTextField(AmountField *field, const QString &column)
+{
+    addBinding(Binding::amount(field), column);
 }
 
 void RecordEditor::addCheckBox(QCheckBox *box, const QString &column)
 {
-    m_boxes << box;
-    bind(box, column);
+    addBinding(Binding::check(box), column);
 }
 
 void RecordEditor::addLongText(QPlainTextEdit *text, const QString &column)
 {
-    m_longTexts << text;
-    bind(text, column);
+    addBinding(Binding::longText(text), column);
 }
 
 void RecordEditor::addLookup(LookupField *field, const QString &column, QToolButton *clearButton,
                              QToolButton *cardButton)
 {
-    m_lookups << field;
-    bind(field, column);
-    if (clearButton) {
+    addBinding(Binding::lookup(field, clearButton), column);
+    if (clearButton)
         connect(clearButton, &QToolButton::clicked, field, &LookupField::clearChoice);
-        m_editButtons << clearButton;
-    }
     if (cardButton)
         connect(cardButton, &QToolButton::clicked, field, &LookupField::openCard);
 }
@@ -264,10 +253,10 @@ void RecordEditor::addLinkGrid(LinkGrid *grid, QToolButton *addButton, QToolButt
     m_grids << grid;
     if (alwaysSaved)
         m_alwaysSaved << grid;
+    addBinding(Binding::linkGrid(grid, addButton, removeButton));
     connect(grid, &LinkGrid::linksChanged, this, [this] { LinksChanged = true; });
     connect(addButton, &QToolButton::clicked, grid, &LinkGrid::add);
     connect(removeButton, &QToolButton::clicked, grid, &LinkGrid::removeSelected);
-    m_editButtons << addButton << removeButton;
 }
 
 PictureArea *RecordEditor::pictureSlot(QWidget *parent, const QString &hint)
@@ -283,13 +272,12 @@ PictureArea *RecordEditor::pictureSlot(QWidget *parent, const QString &hint)
 void RecordEditor::setPictureArea(PictureArea *area, const QString &column)
 {
     m_picture = area;
-    bind(area, column);
+    addBinding(Binding::picture(area), column);
 }
 
 void RecordEditor::addPathField(PathField *field, const QString &column)
 {
-    m_paths << field;
-    bind(field, column);
+    addBinding(Binding::path(field), column);
 }
 
 void RecordEditor::addWebSearch(QToolButton *button, const std::function<QString()> &text)
@@ -303,14 +291,14 @@ QToolButton *RecordEditor::button(const QString &objectName) const
     return m_content->findChild<QToolButton *>(objectName);
 }
 
-void RecordEditor::hideBorrowerCardButtonOnce()
+bool RecordEditor::runGuarded(const std::function<void()> &configure)
 {
-    hideForNextShowing(button(QStringLiteral("lenderCard")));
+    return ModalGuard::run(this, configure);
 }
 
-void RecordEditor::hideForNextShowing(QWidget *control)
+bool RecordEditor::openWithoutBorrowerCard(::EditorMode mode, qint64 id)
 {
-    m_hiddenOnce << control;
+    return openRecordWith(mode, id, {}, [this] { m_hiddenOnce << button(QStringLiteral("lenderCard")); });
 }
 
 bool RecordEditor::acceptable() const
@@ -321,8 +309,8 @@ bool RecordEditor::acceptable() const
 void RecordEditor::updateValidate()
 {
     // "Retour" stays usable whatever a read-only record holds.
-    if (EditorMode != ModeView)
-        m_validate->setEnabled(acceptable());
+    if (EditorMode() != ModeView)
+        m_validate->setEnabled(!m_readFailed && acceptable());
 }
 
 void RecordEditor::showStorageInfo(const LookupField *storage) const
@@ -358,10 +346,10 @@ void RecordEditor::hideEvent(QHideEvent *event)
 
 void RecordEditor::applyMode()
 {
-    const bool view = EditorMode == ModeView;
+    const bool view = EditorMode() == ModeView;
     if (m_webSearchUsed)
         m_webSearch->Rebuild();
-    GoPrevious = GoNext = false;
+    askStep(false, false);
     LinksChanged = false;
     if (m_previous) {
         m_previous->setToolTip(view ? QStringLiteral("Afficher la fiche précédente")
@@ -371,103 +359,109 @@ void RecordEditor::applyMode()
     }
     if (m_pages) {
         for (QWidget *page : qAsConst(m_storedOnlyPages))
-            m_pages->setTabVisible(m_pages->indexOf(page), EditorMode != ModeNew);
+            m_pages->setTabVisible(m_pages->indexOf(page), EditorMode() != ModeNew);
         m_pages->setCurrentIndex(0);
     }
 
     // Everything starts empty, so that a record that cannot be read shows nothing of the last one.
-    for (QLineEdit *t : qAsConst(m_texts)) {
-        t->clear();
-        t->setReadOnly(view);
-    }
-    for (QCheckBox *b : qAsConst(m_boxes)) {
-        b->setChecked(false);
-        b->setEnabled(!view);
-    }
-    for (QPlainTextEdit *t : qAsConst(m_longTexts)) {
-        t->clear();
-        t->setReadOnly(view);
-    }
-    for (LookupField *l : qAsConst(m_lookups)) {
-        l->setViewOnly(view);
-        l->setId(0);
-    }
-    for (LinkGrid *g : qAsConst(m_grids)) {
-        g->setViewOnly(view);
-        g->clearRows();
-    }
-    for (QToolButton *b : qAsConst(m_editButtons))
-        b->setEnabled(!view);
-    for (PathField *p : qAsConst(m_paths)) {
-        p->setStoredValue(QString());
-        p->setReadOnly(view);
-    }
-    if (m_picture) {
-        m_picture->setEditorMode(EditorMode);
-        m_picture->showPlaceholder();
+    ++m_showing;
+    m_readFailed = false;
+    for (const auto &b : m_bindings) {
+        b->reset();
+        b->setReadOnly(view);
     }
 
     m_cancel->setVisible(!view);
     m_validate->setText(view ? QStringLiteral("Retour") : QStringLiteral("Valider"));
-    setWindowTitle(EditorMode == ModeNew ? m_spec.newCaption : view ? m_spec.viewCaption : m_spec.editCaption);
+    showCaption();
 
-    if (EditorMode == ModeNew) {
-        HasPrevious = HasNext = false;
+    if (EditorMode() == ModeNew) {
         startNew();
     } else {
-        bool linksRead = true;
         QString error;
+        bool read = loadRecord(&error);
         for (LinkGrid *g : qAsConst(m_grids))
-            linksRead = g->load(RecordId, linksRead ? &error : nullptr) && linksRead;
-        loadRecord();
-        if (!linksRead)
-            Dialogs::failure(StoreMessages::NotRead, error);
+            read = read && g->load(RecordId(), &error);
+        if (!read) {
+            readFailed(error);
+            return;
+        }
     }
-    m_validate->setEnabled(EditorMode != ModeNew);
-    for (LookupField *l : qAsConst(m_lookups))
-        l->refreshName();
+    m_validate->setEnabled(EditorMode() != ModeNew);
     if (m_previous) {
-        m_previous->setVisible(HasPrevious);
-        m_previous->setEnabled(HasPrevious);
-        m_next->setVisible(HasNext);
-        m_next->setEnabled(HasNext);
+        m_previous->setVisible(HasPrevious());
+        m_previous->setEnabled(HasPrevious());
+        m_next->setVisible(HasNext());
+        m_next->setEnabled(HasNext());
     }
     for (const QPointer<QWidget> &w : qAsConst(m_hiddenOnce))
         if (w)
             w->hide();
     afterShowing();
+    for (const auto &b : m_bindings)
+        b->settle();
     if (m_name) {
         m_name->setFocus();
         m_name->setCursorPosition(0);
     }
 }
 
+void RecordEditor::showCaption()
+{
+    setWindowTitle(EditorMode() == ModeNew    ? m_spec.newCaption
+                   : EditorMode() == ModeView ? m_spec.viewCaption
+                                              : m_spec.editCaption);
+}
+
+void RecordEditor::readFailed(const QString &error)
+{
+    // Whatever was shown is not the record: nothing can be saved over it.
+    m_readFailed = true;
+    for (const auto &b : m_bindings)
+        b->setReadOnly(true);
+    m_validate->setEnabled(false);
+    if (m_previous) {
+        m_previous->hide();
+        m_next->hide();
+    }
+    Dialogs::failure(StoreMessages::NotRead, error);
+    // Closed once exec() runs its loop; a later showing keeps its own.
+    const int showing = m_showing;
+    QMetaObject::invokeMethod(
+        this,
+        [this, showing] {
+            if (showing == m_showing && isVisible())
+                reject();
+        },
+        Qt::QueuedConnection);
+}
+
 void RecordEditor::Previous()
 {
-    GoPrevious = true;
+    askStep(true, false);
     Validate();
 }
 
 void RecordEditor::Next()
 {
-    GoNext = true;
+    askStep(false, true);
     Validate();
 }
 
 void RecordEditor::refuse()
 {
     // The step asked with a refused save is dropped: the user stays on this record.
-    GoPrevious = GoNext = false;
+    askStep(false, false);
 }
 
 bool RecordEditor::Validate()
 {
     // "Retour" closes whatever a read-only record holds.
-    if (EditorMode == ModeView) {
+    if (EditorMode() == ModeView) {
         accept();
         return true;
     }
-    if (!saveInPlace()) {
+    if (!save(false)) {
         refuse();
         return false;
     }
@@ -477,9 +471,18 @@ bool RecordEditor::Validate()
 
 bool RecordEditor::saveInPlace()
 {
+    return save(true);
+}
+
+bool RecordEditor::save(bool stayingOpen)
+{
     // What the enabling rule refuses is refused here too, whoever asks.
-    if (EditorMode == ModeView || !m_validate->isEnabled())
+    if (EditorMode() == ModeView || m_readFailed || !m_validate->isEnabled())
         return false;
+    // Ahead of the tidying below, which is not the user's doing.
+    m_recordEdited = LinksChanged;
+    for (const auto &b : m_bindings)
+        m_recordEdited = b->noteEdit() || m_recordEdited;
     if (m_name) {
         const QString name = FieldRules::trimName(m_name->text());
         if (m_name->text() != name)
@@ -490,7 +493,7 @@ bool RecordEditor::saveInPlace()
         m_validate->setEnabled(false);
         return false;
     }
-    const bool wasNew = EditorMode == ModeNew;
+    const bool wasNew = EditorMode() == ModeNew;
     QString error;
     switch (write(&error)) {
     case RecordKind::SaveResult::Empty:
@@ -506,7 +509,17 @@ bool RecordEditor::saveInPlace()
     case RecordKind::SaveResult::Saved:
         break;
     }
-    emit saved(RecordId, wasNew);
+    // An editor that stays open goes on from what is stored now.
+    for (const auto &b : m_bindings)
+        if (b->column())
+            b->remember(m_written.value(b->column()->name));
+    // A new record is stored now: an editor staying open on it goes on editing it.
+    if (stayingOpen && wasNew) {
+        continueAsStored();
+        showCaption();
+    }
+    recordSaved(wasNew);
+    emit saved(RecordId(), wasNew);
     return true;
 }
 
@@ -520,7 +533,7 @@ RecordKind::SaveResult RecordEditor::write(QString *error)
     if (result != RecordKind::SaveResult::Saved)
         return result;
     for (LinkGrid *g : qAsConst(m_grids))
-        if ((LinksChanged || m_alwaysSaved.contains(g)) && !g->save(RecordId, error))
+        if ((LinksChanged || m_alwaysSaved.contains(g)) && !g->save(RecordId(), error))
             return RecordKind::SaveResult::Failed;
     if (!unit.commit())
         return StoreMessages::fail(error, unit.error()), RecordKind::SaveResult::Failed;
@@ -531,54 +544,28 @@ void RecordEditor::startNew()
 {
     if (m_spec.kind && m_spec.kind->editorIds) {
         QString error;
-        RecordId = RecordKind::newId(db(), *m_spec.kind, &error);
-        if (RecordId == 0)
+        setNewRecordId(RecordKind::newId(db(), *m_spec.kind, &error));
+        if (RecordId() == 0)
             Dialogs::failure(StoreMessages::NotRead, error);
     }
-    // The limits a longer stored text widened come back.
-    for (const auto &b : qAsConst(m_bound))
-        if (isTextField(b.first))
-            FieldActions::showStoredText(static_cast<QLineEdit *>(b.first), QString(), b.second.limit);
 }
 
-void RecordEditor::loadRecord()
+bool RecordEditor::loadRecord(QString *error)
 {
     if (!m_spec.kind)
-        return;
+        return true;
     RecordKind::Values values;
     bool failed = false;
-    QString error;
-    if (!RecordKind::read(db(), *m_spec.kind, RecordId, &values, &failed, &error)) {
-        if (failed)
-            Dialogs::failure(StoreMessages::NotRead, error);
-        return;
+    if (!RecordKind::read(db(), *m_spec.kind, RecordId(), &values, &failed, error))
+        return !failed;
+    for (bool last : {false, true}) {
+        for (const auto &b : m_bindings)
+            if (b->column() && b->showsLast() == last)
+                b->showStored(values.value(b->column()->name));
+        if (!last)
+            showValues(values);
     }
-    PictureArea *picture = nullptr;
-    QByteArray pictureBytes;
-    for (const auto &b : qAsConst(m_bound)) {
-        const QVariant value = values.value(b.second.name);
-        if (auto *lookup = qobject_cast<LookupField *>(b.first)) {
-            lookup->setId(value.toLongLong());
-        } else if (auto *amount = qobject_cast<AmountField *>(b.first)) {
-            amount->showStored(value.toString());
-        } else if (auto *line = qobject_cast<QLineEdit *>(b.first)) {
-            FieldActions::showStoredText(line, value.toString(), b.second.limit);
-            line->setCursorPosition(0);
-        } else if (auto *box = qobject_cast<QCheckBox *>(b.first)) {
-            box->setChecked(FieldRules::flagIsSet(value));
-        } else if (auto *text = qobject_cast<QPlainTextEdit *>(b.first)) {
-            text->setPlainText(value.toString());
-        } else if (auto *path = qobject_cast<PathField *>(b.first)) {
-            path->setStoredValue(value.toString());
-        } else if (auto *area = qobject_cast<PictureArea *>(b.first)) {
-            picture = area;
-            pictureBytes = value.toByteArray();
-        }
-    }
-    showValues(values);
-    // Last, so that a picture that cannot be read is reported over a record already shown.
-    if (picture)
-        picture->setPictureBytes(pictureBytes);
+    return true;
 }
 
 RecordKind::SaveResult RecordEditor::saveRecord(QString *error)
@@ -586,25 +573,12 @@ RecordKind::SaveResult RecordEditor::saveRecord(QString *error)
     if (!m_spec.kind)
         return RecordKind::SaveResult::Failed;
     RecordKind::Values values;
-    for (const auto &b : qAsConst(m_bound)) {
-        QVariant value;
-        if (auto *lookup = qobject_cast<LookupField *>(b.first))
-            value = lookup->id();
-        else if (auto *line = qobject_cast<QLineEdit *>(b.first))
-            value = line->text();
-        else if (auto *box = qobject_cast<QCheckBox *>(b.first))
-            value = box->isChecked();
-        else if (auto *text = qobject_cast<QPlainTextEdit *>(b.first))
-            value = text->toPlainText();
-        else if (auto *path = qobject_cast<PathField *>(b.first))
-            value = path->storedValue();
-        else if (auto *area = qobject_cast<PictureArea *>(b.first))
-            // The stored bytes stay as they are unless the user chose another picture.
-            value = area->pictureBytes();
-        values.insert(b.second.name, value);
-    }
+    for (const auto &b : m_bindings)
+        if (b->column())
+            values.insert(b->column()->name, b->value(m_recordEdited));
     addValues(values);
-    return RecordKind::save(db(), *m_spec.kind, EditorMode == ModeNew, RecordId, values, error);
+    m_written = values;
+    return RecordKind::save(db(), *m_spec.kind, EditorMode() == ModeNew, RecordId(), values, error);
 }
 
 void RecordEditor::reject()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/EditorContract.h"
+#include "common/FieldBinding.h"
 #include "common/RecordKind.h"
 
 #include <QDialog>
@@ -13,7 +14,10 @@
 
 #include <functional>
 #include <initializer_list>
+#include <memory>
+#include <vector>
 
+class AmountField;
 class LinkGrid;
 class QHBoxLayout;
 class LookupField;
@@ -61,8 +65,9 @@ Qt::WindowFlags fixedDialogFlags();
 // "Valider" (and each step button, which first asks for the step) trims the name, refuses an
 // empty or taken one while keeping everything typed, writes the record and its links together,
 // and closes. A control registered for a column of the record kind is read from and written to
-// that column; each editor supplies its layout and what differs.
-class RecordEditor : public QDialog, public SteppingEditorContract
+// that column, through its FieldBinding; each editor supplies its layout and what differs. A
+// record that cannot be read is reported once and the editor closes without writing anything.
+class RecordEditor : public QDialog, public EditorContract
 {
     Q_OBJECT
 public:
@@ -89,10 +94,9 @@ public:
     // "Annuler", Escape, the close box: nothing is written.
     void reject() override;
 
-    // Hides a control for the next showing only (a caller that is itself that control's target).
-    void hideForNextShowing(QWidget *control);
-    // The borrower's card button ("lenderCard") is hidden for the next showing: the caller is that card.
-    void hideBorrowerCardButtonOnce();
+    // openRecord(), the borrower's card button ("lenderCard") hidden for that showing: the opener is
+    // that card.
+    bool openWithoutBorrowerCard(::EditorMode mode, qint64 id);
     // A field or list button of the content, by object name.
     QToolButton *button(const QString &objectName) const;
 
@@ -120,10 +124,13 @@ signals:
 protected:
     RecordEditor(const RecordEditorSpec &spec, QWidget *parent);
 
-    // The controls the modes act on, each shown from and written to `column` when one is named.
+    // The controls the modes act on, each shown from and written to `column` when one is named
+    // (see FieldBinding: what the user leaves untouched is written back as it was read).
     // A text field takes its column's limit; an AmountField shows its stored value normalised.
+    void addBinding(std::unique_ptr<FieldBinding> binding, const QString &column = QString());
     void setNameField(QLineEdit *field);
     void addTextField(QLineEdit *field, const QString &column = QString());
+    void addTextField(AmountField *field, const QString &column = QString());
     void addCheckBox(QCheckBox *box, const QString &column = QString());
     void addLongText(QPlainTextEdit *text, const QString &column = QString());
     void addLookup(LookupField *field, const QString &column, QToolButton *clearButton = nullptr,
@@ -147,21 +154,25 @@ protected:
     // ModeNew: choose RecordId (when the editor chooses ids), set the defaults.
     virtual void startNew();
     // ModeEdit, ModeView: show the record RecordId (its link lists are loaded by the pattern).
-    virtual void loadRecord();
+    // False when it could not be read (the failure reported): the editor then closes, so that
+    // nothing half-shown can be saved over the record.
+    virtual bool loadRecord(QString *error);
     // Writes the record: INSERT in ModeNew, UPDATE in ModeEdit (after the duplicate test). A failure
     // leaves the driver's text in `error`.
     virtual RecordKind::SaveResult saveRecord(QString *error);
     // After the mode has been applied and the record shown.
     virtual void afterShowing() {}
     // Values not held by a registered control: shown after a read, added before a write.
+    // (A binding keeps an untouched value as stored; these do not.)
     virtual void showValues(const RecordKind::Values &) {}
     virtual void addValues(RecordKind::Values &) const {}
     // The enabling rule of "Valider" outside ModeView: by default a name.
     virtual bool acceptable() const;
     // Re-applies the enabling rule (a field it reads was edited).
     void updateValidate();
-    // What "Valider" writes, without closing: true when the record was written (`saved` was emitted).
-    // A refusal or failure has been reported and the editor stays as it is.
+    // What "Valider" writes, without closing: true when the record was written (`saved` was emitted);
+    // a new record is stored from then on and the editor edits it. A refusal or failure has been
+    // reported and the editor stays as it is.
     bool saveInPlace();
 
     // "Infos sur le rangement" for the storage place `storage` points to, when it names one.
@@ -176,11 +187,16 @@ protected:
 
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    bool runGuarded(const std::function<void()> &configure) override;
+    // After a save, before `saved` is emitted: what the editor keeps of the record just written.
+    virtual void recordSaved(bool /*wasNew*/) {}
 
 private:
     void applyMode();
+    void readFailed(const QString &error);
+    void showCaption();
+    bool save(bool stayingOpen);
     RecordKind::SaveResult write(QString *error);
-    void bind(QWidget *control, const QString &column);
     void refuse();
 
     RecordEditorSpec m_spec;
@@ -198,15 +214,16 @@ private:
     PictureArea *m_picture = nullptr;
     WebSearchMenu *m_webSearch = nullptr;
     bool m_webSearchUsed = false;
-    QVector<QLineEdit *> m_texts;
-    QVector<QCheckBox *> m_boxes;
-    QVector<QPlainTextEdit *> m_longTexts;
-    QVector<LookupField *> m_lookups;
+    // Every control the modes act on, in the order registered; some write a column.
+    std::vector<std::unique_ptr<FieldBinding>> m_bindings;
     QVector<LinkGrid *> m_grids;
-    QVector<PathField *> m_paths;
     QVector<LinkGrid *> m_alwaysSaved;
-    QVector<QToolButton *> m_editButtons; // clear, add and remove buttons: nothing to do in ModeView
     QVector<QPointer<QWidget>> m_hiddenOnce;
-    // Controls bound to columns, in the order they were registered.
-    QVector<QPair<QWidget *, RecordKind::Column>> m_bound;
+    // The user changed something since the record was shown (noted before a save).
+    bool m_recordEdited = false;
+    RecordKind::Values m_written; // by the last save
+
+    // The record could not be read at this showing: nothing can be saved, the editor closes.
+    bool m_readFailed = false;
+    int m_showing = 0;
 };

@@ -119,8 +119,28 @@ bool isSet(const QVariant &value)
 }
 } // namespace
 
+QVariant stored(const QVariant &read)
+{
+    return QVariant::fromValue(Stored{read});
+}
+
+namespace {
+QVariant unwrapped(const QVariant &value)
+{
+    if (value.userType() != qMetaTypeId<Stored>())
+        return value;
+    const QVariant read = value.value<Stored>().value;
+    // The driver reads a zero-length BLOB as a null QByteArray, which it would bind as NULL.
+    if (read.userType() == QMetaType::QByteArray && read.toByteArray().isNull())
+        return QByteArray("", 0);
+    return read;
+}
+} // namespace
+
 QVariant bound(const Column &column, const QVariant &value)
 {
+    if (value.userType() == qMetaTypeId<Stored>())
+        return unwrapped(value);
     switch (column.type) {
     case Type::Text:
     case Type::Amount: {
@@ -164,7 +184,8 @@ qint64 newId(const QSqlDatabase &db, const Kind &kind, QString *error)
 
 SaveResult save(const QSqlDatabase &db, const Kind &kind, bool isNew, qint64 id, Values &values, QString *error)
 {
-    const QString name = FieldRules::trimName(values.value(kind.nameColumn).toString());
+    // The name is always trimmed, even one written back as it was read.
+    const QString name = FieldRules::trimName(unwrapped(values.value(kind.nameColumn)).toString());
     values.insert(kind.nameColumn, name);
     if (name.isEmpty())
         return SaveResult::Empty;

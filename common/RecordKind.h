@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QMetaType>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
@@ -77,7 +78,14 @@ QVector<const Column *> exportedColumns(const Kind &kind);
 // The value an import stores for a column it was given nothing for.
 QVariant blankValue(const Column &column);
 
-// The value bound for `column` from what a field holds.
+// A value written back exactly as it was read, storage class included (an integer in a text
+// column, NULL, a zero-length BLOB), whatever its column's type.
+struct Stored {
+    QVariant value;
+};
+QVariant stored(const QVariant &read);
+
+// The value bound for `column` from what a field holds, or from a Stored value.
 QVariant bound(const Column &column, const QVariant &value);
 
 // The record `id`; false when there is none or it cannot be read (`failed` tells which, and
@@ -99,3 +107,5 @@ SaveResult save(const QSqlDatabase &db, const Kind &kind, bool isNew, qint64 id,
                 QString *error = nullptr);
 
 } // namespace RecordKind
+
+Q_DECLARE_METATYPE(RecordKind::Stored)

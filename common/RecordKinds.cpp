@@ -10,6 +10,20 @@ QString s(const char *text)
 {
     return QLatin1String(text);
 }
+
+// Set by name, so that what the column declaration gains later keeps its default here.
+RecordKind::Column column(const char *name, Type type, int limit = 0, const char *element = nullptr,
+                          Import import = Import::Blank, int exportRank = 0)
+{
+    RecordKind::Column c;
+    c.name = s(name);
+    c.type = type;
+    c.limit = limit;
+    c.element = element ? s(element) : QString();
+    c.import = import;
+    c.exportRank = exportRank;
+    return c;
+}
 } // namespace
 
 const RecordKind::Kind &equipment()
@@ -18,21 +32,21 @@ const RecordKind::Kind &equipment()
         s("materiels"),
         {
             // Names are taken as read: an item's name is not trimmed on import.
-            {s("nom"), Type::Text, 255, s("nom"), Import::AsRead, 1},
-            {s("designation"), Type::Text, 255, s("designation"), Import::AsRead, 2},
-            {s("isAcommander"), Type::Flag, 0, s("a_commander"), Import::Flag, 5},
-            {s("isHS"), Type::Flag, 0, s("hors_service"), Import::Flag, 7},
-            {s("isMaintenance"), Type::Flag, 0, s("en_maintenance"), Import::Flag, 6},
-            {s("isConsommable"), Type::Flag, 0, s("consommable"), Import::Flag, 4},
-            {s("quantite"), Type::Text, 255, s("quantite"), Import::AsRead, 8},
-            {s("date_achat"), Type::Text, 10, s("date_achat"), Import::AsRead, 11},
-            {s("valeur_achat"), Type::Amount, 255, s("valeur_achat"), Import::Amount, 10},
-            {s("id_fournisseur"), Type::Reference},
-            {s("id_rangement"), Type::Reference},
-            {s("description"), Type::Text, 0, s("description"), Import::AsRead, 3},
-            {s("id_pret"), Type::Reference},
-            {s("url"), Type::Text, 255, s("url"), Import::AsRead, 9},
-            {s("visuel"), Type::Picture, 0, QString(), Import::Picture},
+            column("nom", Type::Text, 255, "nom", Import::AsRead, 1),
+            column("designation", Type::Text, 255, "designation", Import::AsRead, 2),
+            column("isAcommander", Type::Flag, 0, "a_commander", Import::Flag, 5),
+            column("isHS", Type::Flag, 0, "hors_service", Import::Flag, 7),
+            column("isMaintenance", Type::Flag, 0, "en_maintenance", Import::Flag, 6),
+            column("isConsommable", Type::Flag, 0, "consommable", Import::Flag, 4),
+            column("quantite", Type::Text, 255, "quantite", Import::AsRead, 8),
+            column("date_achat", Type::Text, 10, "date_achat", Import::AsRead, 11),
+            column("valeur_achat", Type::Amount, 255, "valeur_achat", Import::Amount, 10),
+            column("id_fournisseur", Type::Reference),
+            column("id_rangement", Type::Reference),
+            column("description", Type::Text, 0, "description", Import::AsRead, 3),
+            column("id_pret", Type::Reference),
+            column("url", Type::Text, 255, "url", Import::AsRead, 9),
+            column("visuel", Type::Picture, 0, nullptr, Import::Picture),
         },
         // A saved item is no longer marked as imported.
         {{s("isImport"), s("0")}},
@@ -46,31 +60,31 @@ const RecordKind::Kind &documentation()
     static const RecordKind::Kind k{
         s("medias"),
         {
-            {s("nom"), Type::Text, 255, s("nom"), Import::Trimmed, 1},
-            {s("description"), Type::Text, 0, s("description"), Import::AsRead, 3},
-            {s("commentaire"), Type::Text, 0, s("commentaire"), Import::AsRead, 7},
-            {s("isLivre"), Type::Flag, 0, s("livre"), Import::Flag, 13},
-            {s("isEbook"), Type::Flag, 0, s("ebook"), Import::Flag, 10},
-            {s("isDVD"), Type::Flag, 0, s("dvd"), Import::Flag, 9},
-            {s("isStreaming"), Type::Flag, 0, s("streaming"), Import::Flag, 16},
-            {s("isK7"), Type::Flag, 0, s("k7"), Import::Flag, 12},
-            {s("isVideo"), Type::Flag, 0, s("video"), Import::Flag, 17},
-            {s("isNotice"), Type::Flag, 0, s("notice"), Import::Flag, 15},
-            {s("nom_fichier"), Type::Text, 0, s("nom_fichier"), Import::Path, 18},
-            {s("url"), Type::Text, 255, s("url"), Import::AsRead, 19},
-            {s("date_achat"), Type::Text, 10, s("date_achat"), Import::AsRead, 8},
-            {s("valeur_achat"), Type::Amount, 255, s("valeur_achat"), Import::Amount, 5},
+            column("nom", Type::Text, 255, "nom", Import::Trimmed, 1),
+            column("description", Type::Text, 0, "description", Import::AsRead, 3),
+            column("commentaire", Type::Text, 0, "commentaire", Import::AsRead, 7),
+            column("isLivre", Type::Flag, 0, "livre", Import::Flag, 13),
+            column("isEbook", Type::Flag, 0, "ebook", Import::Flag, 10),
+            column("isDVD", Type::Flag, 0, "dvd", Import::Flag, 9),
+            column("isStreaming", Type::Flag, 0, "streaming", Import::Flag, 16),
+            column("isK7", Type::Flag, 0, "k7", Import::Flag, 12),
+            column("isVideo", Type::Flag, 0, "video", Import::Flag, 17),
+            column("isNotice", Type::Flag, 0, "notice", Import::Flag, 15),
+            column("nom_fichier", Type::Text, 0, "nom_fichier", Import::Path, 18),
+            column("url", Type::Text, 255, "url", Import::AsRead, 19),
+            column("date_achat", Type::Text, 10, "date_achat", Import::AsRead, 8),
+            column("valeur_achat", Type::Amount, 255, "valeur_achat", Import::Amount, 5),
             // Typed up to 255 although the column is declared for 4: SQLite keeps it whole.
-            {s("annee_publication"), Type::Text, 255, s("annee_publication"), Import::AsRead, 6},
-            {s("id_fournisseur"), Type::Reference},
-            {s("id_rangement"), Type::Reference},
-            {s("id_auteur"), Type::Reference, 0, s("nom_auteur"), Import::Author, 2},
-            {s("contenu"), Type::Text, 0, s("contenu"), Import::AsRead, 4},
-            {s("id_pret"), Type::Reference},
-            {s("visuel"), Type::Picture, 0, QString(), Import::Picture},
+            column("annee_publication", Type::Text, 255, "annee_publication", Import::AsRead, 6),
+            column("id_fournisseur", Type::Reference),
+            column("id_rangement", Type::Reference),
+            column("id_auteur", Type::Reference, 0, "nom_auteur", Import::Author, 2),
+            column("contenu", Type::Text, 0, "contenu", Import::AsRead, 4),
+            column("id_pret", Type::Reference),
+            column("visuel", Type::Picture, 0, nullptr, Import::Picture),
             // Whether a resource is a file follows from its path, not from the file's own flag.
-            {s("isFichier"), Type::Flag, 0, s("fichier"), Import::HasFile, 11},
-            {s("isNotes"), Type::Flag, 0, s("notes_de_conf"), Import::Flag, 14},
+            column("isFichier", Type::Flag, 0, "fichier", Import::HasFile, 11),
+            column("isNotes", Type::Flag, 0, "notes_de_conf", Import::Flag, 14),
         },
         // A saved resource is no longer marked as imported (the column is spelt so in this table).
         {{s("iSimport"), s("0")}},
@@ -84,29 +98,29 @@ const RecordKind::Kind &routines()
     static const RecordKind::Kind k{
         s("routines"),
         {
-            {s("nom"), Type::Text, 255, s("nom"), Import::Trimmed, 1},
-            {s("id_createur"), Type::Reference, 0, s("nom_auteur"), Import::Author, 2},
-            {s("visuel"), Type::Picture, 0, QString(), Import::Picture},
-            {s("isMaitrise"), Type::Flag, 0, s("maitrise"), Import::Flag, 7},
-            {s("isAtravailler"), Type::Flag, 0, s("a_travailler"), Import::Flag, 10},
-            {s("isIdee"), Type::Flag, 0, s("idee"), Import::Flag, 8},
-            {s("isAbandon"), Type::Flag, 0, s("abandon"), Import::Flag, 11},
-            {s("isCulture"), Type::Flag, 0, s("culture"), Import::Flag, 9},
-            {s("description"), Type::Text, 0, s("description"), Import::AsRead, 3},
-            {s("preparation"), Type::Text, 0, s("preparation"), Import::AsRead, 4},
-            {s("modus"), Type::Text, 0, s("modus"), Import::AsRead, 5},
-            {s("remarques"), Type::Text, 0, s("remarques"), Import::AsRead, 6},
-            {s("fiche_technique"), Type::Text, 0, s("fiche_technique"), Import::Path, 17},
-            {s("bande_son"), Type::Text, 0, s("bande_son"), Import::Path, 18},
-            {s("nom_fichier"), Type::Text, 0, s("nom_fichier"), Import::Path, 16},
-            {s("url"), Type::Text, 255, s("url"), Import::AsRead, 12},
-            {s("duree"), Type::Text, 0, s("duree"), Import::Duration, 15},
+            column("nom", Type::Text, 255, "nom", Import::Trimmed, 1),
+            column("id_createur", Type::Reference, 0, "nom_auteur", Import::Author, 2),
+            column("visuel", Type::Picture, 0, nullptr, Import::Picture),
+            column("isMaitrise", Type::Flag, 0, "maitrise", Import::Flag, 7),
+            column("isAtravailler", Type::Flag, 0, "a_travailler", Import::Flag, 10),
+            column("isIdee", Type::Flag, 0, "idee", Import::Flag, 8),
+            column("isAbandon", Type::Flag, 0, "abandon", Import::Flag, 11),
+            column("isCulture", Type::Flag, 0, "culture", Import::Flag, 9),
+            column("description", Type::Text, 0, "description", Import::AsRead, 3),
+            column("preparation", Type::Text, 0, "preparation", Import::AsRead, 4),
+            column("modus", Type::Text, 0, "modus", Import::AsRead, 5),
+            column("remarques", Type::Text, 0, "remarques", Import::AsRead, 6),
+            column("fiche_technique", Type::Text, 0, "fiche_technique", Import::Path, 17),
+            column("bande_son", Type::Text, 0, "bande_son", Import::Path, 18),
+            column("nom_fichier", Type::Text, 0, "nom_fichier", Import::Path, 16),
+            column("url", Type::Text, 255, "url", Import::AsRead, 12),
+            column("duree", Type::Text, 0, "duree", Import::Duration, 15),
             // Whole numbers 0 to 10, bound as integers.
-            {s("evaluation"), Type::Reference, 0, s("evaluation"), Import::Mark, 13},
-            {s("difficulte"), Type::Reference, 0, s("difficulte"), Import::Mark, 14},
+            column("evaluation", Type::Reference, 0, "evaluation", Import::Mark, 13),
+            column("difficulte", Type::Reference, 0, "difficulte", Import::Mark, 14),
             // Not in the exchange file.
-            {s("fiche_technique_interne"), Type::Reference, 0, QString(), Import::None},
-            {s("demo"), Type::Text, 0, QString(), Import::None},
+            column("fiche_technique_interne", Type::Reference, 0, nullptr, Import::None),
+            column("demo", Type::Text, 0, nullptr, Import::None),
         },
         // A saved routine is no longer marked as imported.
         {{s("isImport"), s("0")}},
@@ -117,7 +131,7 @@ const RecordKind::Kind &routines()
 
 const RecordKind::Kind &authors()
 {
-    static const RecordKind::Kind k{s("auteurs"), {{s("nom"), Type::Text, 0, s("nom"), Import::AsRead}}, {}, false};
+    static const RecordKind::Kind k{s("auteurs"), {column("nom", Type::Text, 0, "nom", Import::AsRead)}, {}, false};
     return k;
 }
 

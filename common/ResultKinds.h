@@ -9,6 +9,8 @@
 namespace ResultKinds {
 
 using namespace LinkKinds;
+// Kinds that only the instant search lists: their rows carry no kind text.
+enum OtherKind { Sequence = 5, Sheet, Technique, Contact, Supplier };
 
 inline QString text(int kind)
 {

@@ -8,16 +8,16 @@
 namespace ResultOpener {
 
 namespace {
-QHash<int, Editor> &editors()
+QHash<int, std::function<EditorContract *()>> &editors()
 {
-    static QHash<int, Editor> table;
+    static QHash<int, std::function<EditorContract *()>> table;
     return table;
 }
 } // namespace
 
-void setEditor(int kind, Editor editor)
+void setEditor(int kind, std::function<EditorContract *()> editor)
 {
-    if (editor.contract && editor.show)
+    if (editor)
         editors().insert(kind, std::move(editor));
     else
         editors().remove(kind);
@@ -28,32 +28,35 @@ bool hasEditor(int kind)
     return editors().contains(kind);
 }
 
+std::function<EditorContract *()> editor(int kind)
+{
+    return editors().value(kind);
+}
+
 void openRows(RecordGrid *grid, int idColumn, int typeColumn, ::EditorMode mode)
 {
-    if (grid->selectedRow() < 0)
+    // The row is followed here rather than read back from the selection: a row whose name is
+    // empty is not "selected" for a first opening, yet a step may land on it.
+    int row = grid->selectedRow();
+    if (row < 0)
         return;
-    Editor shown;
-    const auto move = [grid](int step) {
-        const int target = grid->selectedRow() + step;
-        if (grid->selectedRow() < 0 || target < 0 || target >= grid->rowCount())
+    const auto move = [grid, &row](int step) {
+        const int target = row + step;
+        if (target < 0 || target >= grid->rowCount())
             return false;
+        row = target;
         grid->selectRowAt(target);
         return true;
     };
     runSteppingEditors(
-        [&]() -> SteppingEditorContract * {
-            const int row = grid->selectedRow();
-            shown = editors().value(ResultKinds::fromText(grid->cell(row, typeColumn)));
-            if (!shown.contract)
-                return nullptr;
-            SteppingEditorContract *editor = shown.contract();
-            editor->EditorMode = mode;
-            editor->HasPrevious = row > 0;
-            editor->HasNext = row < grid->rowCount() - 1;
-            editor->RecordId = grid->cell(row, idColumn).toLongLong();
-            return editor;
+        mode,
+        [&] {
+            const auto editor = editors().value(ResultKinds::fromText(grid->cell(row, typeColumn)));
+            return EditorStep{editor ? editor() : nullptr,
+                              grid->cell(row, idColumn).toLongLong(),
+                              {row > 0, row < grid->rowCount() - 1}};
         },
-        [&](SteppingEditorContract *) { shown.show(); }, [move] { return move(-1); }, [move] { return move(1); });
+        [move] { return move(-1); }, [move] { return move(1); });
 }
 
 } // namespace ResultOpener

@@ -10,14 +10,11 @@ class RecordGrid;
 // web link), wired in from outside, and the loop through which a result list opens its rows.
 namespace ResultOpener {
 
-struct Editor {
-    std::function<SteppingEditorContract *()> contract; // the editor's opening contract
-    std::function<void()> show;                         // runs it modally
-};
-
-// An editor without `show` removes the kind's editor.
-void setEditor(int kind, Editor editor);
+// The editor of a record kind; an empty function removes the kind's editor.
+void setEditor(int kind, std::function<EditorContract *()> editor);
 bool hasEditor(int kind);
+// The kind's editor; empty when none is wired.
+std::function<EditorContract *()> editor(int kind);
 
 // Opens the grid's selected row in the editor of its kind (the ResultKinds text in `typeColumn`,
 // the id in `idColumn`), in `mode`, stepping through the rows in the order shown: a step that

@@ -1,6 +1,7 @@
 #include "common/SelectionDialog.h"
 
 #include "common/Dialogs.h"
+#include "common/ModalGuard.h"
 #include "common/RecordGrid.h"
 #include "common/SqlText.h"
 #include "common/StoreMessages.h"
@@ -38,9 +39,14 @@ QString searchValue(const QString &searchText)
 
 namespace {
 
-QHash<int, std::function<void()>> &creators()
+struct Creator {
+    std::function<void()> open;
+    const QDialog *window = nullptr;
+};
+
+QHash<int, Creator> &creators()
 {
-    static QHash<int, std::function<void()>> table;
+    static QHash<int, Creator> table;
     return table;
 }
 
@@ -55,10 +61,10 @@ bool isCreationKind(int kind)
 
 } // namespace
 
-void SelectionDialog::setCreator(int kind, std::function<void()> open)
+void SelectionDialog::setCreator(int kind, std::function<void()> open, const QDialog *window)
 {
     if (open)
-        creators().insert(kind, std::move(open));
+        creators().insert(kind, {std::move(open), window});
     else
         creators().remove(kind);
 }
@@ -66,6 +72,12 @@ void SelectionDialog::setCreator(int kind, std::function<void()> open)
 bool SelectionDialog::hasCreator(int kind)
 {
     return creators().contains(kind);
+}
+
+bool SelectionDialog::creatorAvailable(int kind)
+{
+    const Creator creator = creators().value(kind);
+    return !(creator.window && ModalGuard::isBusy(creator.window));
 }
 
 SelectionDialog::SelectionDialog(const Style &style, QWidget *parent) : QDialog(parent), m_style(style)
@@ -160,31 +172,34 @@ void SelectionDialog::setCreationKind(int kind)
     m_kind = isCreationKind(kind) ? kind : NoCreation;
     const bool button = m_kind != NoCreation;
     m_add->setVisible(button);
-    m_add->setEnabled(button);
+    m_add->setEnabled(button && creatorAvailable(m_kind));
     m_search->setFixedWidth(button ? FieldWidthWithButton : FieldWidthAlone);
 }
 
 int SelectionDialog::select(const QString &baseStatement, const QString &filteredStatement, const QString &orderColumn,
                             int creationKind, bool authorColumn)
 {
-    setAuthorColumn(authorColumn);
-    setCreationKind(creationKind);
-    m_base = baseStatement;
-    m_filtered = filteredStatement;
-    m_order = orderColumn;
-    m_result = Cancelled;
-    SharedQuery::close();
-    // A new query each time: the collection may have been reopened since the last call.
-    m_query = Session::current().collection().newQuery();
-    m_grid->clearRows();
-    {
-        const QSignalBlocker quiet(m_search);
-        m_search->clear();
-    }
-    listCandidates();
-    m_search->setFocus();
-
-    exec();
+    // A dialog already open beneath keeps the statements of its own caller.
+    const bool shown = ModalGuard::run(this, [&] {
+        setAuthorColumn(authorColumn);
+        setCreationKind(creationKind);
+        m_base = baseStatement;
+        m_filtered = filteredStatement;
+        m_order = orderColumn;
+        m_result = Cancelled;
+        SharedQuery::close();
+        // A new query each time: the collection may have been reopened since the last call.
+        m_query = Session::current().collection().newQuery();
+        m_grid->clearRows();
+        {
+            const QSignalBlocker quiet(m_search);
+            m_search->clear();
+        }
+        listCandidates();
+        m_search->setFocus();
+    });
+    if (!shown)
+        return Cancelled;
 
     // An open statement would keep the file busy (compaction at close needs it idle).
     m_query.finish();
@@ -217,11 +232,11 @@ void SelectionDialog::listCandidates()
 
 void SelectionDialog::create()
 {
-    if (m_kind == NoCreation)
+    if (m_kind == NoCreation || !creatorAvailable(m_kind))
         return;
-    const auto open = creators().value(m_kind);
-    if (open)
-        open();
+    const Creator creator = creators().value(m_kind);
+    if (creator.open)
+        creator.open();
     listCandidates();
 }
 

@@ -49,9 +49,13 @@ public:
     static constexpr int NothingSelected = 0;
 
     // The creation windows are wired in from outside: `open` shows one modally. Shared by all
-    // selection dialogs; an empty function removes the kind's creator.
-    static void setCreator(int kind, std::function<void()> open);
+    // selection dialogs; an empty function removes the kind's creator. While `window`, the one
+    // `open` shows, is already open beneath the dialog (a nested path back to it), the add button
+    // is disabled and does nothing: that window is not reconfigured under the user.
+    static void setCreator(int kind, std::function<void()> open, const QDialog *window = nullptr);
     static bool hasCreator(int kind);
+    // Whether the kind's creator can be opened now.
+    static bool creatorAvailable(int kind);
 
     RecordGrid *grid() const { return m_grid; }
     QLineEdit *searchField() const { return m_search; }

@@ -157,7 +157,7 @@ QWidget *TEditionmedia::generalPage()
     connect(visit, &QToolButton::clicked, this, [this] { visitLink(m_link); });
     addWebSearch(webTitle, [this] { return m_title->text(); });
     addWebSearch(webAuthor, [this] { return m_author->text(); });
-    m_supplier->setCardOpener([](qint64 id) { openCard(Editfournisseur, ModeView, id); });
+    m_supplier->setCardOpener([](qint64 id) { Editfournisseur->openRecord(ModeView, id); });
 
     // Left: the picture with the title, author and kinds, then the fields; the description fills
     // the rest. Right: the tags over the techniques.
@@ -249,7 +249,7 @@ QWidget *TEditionmedia::remarksPage()
     QToolButton *lenderClear = clearButton(c, QStringLiteral("lenderClear"), QStringLiteral("Supprimer le prêt"));
     addLongText(m_remarks, QStringLiteral("commentaire"));
     addLookup(m_lender, QStringLiteral("id_pret"), lenderClear, lenderCard);
-    m_lender->setCardOpener([](qint64 id) { openCard(Editioncontact, ModeView, id); });
+    m_lender->setCardOpener([](qint64 id) { Editioncontact->openRecord(ModeView, id); });
 
     auto *lender = new QGridLayout;
     lender->setHorizontalSpacing(8);

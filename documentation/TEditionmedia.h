@@ -13,8 +13,7 @@ class QToolButton;
 
 // The documentation editor: creates, edits or shows one resource with its picture, kinds,
 // attached file, author, supplier, storage place, borrower, tags and techniques, over three
-// pages. Openers set EditorMode, RecordId, HasPrevious and HasNext, call exec() and read
-// GoPrevious / GoNext.
+// pages. Openers call openRecord() and read GoPrevious / GoNext.
 class TEditionmedia : public RecordEditor
 {
     Q_OBJECT

@@ -118,8 +118,8 @@ void TEditionmateriel::buildLayout()
     connect(visit, &QToolButton::clicked, this, &TEditionmateriel::VisitLink);
     addWebSearch(webName, [this] { return m_nameField->text(); });
     addWebSearch(webDesignation, [this] { return m_designation->text(); });
-    m_supplier->setCardOpener([](qint64 id) { openCard(Editfournisseur, ModeView, id); });
-    m_lender->setCardOpener([](qint64 id) { openCard(Editioncontact, ModeView, id); });
+    m_supplier->setCardOpener([](qint64 id) { Editfournisseur->openRecord(ModeView, id); });
+    m_lender->setCardOpener([](qint64 id) { Editioncontact->openRecord(ModeView, id); });
 
     // Left: the picture with the name and designation, the flags, then the fields; the
     // description fills the rest. Right: the tags.

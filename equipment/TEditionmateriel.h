@@ -11,8 +11,8 @@ class QPlainTextEdit;
 class QToolButton;
 
 // The equipment editor: creates, edits or shows one item of equipment with its picture, flags,
-// supplier, storage place, borrower, tags and web link. Openers set EditorMode, RecordId,
-// HasPrevious and HasNext, call exec() and read GoPrevious / GoNext.
+// supplier, storage place, borrower, tags and web link. Openers call openRecord() and read
+// GoPrevious / GoNext.
 class TEditionmateriel : public RecordEditor
 {
     Q_OBJECT

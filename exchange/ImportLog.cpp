@@ -16,6 +16,7 @@ QPlainTextEdit *add(QWidget *parent, QBoxLayout *outer, bool titled)
     log->setObjectName(QStringLiteral("log"));
     log->setReadOnly(true);
     log->setLineWrapMode(QPlainTextEdit::NoWrap);
+    log->setMaximumBlockCount(MaxLines);
     outer->addWidget(log, 1);
     return log;
 }

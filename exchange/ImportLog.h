@@ -15,9 +15,12 @@ namespace ImportLog {
 
 // Longest line shown whole: a field of megabytes would stall the log's layout.
 constexpr int MaxShownLine = 2000;
+// Lines the log keeps, the oldest dropped first: a line costs the log some 350 bytes, and a file
+// of half a million lines would otherwise keep 175 MB for a log no one scrolls through.
+constexpr int MaxLines = 100000;
 
-// The log box, read only and unwrapped, taking the room left in `outer`; under "Journal
-// d'importation :" when `titled`.
+// The log box, read only, unwrapped and holding MaxLines at most, taking the room left in `outer`;
+// under "Journal d'importation :" when `titled`.
 QPlainTextEdit *add(QWidget *parent, QBoxLayout *outer, bool titled);
 
 // Adds lines at the end, each cut to MaxShownLine characters with "…" behind.

@@ -5,9 +5,7 @@
 #include "common/RecordKinds.h"
 #include "common/Text.h"
 
-#include <QBuffer>
 #include <QCryptographicHash>
-#include <QImageReader>
 #include <QSqlError>
 #include <QVariant>
 
@@ -81,24 +79,7 @@ QString pictureChecksum(const QByteArray &base64)
 
 bool isStorablePicture(const QByteArray &bytes)
 {
-    if (bytes.size() >= FieldRules::MaxPictureSize)
-        return false;
-    const bool png = bytes.startsWith(QByteArray("\x89PNG\r\n\x1A\n", 8));
-    const bool jpeg = bytes.startsWith(QByteArray("\xFF\xD8\xFF", 3));
-    if (png) {
-        // The last chunk of a whole file is IEND (12 bytes with its length and checksum).
-        if (bytes.right(12).mid(4, 4) != QByteArray("IEND"))
-            return false;
-    } else if (!jpeg || !FieldRules::jpegIsComplete(bytes)) {
-        return false;
-    }
-    // Only the header is read: decoding every picture of a large file would dominate the import.
-    QByteArray data = bytes;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, png ? "png" : "jpeg");
-    const QSize size = reader.size();
-    return size.isValid() && !size.isEmpty();
+    return FieldRules::isAcceptablePicture(bytes);
 }
 
 Picture xmlPicture(const QString &image, const QString &checksum)
@@ -113,13 +94,21 @@ Picture xmlPicture(const QString &image, const QString &checksum, const QByteArr
     if (image.isEmpty() || checksum.isEmpty())
         return result;
     const QByteArray text = image.toUtf8();
-    if (pictureChecksum(text) != checksum) {
+    // Line breaks and blanks may wrap the Base64 text; they carry nothing of the picture.
+    QByteArray base64;
+    base64.reserve(text.size());
+    for (const char c : text)
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
+            base64.append(c);
+    // The checksum is that of the text as written; one of the text without its blanks is taken too.
+    const QString digest = pictureChecksum(text);
+    if (digest != checksum && (base64.size() == text.size() || pictureChecksum(base64) != checksum)) {
         result.invalid = true;
         return result;
     }
-    if (image.trimmed().isEmpty())
+    if (base64.isEmpty())
         return result;
-    const auto decoded = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded = QByteArray::fromBase64Encoding(base64, QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded || !isStorablePicture(*decoded)) {
         result.invalid = true;
         return result;

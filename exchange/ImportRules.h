@@ -46,8 +46,7 @@ extern const QString InvalidPictureLine; // "L'image contenue dans le fichier es
 // MD5 of the Base64 text, in 32 lower-case hexadecimal digits.
 QString pictureChecksum(const QByteArray &base64);
 
-// Whether bytes can be stored as a record's picture: smaller than the picture limit, and a PNG
-// or JPEG picture whose header reads and whose data is not cut short.
+// Whether bytes can be stored as a record's picture: the editors' rule (FieldRules::isAcceptablePicture).
 bool isStorablePicture(const QByteArray &bytes);
 
 struct Picture {
@@ -56,8 +55,8 @@ struct Picture {
 };
 
 // The picture of a record read from an exchange file: the placeholder unless both texts are
-// present; refused when the checksum differs, the Base64 text holds anything but Base64, or the
-// decoded bytes are no storable picture.
+// present; refused when the checksum differs, the Base64 text holds anything but Base64 and
+// blanks, or the decoded bytes are no storable picture.
 Picture xmlPicture(const QString &image, const QString &checksum);
 // The same with the placeholder given: safe to call from another thread.
 Picture xmlPicture(const QString &image, const QString &checksum, const QByteArray &placeholder);

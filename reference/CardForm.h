@@ -44,11 +44,3 @@ private:
     QHash<QString, QCheckBox *> m_flags;
     QToolButton *m_site = nullptr;
 };
-
-// How an opener shows a card: mode and record in, then the modal call.
-template <typename Card> int openCard(Card *card, ::EditorMode mode, qint64 id = 0)
-{
-    card->EditorMode = mode;
-    card->RecordId = id;
-    return card->exec();
-}

@@ -1,5 +1,6 @@
 #include "reference/NamedListWindow.h"
 
+#include "common/ModalGuard.h"
 #include "common/StoreMessages.h"
 #include "reference/AddWizard.h"
 #include "store/Session.h"
@@ -26,7 +27,8 @@ QString NamedListWindow::selectedName() const
 void NamedListWindow::Add()
 {
     const int previous = qMax(0, grid()->selectedRow());
-    if (m_named.wizard()->exec() == QDialog::Accepted)
+    AddWizard *wizard = m_named.wizard();
+    if (ModalGuard::run(wizard) && wizard->result() == QDialog::Accepted)
         reloadSelecting(previous);
 }
 

@@ -64,11 +64,11 @@ TEditionlien::TEditionlien(QWidget *parent) : WebRecordEditor(spec(), parent)
 
 void TEditionlien::afterShowing()
 {
-    const bool view = EditorMode == ModeView;
-    m_previous->setVisible(view && HasPrevious);
-    m_previous->setEnabled(view && HasPrevious);
-    m_next->setVisible(view && HasNext);
-    m_next->setEnabled(view && HasNext);
+    const bool view = EditorMode() == ModeView;
+    m_previous->setVisible(view && HasPrevious());
+    m_previous->setEnabled(view && HasPrevious());
+    m_next->setVisible(view && HasNext());
+    m_next->setEnabled(view && HasNext());
 }
 
 void TEditionlien::Visit()

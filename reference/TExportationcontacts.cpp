@@ -100,7 +100,7 @@ void TExportationcontacts::EditContact()
     const int row = m_grid->selectedRow();
     if (row < 0)
         return;
-    openCard(Editioncontact, ModeEdit, m_grid->cell(row, QStringLiteral("id")).toLongLong());
+    Editioncontact->openRecord(ModeEdit, m_grid->cell(row, QStringLiteral("id")).toLongLong());
     reloadSelecting(row);
 }
 

@@ -47,7 +47,7 @@ CardListWindowSpec spec()
     s.deleteHint = QStringLiteral("Supprimer le contact");
     s.editHint = QStringLiteral("Editer le contact");
     s.searchHint = QStringLiteral("Rechercher un contact");
-    s.openCard = [](::EditorMode mode, qint64 id) { openCard(Editioncontact, mode, id); };
+    s.openCard = [](::EditorMode mode, qint64 id) { Editioncontact->openRecord(mode, id); };
     s.remove = removeContact;
     return s;
 }

@@ -29,7 +29,7 @@ CardListWindowSpec spec()
     s.deleteHint = QStringLiteral("Supprimer un fournisseur");
     s.editHint = QStringLiteral("Editer un fournisseur");
     s.searchHint = QStringLiteral("Rechercher un fournisseur");
-    s.openCard = [](::EditorMode mode, qint64 id) { openCard(Editfournisseur, mode, id); };
+    s.openCard = [](::EditorMode mode, qint64 id) { Editfournisseur->openRecord(mode, id); };
     s.remove = removeSupplier;
     return s;
 }

@@ -26,10 +26,7 @@ WebListWindowSpec spec()
     s.addHint = QStringLiteral("Ajouter un lien");
     s.deleteHint = QStringLiteral("Supprimer un lien");
     s.deleteQuestion = QStringLiteral("Voulez-vous supprimer le lien ");
-    s.openEditor = [](EditorMode mode, qint64 id) {
-        Editionlien->openSingle(mode, id);
-        Editionlien->exec();
-    };
+    s.openEditor = [](EditorMode mode, qint64 id) { Editionlien->openRecord(mode, id); };
     return s;
 }
 } // namespace

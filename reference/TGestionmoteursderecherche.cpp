@@ -21,11 +21,7 @@ WebListWindowSpec spec()
     s.addHint = QStringLiteral("Ajouter un moteur de recherche");
     s.deleteHint = QStringLiteral("Supprimer un moteur de recherche");
     s.deleteQuestion = QStringLiteral("Voulez-vous supprimer le moteur ");
-    s.openEditor = [](EditorMode mode, qint64 id) {
-        Editionmoteurderecherche->EditorMode = mode;
-        Editionmoteurderecherche->RecordId = id;
-        Editionmoteurderecherche->exec();
-    };
+    s.openEditor = [](EditorMode mode, qint64 id) { Editionmoteurderecherche->openRecord(mode, id); };
     return s;
 }
 } // namespace

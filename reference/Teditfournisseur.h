@@ -2,7 +2,7 @@
 
 #include "reference/CardForm.h"
 
-// The supplier card: creates, edits or shows one supplier. Set EditorMode and RecordId, then exec().
+// The supplier card: creates, edits or shows one supplier. Opened by openRecord().
 class Teditfournisseur : public CardForm
 {
     Q_OBJECT

@@ -57,15 +57,15 @@ void Teditioncontact::afterShowing()
 {
     m_loans->clearRows();
     m_routines->clearRows();
-    if (EditorMode != ModeNew)
+    if (EditorMode() != ModeNew)
         fillLists();
 }
 
 void Teditioncontact::fillLists()
 {
-    for (const Contacts::Row &r : Contacts::loans(Session::current().database(), RecordId))
+    for (const Contacts::Row &r : Contacts::loans(Session::current().database(), RecordId()))
         m_loans->addRow({QString::number(r.id), r.name, r.type});
-    for (const Contacts::Row &r : Contacts::seenRoutines(Session::current().database(), RecordId))
+    for (const Contacts::Row &r : Contacts::seenRoutines(Session::current().database(), RecordId()))
         m_routines->addRow({QString::number(r.id), r.name});
 }
 

@@ -8,7 +8,7 @@ class QTabWidget;
 class RecordGrid;
 
 // The contact card: the contact's fields and roles, what is lent to it and the routines it
-// has seen. Set EditorMode and RecordId, then exec().
+// has seen. Opened by openRecord().
 class Teditioncontact : public CardForm
 {
     Q_OBJECT

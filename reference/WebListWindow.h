@@ -20,7 +20,7 @@ class WebListWindow : public ListWindow
     Q_OBJECT
 public:
     // Whether the search also covers the column the dialog's check box names.
-    bool SearchWider = false;
+    bool searchIsWider() const { return SearchWider; }
 
     // The search dialog; its check box sets SearchWider.
     void Search() override;
@@ -39,4 +39,5 @@ protected:
     bool runListing(QSqlQuery &query) override;
 
     WebListWindowSpec m_web;
+    bool SearchWider = false;
 };

@@ -7,7 +7,6 @@
 #include "common/LookupField.h"
 #include "common/RecordGrid.h"
 #include "common/SelectionDialog.h"
-#include "common/StoreMessages.h"
 #include "common/Trecherchesql.h"
 #include "routines/Sequences.h"
 #include "routines/Teditiontour.h"
@@ -96,8 +95,7 @@ TEditionenchainement::TEditionenchainement(QWidget *parent) : RecordEditor(spec(
         const qint64 id = m_routines->cell(row, IdColumn).toLongLong();
         if (id <= 0)
             return;
-        Editiontour->openSingle(ModeView, id);
-        Editiontour->exec();
+        Editiontour->openRecord(ModeView, id);
     });
 
     auto *fields = new QGridLayout;
@@ -149,14 +147,13 @@ void TEditionenchainement::startNew()
     m_routines->clearRows();
 }
 
-void TEditionenchainement::loadRecord()
+bool TEditionenchainement::loadRecord(QString *error)
 {
     m_routines->clearRows();
-    RecordEditor::loadRecord();
     QVector<Sequences::Routine> rows;
-    QString error;
-    if (!Sequences::routines(db(), RecordId, &rows, &error))
-        Dialogs::failure(StoreMessages::NotRead, error);
+    // Without its routines the sequence cannot be saved: a save would drop them.
+    if (!RecordEditor::loadRecord(error) || !Sequences::routines(db(), RecordId(), &rows, error))
+        return false;
     QStringList ids;
     QVector<QStringList> rest;
     ids.reserve(rows.size());
@@ -167,6 +164,7 @@ void TEditionenchainement::loadRecord()
         rest << QStringList{rows[i].name, rows[i].creator, rows[i].duration, QString::number(i + 1)};
     }
     m_routines->setRows(ids, rest);
+    return true;
 }
 
 void TEditionenchainement::afterShowing()
@@ -181,7 +179,7 @@ RecordKind::SaveResult TEditionenchainement::saveRecord(QString *error)
     const RecordKind::SaveResult result = RecordEditor::saveRecord(error);
     if (result != RecordKind::SaveResult::Saved || !LinksChanged)
         return result;
-    return Sequences::saveRoutines(db(), RecordId, routineIds(), error) ? result : RecordKind::SaveResult::Failed;
+    return Sequences::saveRoutines(db(), RecordId(), routineIds(), error) ? result : RecordKind::SaveResult::Failed;
 }
 
 void TEditionenchainement::appendRoutine(qint64 id, const QString &name, const QString &creator,
@@ -192,7 +190,7 @@ void TEditionenchainement::appendRoutine(qint64 id, const QString &name, const Q
 
 void TEditionenchainement::AddRoutine()
 {
-    if (EditorMode == ModeView)
+    if (EditorMode() == ModeView)
         return;
     const int chosen =
         Recherchesql->SelectRecord(Sequences::routineCandidates(), Sequences::filteredRoutineCandidates(),
@@ -210,7 +208,7 @@ void TEditionenchainement::AddRoutine()
 
 void TEditionenchainement::RemoveRoutine()
 {
-    if (EditorMode == ModeView)
+    if (EditorMode() == ModeView)
         return;
     const int row = m_routines->selectedRow();
     if (row < 0)
@@ -224,7 +222,7 @@ void TEditionenchainement::RemoveRoutine()
 void TEditionenchainement::MoveUp()
 {
     const int row = m_routines->selectedRow();
-    if (EditorMode == ModeView || row < 1)
+    if (EditorMode() == ModeView || row < 1)
         return;
     LinksChanged = true;
     exchangeRows(row, row - 1);
@@ -234,7 +232,7 @@ void TEditionenchainement::MoveUp()
 void TEditionenchainement::MoveDown()
 {
     const int row = m_routines->selectedRow();
-    if (EditorMode == ModeView || row < 0 || row >= m_routines->rowCount() - 1)
+    if (EditorMode() == ModeView || row < 0 || row >= m_routines->rowCount() - 1)
         return;
     LinksChanged = true;
     exchangeRows(row, row + 1);

@@ -11,7 +11,7 @@ class RecordGrid;
 
 // The sequence editor: creates or edits one sequence with its name, description, associated
 // technical sheet and routines in performance order, with their total duration; reorders the
-// routines and exports the sequence as CSV. The list sets EditorMode and RecordId, then exec().
+// routines and exports the sequence as CSV. The list calls openRecord().
 class TEditionenchainement : public RecordEditor
 {
     Q_OBJECT
@@ -38,7 +38,7 @@ public:
 
 protected:
     void startNew() override;
-    void loadRecord() override;
+    bool loadRecord(QString *error) override;
     RecordKind::SaveResult saveRecord(QString *error) override;
     void afterShowing() override;
 

@@ -52,8 +52,7 @@ void TGestionenchainements::afterListing()
 
 void TGestionenchainements::Add()
 {
-    Editionenchainement->EditorMode = ModeNew;
-    Editionenchainement->exec();
+    Editionenchainement->openRecord(ModeNew);
 }
 
 void TGestionenchainements::Edit()
@@ -61,8 +60,7 @@ void TGestionenchainements::Edit()
     const int row = grid()->selectedRow();
     if (row < 0)
         return;
-    Editionenchainement->openSingle(ModeEdit, grid()->cell(row, IdField).toLongLong());
-    Editionenchainement->exec();
+    Editionenchainement->openRecord(ModeEdit, grid()->cell(row, IdField).toLongLong());
 }
 
 void TGestionenchainements::Delete()

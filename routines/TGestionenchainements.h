@@ -13,9 +13,6 @@ class TGestionenchainements : public ListWindow
 public:
     explicit TGestionenchainements(QWidget *parent = nullptr);
 
-    // The current search; empty for the whole table.
-    QString &SearchText = SearchFilter;
-
     void Add();
     void Edit();
     void Delete();
@@ -24,6 +21,9 @@ public:
     void reloadAfterSave(bool wasNew);
 
 protected:
+    // The current search; empty for the whole table.
+    QString &SearchText = SearchFilter;
+
     bool runListing(QSqlQuery &query) override;
     void afterListing() override;
 

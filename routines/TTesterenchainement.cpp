@@ -51,8 +51,7 @@ TTesterenchainement::TTesterenchainement(QWidget *parent)
         const qint64 id = m_grid->cell(row, IdField).toLongLong();
         if (id <= 0)
             return;
-        Editiontour->openSingle(ModeView, id);
-        Editiontour->exec();
+        Editiontour->openRecord(ModeView, id);
     });
 
     auto *fields = new QGridLayout;

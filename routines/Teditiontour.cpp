@@ -38,7 +38,7 @@ RecordEditorSpec spec()
             &Routines::kind()};
 }
 
-const QString DurationFormat = QStringLiteral("hh:mm:ss");
+// A new routine starts half-way on both scales.
 const int StartingMark = 5;
 
 // The status flags in the order they are laid out: column, object name, caption.
@@ -70,8 +70,6 @@ QSlider *markSlider(QWidget *parent, const QString &objectName, QLabel **mark)
     auto *l = new QLabel(parent);
     l->setObjectName(objectName + QStringLiteral("Mark"));
     l->setMinimumWidth(40);
-    QObject::connect(s, &QSlider::valueChanged, l,
-                     [l](int value) { l->setText(QString::number(value) + QStringLiteral("/10")); });
     *mark = l;
     return s;
 }
@@ -162,6 +160,9 @@ QWidget *Teditiontour::generalPage()
         addCheckBox(m_flags[i], QLatin1String(Flags[i].column));
     addLongText(m_description, QStringLiteral("description"));
     addPathField(m_demo, QStringLiteral("demo"));
+    addBinding(Binding::time(m_duration), QStringLiteral("duree"));
+    addBinding(Binding::mark(m_rating, m_ratingLabel), QStringLiteral("evaluation"));
+    addBinding(Binding::mark(m_difficulty, m_difficultyLabel), QStringLiteral("difficulte"));
     setPictureArea(picture, QStringLiteral("visuel"));
     for (const LinkList &l : {equipment, documentation, tags})
         addLinkGrid(l.grid, l.add, l.remove);
@@ -169,14 +170,8 @@ QWidget *Teditiontour::generalPage()
     addLinkGrid(techniques.grid, techniques.add, techniques.remove, true);
     addWebSearch(webTitle, [this] { return m_title->text(); });
     addWebSearch(webCreator, [this] { return m_creator->text(); });
-    m_equipment->setRecordOpener([](qint64 id) {
-        Editionmateriel->openSingle(ModeView, id);
-        Editionmateriel->exec();
-    });
-    m_documentation->setRecordOpener([](qint64 id) {
-        Editionmedia->openSingle(ModeView, id);
-        Editionmedia->exec();
-    });
+    m_equipment->setRecordOpener([](qint64 id) { Editionmateriel->openRecord(ModeView, id); });
+    m_documentation->setRecordOpener([](qint64 id) { Editionmedia->openRecord(ModeView, id); });
 
     auto *fields = new QGridLayout;
     fields->setHorizontalSpacing(8);
@@ -289,8 +284,8 @@ QWidget *Teditiontour::complementsPage()
     connect(sheetPdf, &QToolButton::clicked, this, [this] { SheetPdf::exportForSheet(this, m_sheet->id()); });
     m_audiences->setRecordOpener([this](qint64 id) {
         // Shown from that card, the card is not opened over itself.
-        if (!FromContact)
-            openCard(Editioncontact, ModeView, id);
+        if (!m_fromContact)
+            Editioncontact->openRecord(ModeView, id);
     });
 
     auto *fields = new QGridLayout;
@@ -328,6 +323,11 @@ QCheckBox *Teditiontour::flagBox(const QString &column) const
     return nullptr;
 }
 
+bool Teditiontour::openFromContact(qint64 id)
+{
+    return openRecordWith(ModeView, id, {}, [this] { m_fromContact = true; });
+}
+
 qint64 Teditiontour::CreatorId() const
 {
     return m_creator->id();
@@ -341,49 +341,14 @@ qint64 Teditiontour::InternalSheetId() const
 void Teditiontour::startNew()
 {
     RecordEditor::startNew();
-    m_storedDuration.clear();
-    m_shownDuration = QTime(0, 0);
-    m_duration->setTime(m_shownDuration);
     m_rating->setValue(StartingMark);
     m_difficulty->setValue(StartingMark);
-}
-
-void Teditiontour::showValues(const RecordKind::Values &values)
-{
-    m_storedDuration = values.value(QStringLiteral("duree")).toString();
-    const QTime time = QTime::fromString(m_storedDuration, DurationFormat);
-    m_shownDuration = time.isValid() ? time : QTime(0, 0);
-    m_duration->setTime(m_shownDuration);
-    m_rating->setValue(values.value(QStringLiteral("evaluation")).toInt());
-    m_difficulty->setValue(values.value(QStringLiteral("difficulte")).toInt());
-}
-
-void Teditiontour::addValues(RecordKind::Values &values) const
-{
-    const QTime time = m_duration->time();
-    const bool unreadable =
-        !m_storedDuration.isEmpty() && !QTime::fromString(m_storedDuration, DurationFormat).isValid();
-    values.insert(QStringLiteral("duree"),
-                  unreadable && time == m_shownDuration ? m_storedDuration : time.toString(DurationFormat));
-    values.insert(QStringLiteral("evaluation"), m_rating->value());
-    values.insert(QStringLiteral("difficulte"), m_difficulty->value());
-}
-
-void Teditiontour::afterShowing()
-{
-    const bool view = EditorMode == ModeView;
-    m_duration->setReadOnly(view);
-    m_rating->setEnabled(!view);
-    m_difficulty->setEnabled(!view);
-    // A label shows its mark even when the slider stayed where it was.
-    m_ratingLabel->setText(QString::number(m_rating->value()) + QStringLiteral("/10"));
-    m_difficultyLabel->setText(QString::number(m_difficulty->value()) + QStringLiteral("/10"));
 }
 
 void Teditiontour::hideEvent(QHideEvent *event)
 {
     RecordEditor::hideEvent(event);
-    FromContact = false;
+    m_fromContact = false;
 }
 
 void Teditiontour::exportRtf()

@@ -2,8 +2,6 @@
 
 #include "common/RecordEditor.h"
 
-#include <QTime>
-
 class LinkGrid;
 class LookupField;
 class PathField;
@@ -18,16 +16,18 @@ class QToolButton;
 
 // The routine editor: creates, edits or shows one routine with its creator, picture, status
 // flags, duration, rating and difficulty, long texts, four file slots, associated technical
-// sheet and five linked lists, over three pages. Openers set EditorMode, RecordId, HasPrevious
-// and HasNext, call exec() and read GoPrevious / GoNext.
+// sheet and five linked lists, over three pages. Openers call openRecord() and read GoPrevious /
+// GoNext.
 class Teditiontour : public RecordEditor
 {
     Q_OBJECT
 public:
     explicit Teditiontour(QWidget *parent = nullptr);
 
-    // Set by the contact card for one showing: the audience list does not open that card again.
-    bool FromContact = false;
+    // The contact card shows a routine the contact saw: read-only, and the audience list does
+    // not open that card again over itself.
+    bool openFromContact(qint64 id);
+    bool openedFromContact() const { return m_fromContact; }
 
     qint64 CreatorId() const;
     qint64 InternalSheetId() const;
@@ -59,9 +59,6 @@ public:
 
 protected:
     void startNew() override;
-    void showValues(const RecordKind::Values &values) override;
-    void addValues(RecordKind::Values &values) const override;
-    void afterShowing() override;
     void hideEvent(QHideEvent *event) override;
 
 private:
@@ -94,10 +91,7 @@ private:
     LinkGrid *m_techniques = nullptr;
     LinkGrid *m_audiences = nullptr;
     QPushButton *m_rtf = nullptr;
-    // The duration as stored, and the time shown for it: a stored text that is not a time is
-    // written back unchanged unless the user changes the time.
-    QString m_storedDuration;
-    QTime m_shownDuration;
+    bool m_fromContact = false;
 };
 
 // The one instance, created at start-up.

@@ -119,6 +119,13 @@ TEditiontechnique::TEditiontechnique(QWidget *parent) : RecordEditor(spec(), par
 
     setNameField(m_name);
     addLongText(m_description, QStringLiteral("description"));
+    // The creator's id is held here; the field shows the name.
+    Binding::Held creator;
+    creator.clear = [this] { m_creatorId = 0; };
+    creator.setReadOnly = [this](bool readOnly) { m_clearCreator->setEnabled(!readOnly); };
+    creator.show = [this](const QVariant &stored) { m_creatorId = stored.toLongLong(); };
+    creator.value = [this] { return QVariant(m_creatorId); };
+    addBinding(Binding::held(creator), CreatorColumn);
     connect(m_documentation, &RecordGrid::rowActivated, this,
             [this] { linkedActivated(m_documentation, OpenDocumentation); });
     connect(m_routines, &RecordGrid::rowActivated, this, [this] { linkedActivated(m_routines, OpenRoutine); });
@@ -133,34 +140,12 @@ bool TEditiontechnique::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     // The keys of the other look-up fields; in ModeView they go on to "Retour".
-    if (watched == m_creator && event->type() == QEvent::KeyPress && EditorMode != ModeView &&
+    if (watched == m_creator && event->type() == QEvent::KeyPress && EditorMode() != ModeView &&
         LookupField::isOpeningKey(static_cast<QKeyEvent *>(event))) {
         ChooseCreator();
         return true;
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void TEditiontechnique::startNew()
-{
-    RecordEditor::startNew();
-    m_creatorId = 0;
-}
-
-void TEditiontechnique::loadRecord()
-{
-    m_creatorId = 0;
-    RecordEditor::loadRecord();
-}
-
-void TEditiontechnique::showValues(const RecordKind::Values &values)
-{
-    m_creatorId = values.value(CreatorColumn).toLongLong();
-}
-
-void TEditiontechnique::addValues(RecordKind::Values &values) const
-{
-    values.insert(CreatorColumn, m_creatorId);
 }
 
 void TEditiontechnique::afterShowing()
@@ -173,10 +158,10 @@ void TEditiontechnique::fillLinked()
 {
     m_documentation->clearRows();
     m_routines->clearRows();
-    if (EditorMode != ModeNew) {
+    if (EditorMode() != ModeNew) {
         const QSqlDatabase db = Session::current().database();
-        fill(m_documentation, Techniques::linked(db, RecordId, 2));
-        fill(m_routines, Techniques::linked(db, RecordId, 3));
+        fill(m_documentation, Techniques::linked(db, RecordId(), 2));
+        fill(m_routines, Techniques::linked(db, RecordId(), 3));
     }
 }
 

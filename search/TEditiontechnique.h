@@ -37,11 +37,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void startNew() override;
-    void loadRecord() override;
     void afterShowing() override;
-    void showValues(const RecordKind::Values &values) override;
-    void addValues(RecordKind::Values &values) const override;
 
 private:
     void showCreator();

@@ -47,15 +47,12 @@ void TGestiontechniques::Edit()
     const int row = grid()->selectedRow();
     if (row < 0)
         return;
-    Editiontechnique->EditorMode = ModeEdit;
-    Editiontechnique->RecordId = grid()->cell(row, IdField).toLongLong();
-    Editiontechnique->exec();
+    Editiontechnique->openRecord(ModeEdit, grid()->cell(row, IdField).toLongLong());
 }
 
 void TGestiontechniques::Add()
 {
-    Editiontechnique->EditorMode = ModeNew;
-    Editiontechnique->exec();
+    Editiontechnique->openRecord(ModeNew);
 }
 
 void TGestiontechniques::Delete()

@@ -29,10 +29,11 @@ const Cell Cells[] = {{40, 152}, {191, 152}, {342, 156}, {497, 160}, {656, 95}};
 const char *const Captions[] = {"Routine", "Auteur/Créateur", "Matériel", "Rangement"};
 
 // One page: the header row, then up to 14 lines from `next`; rows left over keep their outlines.
-void page(Document &doc, const QString &title, const QVector<QStringList> &lines, int *next)
+// The page number ends the title whole, however long the sequence's name.
+void page(Document &doc, const QString &title, const QString &pageNumber, const QVector<QStringList> &lines, int *next)
 {
     doc.newPage();
-    doc.label(QRectF(40, 24, 712, 0), PdfLayout::font(16, true, true), title, Qt::AlignHCenter);
+    doc.label(QRectF(40, 24, 712, 0), PdfLayout::font(16, true, true), title, pageNumber, Qt::AlignHCenter);
     for (int r = 0; r < RowsPerPage; ++r) {
         const qreal top = TableTop + r * RowHeight;
         for (const Cell &c : Cells)
@@ -94,10 +95,8 @@ bool write(const QString &path, const QString &sequenceName, const QVector<QStri
             int next = 0;
             int number = 0;
             while (next < lines.size())
-                page(d,
-                     QStringLiteral("Checklist : ") + sequenceName + QStringLiteral(" - Page ") +
-                         QString::number(++number),
-                     lines, &next);
+                page(d, QStringLiteral("Checklist : ") + sequenceName,
+                     QStringLiteral(" - Page ") + QString::number(++number), lines, &next);
         },
         error);
 }

@@ -140,12 +140,22 @@ void Document::newPage()
 
 void Document::label(const QRectF &box, const QFont &font, const QString &text, Qt::Alignment alignment)
 {
+    label(box, font, text, QString(), alignment);
+}
+
+void Document::label(const QRectF &box, const QFont &font, const QString &text, const QString &end,
+                     Qt::Alignment alignment)
+{
     m_painter->setFont(font);
     const QFontMetricsF metrics(font, m_writer);
-    QString line = printable(text);
-    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    if (metrics.horizontalAdvance(line) > box.width())
-        line = withEllipsis(line, metrics, box.width());
+    const auto oneLine = [](const QString &part) {
+        return printable(part).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    };
+    QString line = oneLine(text);
+    const QString kept = oneLine(end);
+    if (metrics.horizontalAdvance(line + kept) > box.width())
+        line = withEllipsis(line, metrics, qMax<qreal>(0, box.width() - metrics.horizontalAdvance(kept)));
+    line += kept;
     const bool centredVertically = alignment & Qt::AlignVCenter;
     const QRectF target = centredVertically ? box : QRectF(box.left(), box.top(), box.width(), metrics.height());
     m_painter->drawText(

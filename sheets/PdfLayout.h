@@ -50,6 +50,8 @@ public:
 
     // One line of text in `box` (only its top and width matter unless vertically centred).
     void label(const QRectF &box, const QFont &font, const QString &text, Qt::Alignment alignment = Qt::AlignLeft);
+    // The same, `end` always printed whole: only `text` is shortened when the two do not fit.
+    void label(const QRectF &box, const QFont &font, const QString &text, const QString &end, Qt::Alignment alignment);
     // Text wrapped at word boundaries (anywhere in a word longer than the box), LineSpacing apart.
     void wrappedText(const QRectF &box, const QFont &font, const QString &text);
     // A rectangle's outline; width 0 is the thinnest line.

@@ -129,23 +129,22 @@ bool saveCue(const QSqlDatabase &db, qint64 sheetId, int rank, Cue *cue, QString
     const bool ok = inUnit(
         db,
         [&](QSqlQuery &q) {
-            const QVector<QPair<QString, QVariant>> values{
-                {QStringLiteral(":titre"), text(cue->title)},  {QStringLiteral(":visuel"), cue->picture},
-                {QStringLiteral(":repere"), text(cue->event)}, {QStringLiteral(":lumiere"), text(cue->light)},
-                {QStringLiteral(":son"), text(cue->sound)},    {QStringLiteral(":ordre"), rank}};
-            if (stored)
-                return run(q,
-                           QStringLiteral("UPDATE cues SET titre=:titre, visuel=:visuel ,  repere=:repere, "
-                                          "lumiere=:lumiere, son=:son , ordre=:ordre WHERE id=:id_cue"),
-                           values + QVector<QPair<QString, QVariant>>{{QStringLiteral(":id_cue"), cue->id}});
-            if (!run(q,
-                     QStringLiteral(
-                         "INSERT INTO cues (titre, visuel ,  repere, lumiere, son , id_fiche_technique, ordre) "
-                         "VALUES (:titre, :visuel , :repere, :lumiere, :son , :id_fiche_technique, :ordre)"),
-                     values + QVector<QPair<QString, QVariant>>{{QStringLiteral(":id_fiche_technique"), sheetId}}))
-                return false;
-            inserted = q.lastInsertId().toLongLong();
-            return inserted > 0;
+        const QVector<QPair<QString, QVariant>> values{
+            {QStringLiteral(":titre"), cue->title},  {QStringLiteral(":visuel"), cue->picture},
+            {QStringLiteral(":repere"), cue->event}, {QStringLiteral(":lumiere"), cue->light},
+            {QStringLiteral(":son"), cue->sound},    {QStringLiteral(":ordre"), rank}};
+        if (stored)
+            return run(q,
+                       QStringLiteral("UPDATE cues SET titre=:titre, visuel=:visuel ,  repere=:repere, "
+                                      "lumiere=:lumiere, son=:son , ordre=:ordre WHERE id=:id_cue"),
+                       values + QVector<QPair<QString, QVariant>>{{QStringLiteral(":id_cue"), cue->id}});
+        if (!run(q,
+                 QStringLiteral("INSERT INTO cues (titre, visuel ,  repere, lumiere, son , id_fiche_technique, ordre) "
+                                "VALUES (:titre, :visuel , :repere, :lumiere, :son , :id_fiche_technique, :ordre)"),
+                 values + QVector<QPair<QString, QVariant>>{{QStringLiteral(":id_fiche_technique"), sheetId}}))
+            return false;
+        inserted = q.lastInsertId().toLongLong();
+        return inserted > 0;
         },
         error);
     if (ok && !stored)
@@ -165,6 +164,25 @@ bool shiftCuesAbove(const QSqlDatabase &db, qint64 sheetId, int rank, int step, 
         error);
 }
 
+namespace {
+// The k-th cue of the sheet in rank order gets the rank k.
+bool renumber(QSqlQuery &q, qint64 sheetId)
+{
+    if (!run(q, QStringLiteral("SELECT id,ordre from cues WHERE id_fiche_technique=:id ORDER By ordre ASC, id ASC"),
+             {{Id, sheetId}}))
+        return false;
+    QVector<qint64> ids;
+    while (q.next())
+        ids << q.value(0).toLongLong();
+    q.finish();
+    for (int k = 0; k < ids.size(); ++k)
+        if (!run(q, QStringLiteral("UPDATE cues SET ordre=:ordre WHERE id=:id"),
+                 {{QStringLiteral(":ordre"), k + 1}, {Id, ids[k]}}))
+            return false;
+    return true;
+}
+} // namespace
+
 bool deleteCueAt(const QSqlDatabase &db, qint64 sheetId, int rank, QString *error)
 {
     return inUnit(
@@ -173,20 +191,45 @@ bool deleteCueAt(const QSqlDatabase &db, qint64 sheetId, int rank, QString *erro
             if (!run(q, QStringLiteral("DELETE FROM cues WHERE id_fiche_technique=:id AND ordre=:ordre"),
                      {{Id, sheetId}, {QStringLiteral(":ordre"), rank}}))
                 return false;
-            if (!run(q, QStringLiteral("SELECT id,ordre from cues WHERE id_fiche_technique=:id ORDER By ordre ASC"),
-                     {{Id, sheetId}}))
-                return false;
-            QVector<qint64> ids;
-            while (q.next())
-                ids << q.value(0).toLongLong();
-            q.finish();
-            for (int k = 0; k < ids.size(); ++k)
-                if (!run(q, QStringLiteral("UPDATE cues SET ordre=:ordre WHERE id=:id"),
-                         {{QStringLiteral(":ordre"), k + 1}, {Id, ids[k]}}))
-                    return false;
-            return true;
+            return renumber(q, sheetId);
         },
         error);
+}
+
+bool closeRankGaps(const QSqlDatabase &db, qint64 sheetId)
+{
+    {
+        QSqlQuery q(db);
+        if (!run(q,
+                 QStringLiteral("SELECT COUNT(*), MIN(ordre), MAX(ordre), COUNT(DISTINCT ordre), "
+                                "SUM(typeof(ordre)<>'integer') FROM cues WHERE id_fiche_technique=:id"),
+                 {{Id, sheetId}}) ||
+            !q.next())
+            return false;
+        const qint64 count = q.value(0).toLongLong();
+        if (count == 0 || (q.value(1).toLongLong() == 1 && q.value(2).toLongLong() == count &&
+                           q.value(3).toLongLong() == count && q.value(4).toLongLong() == 0))
+            return true;
+    }
+    return inUnit(
+        db, [&](QSqlQuery &q) { return renumber(q, sheetId); }, nullptr);
+}
+
+qint64 newSheetId(const QSqlDatabase &db, QString *error)
+{
+    const qint64 sheets = RecordKind::newId(db, kind(), error);
+    if (sheets == 0)
+        return 0;
+    QSqlQuery q(db);
+    if (!run(q,
+             QStringLiteral("SELECT MAX(CAST(id_fiche_technique AS INTEGER)) FROM (SELECT id_fiche_technique FROM cues "
+                            "UNION ALL SELECT id_fiche_technique FROM musiques)"),
+             {}) ||
+        !q.next()) {
+        StoreMessages::fail(error, q);
+        return 0;
+    }
+    return qMax(sheets, q.value(0).toLongLong() + 1);
 }
 
 bool deleteCues(const QSqlDatabase &db, qint64 sheetId, QString *error)

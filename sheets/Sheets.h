@@ -34,6 +34,7 @@ bool remove(const QSqlDatabase &db, qint64 sheetId, QString *error = nullptr);
 
 // ---- Cues: ranked 1 … n without gaps ---------------------------------------------------------
 
+// A null text is a NULL column, read and written as such.
 struct Cue {
     qint64 id = 0; // 0 while not stored
     QString title;
@@ -55,6 +56,13 @@ bool shiftCuesAbove(const QSqlDatabase &db, qint64 sheetId, int rank, int step, 
 bool deleteCueAt(const QSqlDatabase &db, qint64 sheetId, int rank, QString *error = nullptr);
 // Removes every cue of the sheet.
 bool deleteCues(const QSqlDatabase &db, qint64 sheetId, QString *error = nullptr);
+// Numbers the cues 1 … n again, in their order, when their ranks hold a gap or a repeat (left by a
+// session that ended between making room for a cue and storing it). False on a failure.
+bool closeRankGaps(const QSqlDatabase &db, qint64 sheetId);
+
+// The id a new sheet takes: above every sheet, and above every id that cue or music rows still
+// name (rows left by a new sheet never saved must not come back with the next one). 0 on a failure.
+qint64 newSheetId(const QSqlDatabase &db, QString *error = nullptr);
 
 // ---- Music -------------------------------------------------------------------------------------
 

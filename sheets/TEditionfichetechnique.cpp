@@ -1,6 +1,7 @@
 #include "sheets/TEditionfichetechnique.h"
 
 #include "common/Dialogs.h"
+#include "common/FieldActions.h"
 #include "common/PictureArea.h"
 #include "common/StoreMessages.h"
 #include "sheets/SheetPdf.h"
@@ -47,9 +48,16 @@ QTimeEdit *timeField(QWidget *parent, const QString &objectName)
     return t;
 }
 
-QTime storedTime(const QVariant &value)
+// A stored time as the field shows it; `exact` when the field writes it back unchanged.
+QTime storedTime(const QVariant &value, bool *exact)
 {
-    const QTime t = QTime::fromString(value.toString(), TimeFormat);
+    const QString text = value.toString();
+    QTime t = QTime::fromString(text, TimeFormat);
+    *exact = t.isValid() && t.toString(TimeFormat) == text && !value.isNull();
+    // The closest reading of a looser form ("1:05:30", "00:45").
+    for (const char *loose : {"H:m:s", "H:m"})
+        if (!t.isValid())
+            t = QTime::fromString(text.trimmed(), QLatin1String(loose));
     return t.isValid() ? t : QTime(0, 0);
 }
 
@@ -84,10 +92,11 @@ TEditionfichetechnique::TEditionfichetechnique(QWidget *parent) : RecordEditor(s
     connect(m_pdf, &QPushButton::clicked, this, &TEditionfichetechnique::ExportPdf);
     connect(m_title, &QLineEdit::textChanged, this, &TEditionfichetechnique::updateButtons);
     connect(m_cueName, &QLineEdit::textChanged, this, &TEditionfichetechnique::updateButtons);
-    connect(this, &RecordEditor::saved, this, [this] {
-        CueStored = true;
-        m_cueId = m_savedCueId;
-    });
+    const QTimeEdit *times[] = {m_duration, m_setUp, m_strike};
+    for (int i = 0; i < 3; ++i)
+        connect(times[i], &QTimeEdit::timeChanged, this, [this, i] { m_timeKept[i] = false; });
+    for (QRadioButton *type : m_types)
+        connect(type, &QRadioButton::toggled, this, [this] { m_typeKept = false; });
 }
 
 QWidget *TEditionfichetechnique::generalPage()
@@ -255,39 +264,74 @@ QWidget *TEditionfichetechnique::cuePage()
     return c;
 }
 
+namespace {
+const char *const TimeColumns[] = {"duree_numero", "temps_installation", "temps_desinstallation"};
+}
+
 void TEditionfichetechnique::startNew()
 {
     RecordEditor::startNew();
+    // Above the ids that cue or music rows still name, so that a new sheet starts without any.
+    if (RecordId() > 0) {
+        QString error;
+        setNewRecordId(Sheets::newSheetId(db(), &error));
+        if (RecordId() == 0)
+            Dialogs::failure(StoreMessages::NotRead, error);
+    }
     for (QTimeEdit *t : {m_duration, m_setUp, m_strike})
         t->setTime(QTime(0, 0));
     m_types[0]->setChecked(true);
+    for (bool &kept : m_timeKept)
+        kept = false;
+    m_typeKept = false;
+}
+
+bool TEditionfichetechnique::loadRecord(QString *error)
+{
+    // Nothing of the previous record is kept, even when this one cannot be read.
+    for (bool &kept : m_timeKept)
+        kept = false;
+    m_typeKept = false;
+    return RecordEditor::loadRecord(error);
 }
 
 void TEditionfichetechnique::showValues(const RecordKind::Values &values)
 {
-    m_duration->setTime(storedTime(values.value(QStringLiteral("duree_numero"))));
-    m_setUp->setTime(storedTime(values.value(QStringLiteral("temps_installation"))));
-    m_strike->setTime(storedTime(values.value(QStringLiteral("temps_desinstallation"))));
-    const int type = values.value(QStringLiteral("type_numero")).toInt();
+    QTimeEdit *times[] = {m_duration, m_setUp, m_strike};
+    for (int i = 0; i < 3; ++i) {
+        const QVariant stored = values.value(QLatin1String(TimeColumns[i]));
+        bool exact = false;
+        times[i]->setTime(storedTime(stored, &exact));
+        m_keptTimes[i] = stored;
+        m_timeKept[i] = !exact;
+    }
+    const QVariant storedType = values.value(QStringLiteral("type_numero"));
+    const int type = storedType.toInt();
     m_types[type == 2 ? 1 : type == 3 ? 2 : 0]->setChecked(true);
+    m_keptType = storedType;
+    m_typeKept = storedType.isNull() || storedType.toString() != QString::number(qBound(1, type, 3));
 }
 
 void TEditionfichetechnique::addValues(RecordKind::Values &values) const
 {
-    values.insert(QStringLiteral("duree_numero"), m_duration->time().toString(TimeFormat));
-    values.insert(QStringLiteral("temps_installation"), m_setUp->time().toString(TimeFormat));
-    values.insert(QStringLiteral("temps_desinstallation"), m_strike->time().toString(TimeFormat));
-    values.insert(QStringLiteral("type_numero"), m_types[1]->isChecked() ? 2 : m_types[2]->isChecked() ? 3 : 1);
+    const QTimeEdit *times[] = {m_duration, m_setUp, m_strike};
+    for (int i = 0; i < 3; ++i)
+        values.insert(QLatin1String(TimeColumns[i]),
+                      m_timeKept[i] ? m_keptTimes[i] : QVariant(times[i]->time().toString(TimeFormat)));
+    values.insert(QStringLiteral("type_numero"), m_typeKept ? m_keptType
+                                                            : QVariant(m_types[1]->isChecked()   ? 2
+                                                                       : m_types[2]->isChecked() ? 3
+                                                                                                 : 1));
 }
 
 void TEditionfichetechnique::afterShowing()
 {
     MusicChanged = false;
     // The title names the sheet for good once it is stored.
-    m_title->setReadOnly(EditorMode != ModeNew);
+    m_title->setReadOnly(EditorMode() != ModeNew);
     loadMusicAndFirstCue();
     updateButtons();
-    if (EditorMode == ModeEdit)
+    if (EditorMode() == ModeEdit)
         validateButton()->setEnabled(true);
 }
 
@@ -315,7 +359,8 @@ void TEditionfichetechnique::loadMusicAndFirstCue()
         const QSignalBlocker quiet(m_music);
         m_music->setRowCount(0);
         bool ok = true;
-        const QVector<QStringList> rows = Sheets::music(db(), RecordId, &ok);
+        const QVector<QStringList> rows =
+            EditorMode() == ModeNew ? QVector<QStringList>() : Sheets::music(db(), RecordId(), &ok);
         for (const QStringList &row : rows) {
             const int r = m_music->rowCount();
             m_music->insertRow(r);
@@ -324,7 +369,10 @@ void TEditionfichetechnique::loadMusicAndFirstCue()
         }
     }
     CurrentCue = 1;
-    const int stored = Sheets::cueCount(db(), RecordId);
+    // A session that ended between making room for a cue and storing it left a gap.
+    if (EditorMode() != ModeNew)
+        Sheets::closeRankGaps(db(), RecordId());
+    const int stored = EditorMode() == ModeNew ? 0 : Sheets::cueCount(db(), RecordId());
     if (stored < 1) {
         CueCount = 1;
         showNewCue();
@@ -336,10 +384,13 @@ void TEditionfichetechnique::loadMusicAndFirstCue()
 
 void TEditionfichetechnique::clearCuePage()
 {
-    m_cueName->clear();
+    FieldActions::showStoredText(m_cueName, QString(), Sheets::CueTitleLimit);
     m_event->clear();
     m_light->clear();
     m_sound->clear();
+    m_shownCue = Sheets::Cue();
+    for (QString &t : m_shownTexts)
+        t.clear();
 }
 
 void TEditionfichetechnique::showNewCue()
@@ -356,14 +407,19 @@ void TEditionfichetechnique::showCue()
     Sheets::Cue cue;
     clearCuePage();
     m_cuePicture->showPlaceholder();
-    if (Sheets::cueAt(db(), RecordId, CurrentCue, &cue)) {
+    if (Sheets::cueAt(db(), RecordId(), CurrentCue, &cue)) {
         CueStored = true;
         m_cueId = cue.id;
-        m_cueName->setText(cue.title);
+        // A longer stored name is shown and kept whole.
+        FieldActions::showStoredText(m_cueName, cue.title, Sheets::CueTitleLimit);
         m_cueName->setCursorPosition(0);
         m_event->setPlainText(cue.event);
         m_light->setPlainText(cue.light);
         m_sound->setPlainText(cue.sound);
+        m_shownCue = cue;
+        m_shownTexts[0] = m_event->toPlainText();
+        m_shownTexts[1] = m_light->toPlainText();
+        m_shownTexts[2] = m_sound->toPlainText();
         updateButtons();
         // Last, so that a picture that cannot be read is reported over a page already filled.
         m_cuePicture->setPictureBytes(cue.picture);
@@ -379,12 +435,20 @@ bool TEditionfichetechnique::writeCue(qint64 *id, QString *error) const
 {
     Sheets::Cue cue;
     cue.id = CueStored ? m_cueId : 0;
-    cue.title = m_cueName->text();
+    // What the user typed is text, even when empty.
+    const auto typed = [](const QString &t) { return t.isNull() ? QStringLiteral("") : t; };
+    cue.title = typed(m_cueName->text());
     cue.picture = m_cuePicture->pictureBytes();
-    cue.event = m_event->toPlainText();
-    cue.light = m_light->toPlainText();
-    cue.sound = m_sound->toPlainText();
-    if (!Sheets::saveCue(db(), RecordId, CurrentCue, &cue, error))
+    // The page turns line ends and some blanks into its own: untouched texts keep their stored form.
+    const bool shown = CueStored && m_shownCue.id == m_cueId && m_cueId > 0;
+    const auto text = [&](const QPlainTextEdit *edit, int i, const QString &stored) {
+        const QString now = typed(edit->toPlainText());
+        return shown && now == m_shownTexts[i] ? stored : now;
+    };
+    cue.event = text(m_event, 0, m_shownCue.event);
+    cue.light = text(m_light, 1, m_shownCue.light);
+    cue.sound = text(m_sound, 2, m_shownCue.sound);
+    if (!Sheets::saveCue(db(), RecordId(), CurrentCue, &cue, error))
         return false;
     *id = cue.id;
     return true;
@@ -435,7 +499,7 @@ void TEditionfichetechnique::InsertCue()
     QString error;
     if (!saveCue(&error))
         return Dialogs::failure(StoreMessages::NotSaved, error);
-    if (CurrentCue < CueCount && !Sheets::shiftCuesAbove(db(), RecordId, CurrentCue, 1, &error))
+    if (CurrentCue < CueCount && !Sheets::shiftCuesAbove(db(), RecordId(), CurrentCue, 1, &error))
         return Dialogs::failure(StoreMessages::NotWritten, error);
     ++CueCount;
     ++CurrentCue;
@@ -450,7 +514,7 @@ void TEditionfichetechnique::DeleteCue()
         if (!Dialogs::askDelete(QStringLiteral("Voulez-vous supprimer la séquence courante ?")))
             return;
         QString error;
-        if (!Sheets::deleteCueAt(db(), RecordId, CurrentCue, &error))
+        if (!Sheets::deleteCueAt(db(), RecordId(), CurrentCue, &error))
             return Dialogs::failure(StoreMessages::NotDeleted, error);
         --CueCount;
         CurrentCue = qMin(CurrentCue, CueCount);
@@ -458,7 +522,7 @@ void TEditionfichetechnique::DeleteCue()
     }
     // A new cue inserted before others: those after it come back down, leaving no gap.
     QString error;
-    if (!Sheets::shiftCuesAbove(db(), RecordId, CurrentCue, -1, &error))
+    if (!Sheets::shiftCuesAbove(db(), RecordId(), CurrentCue, -1, &error))
         return Dialogs::failure(StoreMessages::NotWritten, error);
     if (CurrentCue > 1) {
         --CurrentCue;
@@ -505,10 +569,18 @@ RecordKind::SaveResult TEditionfichetechnique::saveRecord(QString *error)
     const RecordKind::SaveResult result = RecordEditor::saveRecord(error);
     if (result != RecordKind::SaveResult::Saved)
         return result;
-    if (MusicChanged && !Sheets::saveMusic(db(), RecordId, musicRows(), error))
+    if (MusicChanged && !Sheets::saveMusic(db(), RecordId(), musicRows(), error))
         return RecordKind::SaveResult::Failed;
     // The cue counts as stored only once the whole save is kept (see `saved`).
     return writeCue(&m_savedCueId, error) ? RecordKind::SaveResult::Saved : RecordKind::SaveResult::Failed;
+}
+
+void TEditionfichetechnique::recordSaved(bool)
+{
+    CueStored = true;
+    m_cueId = m_savedCueId;
+    // Saved in place, a new sheet is stored from now on: its title names it for good.
+    m_title->setReadOnly(EditorMode() != ModeNew);
 }
 
 void TEditionfichetechnique::ExportPdf()
@@ -516,23 +588,26 @@ void TEditionfichetechnique::ExportPdf()
     const QString path = SheetPdf::choosePdfFile(this);
     if (path.isEmpty())
         return;
+    // From now on the sheet is stored: the editor goes on editing it.
     if (!saveInPlace())
         return;
-    // From now on the sheet is stored: the editor goes on editing it.
-    if (EditorMode == ModeNew) {
-        EditorMode = ModeEdit;
-        setWindowTitle(QStringLiteral("Edition d'une fiche technique"));
-        m_title->setReadOnly(true);
-    }
     MusicChanged = false;
-    SheetPdf::exportToFile(RecordId, path);
+    SheetPdf::exportToFile(RecordId(), path);
+}
+
+void TEditionfichetechnique::discardNewCue()
+{
+    // The cues after a new cue never stored come back down, leaving no gap.
+    QString error;
+    if (!CueStored && CurrentCue < CueCount && !Sheets::shiftCuesAbove(db(), RecordId(), CurrentCue, -1, &error))
+        Dialogs::failure(StoreMessages::NotWritten, error);
 }
 
 void TEditionfichetechnique::reject()
 {
     // Cues stored while stepping through a sheet that was never saved go with it.
     QString error;
-    if (EditorMode == ModeNew && RecordId > 0 && !Sheets::deleteCues(db(), RecordId, &error))
+    if (EditorMode() == ModeNew && RecordId() > 0 && !Sheets::deleteCues(db(), RecordId(), &error))
         Dialogs::failure(StoreMessages::NotDeleted, error);
     RecordEditor::reject();
 }

@@ -14,21 +14,17 @@ class QTimeEdit;
 
 // The technical sheet editor: general information, the music used and the cues, one cue at a
 // time. Cues are written as the user steps through them; the sheet and its music by "Valider"
-// and "Exporter en PDF". Openers set EditorMode and RecordId and call exec().
+// and "Exporter en PDF". Openers call openRecord().
 class TEditionfichetechnique : public RecordEditor
 {
     Q_OBJECT
 public:
     explicit TEditionfichetechnique(QWidget *parent = nullptr);
 
-    // Cues of the sheet, including a new one not yet stored; at least 1.
-    int CueCount = 1;
-    // Rank of the cue on the cue page.
-    int CurrentCue = 1;
-    // The cue on the page is stored (a save updates it) or not (a save inserts it).
-    bool CueStored = false;
-    // The music grid was edited since the editor was shown.
-    bool MusicChanged = false;
+    int cueCount() const { return CueCount; }
+    int currentCue() const { return CurrentCue; }
+    bool cueStored() const { return CueStored; }
+    bool musicChanged() const { return MusicChanged; }
     qint64 CurrentCueId() const { return m_cueId; }
 
     // The cue page.
@@ -63,12 +59,14 @@ public:
 
 protected:
     void startNew() override;
+    bool loadRecord(QString *error) override;
     void showValues(const RecordKind::Values &values) override;
     void addValues(RecordKind::Values &values) const override;
     void afterShowing() override;
     bool acceptable() const override;
     // The sheet, then its music when edited and the cue on the page: all or nothing.
     RecordKind::SaveResult saveRecord(QString *error) override;
+    void recordSaved(bool wasNew) override;
 
 private:
     QWidget *generalPage();
@@ -83,6 +81,7 @@ private:
     void clearCuePage();
     void updateButtons();
     QVector<QStringList> musicRows() const;
+    void discardNewCue();
 
     QLineEdit *m_title = nullptr;
     QTimeEdit *m_duration = nullptr;
@@ -105,8 +104,26 @@ private:
     QPushButton *m_cueInsert = nullptr;
     QToolButton *m_cueDelete = nullptr;
     QPushButton *m_pdf = nullptr;
+    // Cues of the sheet, including a new one not yet stored; at least 1.
+    int CueCount = 1;
+    // Rank of the cue on the cue page, from 1 to CueCount.
+    int CurrentCue = 1;
+    // The cue on the page is stored (a save updates it) or not (a save inserts it).
+    bool CueStored = false;
+    // The music grid was edited since the editor was shown.
+    bool MusicChanged = false;
     qint64 m_cueId = 0;
     qint64 m_savedCueId = 0; // the cue written by the save in progress
+    // The stored cue on the page, and its texts as the page shows them: a text the user did not
+    // edit is written back in its stored form.
+    Sheets::Cue m_shownCue;
+    QString m_shownTexts[3];
+    // A stored time or type the fields cannot show as stored ("1:05:30", NULL, 0): written back
+    // as it is unless the user edits that field. Null when the field's own value is written.
+    QVariant m_keptTimes[3];
+    bool m_timeKept[3] = {};
+    QVariant m_keptType;
+    bool m_typeKept = false;
 };
 
 // The one instance, created at start-up.

@@ -62,15 +62,13 @@ void TGestionFichesTechniques::Edit()
     const int row = grid()->selectedRow();
     if (row < 0)
         return;
-    Editionfichetechnique->openSingle(ModeEdit, grid()->cell(row, IdField).toLongLong());
-    Editionfichetechnique->exec();
+    Editionfichetechnique->openRecord(ModeEdit, grid()->cell(row, IdField).toLongLong());
     keepRow();
 }
 
 void TGestionFichesTechniques::Add()
 {
-    Editionfichetechnique->openSingle(ModeNew, 0);
-    Editionfichetechnique->exec();
+    Editionfichetechnique->openRecord(ModeNew);
     keepRow();
 }
 

@@ -11,14 +11,15 @@ class TGestionFichesTechniques : public ListWindow
 public:
     explicit TGestionFichesTechniques(QWidget *parent = nullptr);
 
-    // The current search; empty for every sheet.
-    QString &SearchText = SearchFilter;
 
     void Edit();
     void Add();
     void Delete();
 
 protected:
+    // The current search; empty for every sheet.
+    QString &SearchText = SearchFilter;
+
     bool runListing(QSqlQuery &query) override;
     void afterListing() override;
 

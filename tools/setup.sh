@@ -5,7 +5,8 @@ cd "$(dirname "$0")/.."
 
 PACKAGES=(
     cmake g++ make pkg-config clang-format
-    qtbase5-dev qtbase5-dev-tools libqt5sql5-sqlite libsqlite3-dev libqt5svg5-dev libqt5charts5-dev qttranslations5-l10n
+    qtbase5-dev qtbase5-dev-tools libqt5sql5-sqlite libsqlite3-dev libpng-dev libqt5svg5-dev libqt5charts5-dev
+    qttranslations5-l10n
     fonts-dejavu-core fonts-liberation2
     xvfb xauth xdotool x11-utils imagemagick poppler-utils sqlite3 python3 unrtf
     desktop-file-utils appstream shared-mime-info dpkg-dev lintian

@@ -426,35 +426,38 @@ void TestAccessibility::returnSavesTheEditor()
         if (QLatin1String(w.name) == editor)
             e = qobject_cast<RecordEditor *>(w.widget);
     QVERIFY(e);
-    e->openSingle(ModeNew, 0);
     bool stayedAfterNewLine = false;
-    TestSupport::whileShown(e, [&] {
-        QVERIFY(QTest::qWaitForWindowActive(e));
-        e->nameField()->setFocus();
-        QTest::keyClicks(e->nameField(), QStringLiteral("Nouveau"));
-        if (auto *text = e->findChild<QPlainTextEdit *>()) {
-            text->setFocus();
-            QTest::keyClick(text, Qt::Key_Return);
-            stayedAfterNewLine = e->isVisible() && TestSupport::count(table) == 0;
-        } else {
-            stayedAfterNewLine = true;
-        }
-        e->nameField()->setFocus();
-        QTest::keyClick(e->nameField(), Qt::Key_Return);
-    });
+    TestSupport::inDialog(
+        e, [e] { e->openRecord(ModeNew); },
+        [&] {
+            QVERIFY(QTest::qWaitForWindowActive(e));
+            e->nameField()->setFocus();
+            QTest::keyClicks(e->nameField(), QStringLiteral("Nouveau"));
+            if (auto *text = e->findChild<QPlainTextEdit *>()) {
+                text->setFocus();
+                QTest::keyClick(text, Qt::Key_Return);
+                stayedAfterNewLine = e->isVisible() && TestSupport::count(table) == 0;
+            } else {
+                stayedAfterNewLine = true;
+            }
+            e->nameField()->setFocus();
+            QTest::keyClick(e->nameField(), Qt::Key_Return);
+        });
     QVERIFY(stayedAfterNewLine);
     QVERIFY(!e->isVisible());
     QCOMPARE(TestSupport::scalar(QStringLiteral("SELECT nom FROM %1").arg(table)).toString(),
              QStringLiteral("Nouveau"));
 
     // Return on a focused "Annuler" presses "Annuler".
-    e->openSingle(ModeNew, 0);
-    const int result = TestSupport::whileShown(e, [&] {
-        QVERIFY(QTest::qWaitForWindowActive(e));
-        QTest::keyClicks(e->nameField(), QStringLiteral("Autre"));
-        e->cancelButton()->setFocus();
-        QTest::keyClick(e->cancelButton(), Qt::Key_Return);
-    });
+    int result = -1;
+    TestSupport::inDialog(
+        e, [e, &result] { result = e->openRecord(ModeNew) ? e->result() : -1; },
+        [&] {
+            QVERIFY(QTest::qWaitForWindowActive(e));
+            QTest::keyClicks(e->nameField(), QStringLiteral("Autre"));
+            e->cancelButton()->setFocus();
+            QTest::keyClick(e->cancelButton(), Qt::Key_Return);
+        });
     QCOMPARE(result, int(QDialog::Rejected));
     QCOMPARE(TestSupport::count(table), 1);
 }

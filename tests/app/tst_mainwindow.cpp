@@ -196,7 +196,8 @@ void TestMainWindow::menuCaptionsInOrder()
         QStringLiteral(
             "Fichier|Nouvelle collection|-|Ouvrir collection|Fermer|Enregistrer une copie...|-|Exporter au format "
             "XML...|Importer depuis XML "
-            "...|-|Quitter|Recherche|Recherche par balise|Recherche par mot-clé|Recherche par technique|Recherche par "
+            "...|-|Quitter|Recherche|Recherche instantanée|-|Recherche par balise|Recherche par mot-clé|Recherche par "
+            "technique|Recherche par "
             "auteur ou créateur|Recherche avancée|Environnement|Gestion des rangements|Gestion des balises|Gestion des "
             "auteurs et créateurs|Gestion des techniques|-|Gestion des fournisseurs|Gestion des contacts|-|Exportation "
             "des contacts|-|Gestion des moteurs de recherche|Matériel|Inventaire matériel|-|Visualisation par "

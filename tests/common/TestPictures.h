@@ -53,6 +53,53 @@ inline QByteArray jpegOfSize(int size)
     return bytes;
 }
 
+// A PNG written chunk by chunk, so that pictures far larger than memory allows can be made small:
+// `side` × `side` pixels of `depth`-bit grey (colour type 0) or palette (3), mostly black with a
+// sprinkling of noise so that it neither compresses to nothing nor grows past the picture limit.
+inline QByteArray bigPng(int width, int height, int colorType = 0, int depth = 1)
+{
+    const auto crc = [](const QByteArray &data) {
+        quint32 c = 0xFFFFFFFFu;
+        for (const char byte : data) {
+            c ^= quint8(byte);
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        }
+        return c ^ 0xFFFFFFFFu;
+    };
+    const auto be = [](quint32 v) {
+        QByteArray b(4, '\0');
+        for (int i = 0; i < 4; ++i)
+            b[i] = char(v >> (24 - 8 * i));
+        return b;
+    };
+    QByteArray png("\x89PNG\r\n\x1A\n", 8);
+    const auto chunk = [&](const char *type, const QByteArray &data) {
+        const QByteArray typed = QByteArray(type, 4) + data;
+        png += be(quint32(data.size())) + typed + be(crc(typed));
+    };
+    QByteArray header = be(quint32(width)) + be(quint32(height));
+    header += char(depth);
+    header += char(colorType);
+    header += QByteArray(3, '\0');
+    chunk("IHDR", header);
+    if (colorType == 3)
+        chunk("PLTE", QByteArray::fromHex("000000ffffff4080c0"));
+    const int channels = colorType == 2 ? 3 : colorType == 6 ? 4 : colorType == 4 ? 2 : 1;
+    const int rowBytes = 1 + (width * depth * channels + 7) / 8;
+    QByteArray raw(rowBytes * height, '\0');
+    quint32 seed = 1;
+    for (int y = 0; y < height; ++y)
+        for (int x = 1; x < rowBytes; x += 151) {
+            seed = seed * 1664525u + 1013904223u;
+            raw[y * rowBytes + x] = char(seed >> 24);
+        }
+    chunk("IDAT", qCompress(raw, 6).mid(4));
+    raw.clear();
+    chunk("IEND", QByteArray());
+    return png;
+}
+
 inline QString write(const QDir &dir, const QString &name, const QByteArray &bytes)
 {
     const QString path = dir.filePath(name);

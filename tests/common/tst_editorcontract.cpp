@@ -5,6 +5,27 @@
 #include <QSqlQuery>
 #include <QtTest>
 
+namespace {
+// An editor without a window: `onShowing` stands for its modal loop.
+struct Probe : EditorContract {
+    std::function<void()> onShowing;
+    bool busy = false;
+
+    void ask(bool previous, bool next) { askStep(previous, next); }
+
+protected:
+    bool runGuarded(const std::function<void()> &configure) override
+    {
+        if (busy)
+            return false;
+        configure();
+        if (onShowing)
+            onShowing();
+        return true;
+    }
+};
+} // namespace
+
 class TestEditorContract : public QObject
 {
     Q_OBJECT
@@ -19,7 +40,8 @@ private slots:
 
     void stepping_data();
     void stepping();
-    void openSingle();
+    void openRecord();
+    void busyEditorKeepsItsInputs();
 
 private:
     QSqlDatabase m_db;
@@ -121,26 +143,26 @@ void TestEditorContract::stepping()
     int row = start;
     int showing = 0;
     QStringList seen;
-    SteppingEditorContract editor;
-    editor.EditorMode = ModeEdit;
+    Probe editor;
     // Outputs left over from an earlier showing do not start a step.
-    editor.GoNext = true;
+    editor.onShowing = [&] { editor.ask(false, true); };
+    QVERIFY(editor.openRecord(ModeEdit, 99));
+    QVERIFY(editor.GoNext());
 
-    runSteppingEditor(
-        editor,
+    editor.onShowing = [&] {
+        QVERIFY(!editor.GoPrevious() && !editor.GoNext());
+        QCOMPARE(editor.EditorMode(), ModeEdit);
+        seen << (editor.HasPrevious() ? QStringLiteral("<") : QString()) + QString::number(editor.RecordId()) +
+                    (editor.HasNext() ? QStringLiteral(">") : QString());
+        const QChar answer = showing < answers.size() ? answers.at(showing) : QLatin1Char('.');
+        ++showing;
+        editor.ask(answer == QLatin1Char('p') || answer == QLatin1Char('b'),
+                   answer == QLatin1Char('n') || answer == QLatin1Char('b'));
+    };
+    runSteppingEditors(
+        ModeEdit,
         [&] {
-            editor.RecordId = ids[row];
-            editor.HasPrevious = row > 0;
-            editor.HasNext = row < ids.size() - 1;
-        },
-        [&] {
-            QVERIFY(!editor.GoPrevious && !editor.GoNext);
-            seen << (editor.HasPrevious ? QStringLiteral("<") : QString()) + QString::number(editor.RecordId) +
-                        (editor.HasNext ? QStringLiteral(">") : QString());
-            const QChar answer = showing < answers.size() ? answers.at(showing) : QLatin1Char('.');
-            ++showing;
-            editor.GoPrevious = answer == QLatin1Char('p') || answer == QLatin1Char('b');
-            editor.GoNext = answer == QLatin1Char('n') || answer == QLatin1Char('b');
+            return EditorStep{&editor, ids[row], {row > 0, row < ids.size() - 1}};
         },
         [&] {
             if (row == 0)
@@ -157,15 +179,46 @@ void TestEditorContract::stepping()
     QCOMPARE(seen.join(QLatin1Char(' ')), shown);
 }
 
-void TestEditorContract::openSingle()
+void TestEditorContract::openRecord()
 {
-    SteppingEditorContract editor;
-    editor.HasPrevious = editor.HasNext = true;
-    editor.openSingle(ModeView, 42);
-    QCOMPARE(editor.EditorMode, ModeView);
-    QCOMPARE(editor.RecordId, qint64(42));
+    Probe editor;
+    QVERIFY(editor.openRecord(ModeEdit, 7, {true, true}));
+    QVERIFY(editor.HasPrevious() && editor.HasNext());
+    QVERIFY(editor.openRecord(ModeView, 42));
+    QCOMPARE(editor.EditorMode(), ModeView);
+    QCOMPARE(editor.RecordId(), qint64(42));
     QVERIFY(editor.isReadOnly());
-    QVERIFY(!editor.HasPrevious && !editor.HasNext);
+    QVERIFY(!editor.HasPrevious() && !editor.HasNext());
+    // A new record has neither an id nor neighbours, whatever the opener passes.
+    QVERIFY(editor.openRecord(ModeNew, 42, {true, true}));
+    QCOMPARE(editor.EditorMode(), ModeNew);
+    QCOMPARE(editor.RecordId(), qint64(0));
+    QVERIFY(!editor.HasPrevious() && !editor.HasNext());
+}
+
+// An editor already showing refuses an opening and keeps what it shows; a stepping loop that
+// reaches it stops there.
+void TestEditorContract::busyEditorKeepsItsInputs()
+{
+    Probe editor;
+    QVERIFY(editor.openRecord(ModeEdit, 5, {true, false}));
+    editor.busy = true;
+    QVERIFY(!editor.openRecord(ModeNew));
+    QVERIFY(!editor.openRecord(ModeView, 6, {false, true}));
+    QCOMPARE(editor.EditorMode(), ModeEdit);
+    QCOMPARE(editor.RecordId(), qint64(5));
+    QVERIFY(editor.HasPrevious() && !editor.HasNext());
+
+    int showings = 0;
+    editor.onShowing = [&] { ++showings; };
+    runSteppingEditors(
+        ModeView,
+        [&] {
+            return EditorStep{&editor, 1, {}};
+        },
+        [] { return true; }, [] { return true; });
+    QCOMPARE(showings, 0);
+    QCOMPARE(editor.RecordId(), qint64(5));
 }
 
 QTEST_MAIN(TestEditorContract)

@@ -34,6 +34,9 @@ private slots:
     void incompletePictureFiles();
     void jpegWithThumbnail();
     void placeholderIsAStoredPicture();
+    void largePicturesDecodedWithinBounds_data();
+    void largePicturesDecodedWithinBounds();
+    void scaledDecodingKeepsColours();
 
     void toStoredPath_data();
     void toStoredPath();
@@ -423,6 +426,64 @@ void TestFieldRules::flags()
 void TestFieldRules::trimName()
 {
     QCOMPARE(FieldRules::trimName(QStringLiteral(" \t\x01Jeux  de cartes\r\n ")), QStringLiteral("Jeux  de cartes"));
+}
+
+void TestFieldRules::largePicturesDecodedWithinBounds_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSize>("decoded");
+    QTest::newRow("16000 x 16000 grey, 1 bit") << TestPictures::bigPng(16000, 16000) << QSize(1200, 1200);
+    QTest::newRow("16000 x 8000 palette") << TestPictures::bigPng(16000, 8000, 3, 1) << QSize(1200, 600);
+    QTest::newRow("2000 x 12000 grey, 8 bits") << TestPictures::bigPng(2000, 12000, 0, 8) << QSize(200, 1200);
+    QTest::newRow("3000 x 1500 colour") << TestPictures::bigPng(3000, 1500, 2, 8) << QSize(1200, 600);
+    QTest::newRow("2500 x 2500 colour and alpha") << TestPictures::bigPng(2500, 2500, 6, 8) << QSize(1200, 1200);
+    QTest::newRow("2400 x 1800 jpeg") << TestPictures::encoded(TestPictures::drawing(2400, 1800), "JPG")
+                                      << QSize(1200, 900);
+}
+
+// A small file may hold a picture of hundreds of millions of pixels: it is decoded no larger than
+// what is shown or printed, whether chosen, stored or read by an import.
+void TestFieldRules::largePicturesDecodedWithinBounds()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSize, decoded);
+    QVERIFY(bytes.size() < FieldRules::MaxPictureSize);
+    QImage image;
+    QString error;
+    QVERIFY2(FieldRules::decodeStoredPicture(bytes, &image, &error), qPrintable(error));
+    QCOMPARE(image.size(), decoded);
+    image = QImage();
+    QVERIFY(FieldRules::isAcceptablePicture(bytes, &image));
+    QCOMPARE(image.size(), decoded);
+    QVERIFY(FieldRules::isAcceptablePicture(bytes));
+
+    QTemporaryDir dir;
+    const bool png = bytes.startsWith("\x89PNG");
+    const FieldRules::PictureFile file =
+        FieldRules::readPictureFile(TestPictures::write(QDir(dir.path()), png ? "big.png" : "big.jpg", bytes));
+    QCOMPARE(int(file.status), int(FieldRules::PictureFileStatus::Ok));
+    QCOMPARE(file.bytes, bytes);
+    QCOMPARE(file.image.size(), decoded);
+}
+
+void TestFieldRules::scaledDecodingKeepsColours()
+{
+    QImage source(2400, 1200, QImage::Format_ARGB32);
+    source.fill(Qt::transparent);
+    QPainter painter(&source);
+    painter.fillRect(0, 0, 1200, 1200, Qt::red);
+    painter.fillRect(1200, 0, 600, 1200, Qt::blue);
+    painter.end();
+    QImage image;
+    QVERIFY(FieldRules::decodeStoredPicture(TestPictures::encoded(source, "PNG"), &image));
+    QCOMPARE(image.size(), QSize(1200, 600));
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(image.pixel(10, 10), qRgb(255, 0, 0));
+    QCOMPARE(image.pixel(700, 590), qRgb(0, 0, 255));
+    QCOMPARE(qAlpha(image.pixel(1190, 300)), 0);
+    // A small picture is decoded as it is.
+    QVERIFY(FieldRules::decodeStoredPicture(TestPictures::png(), &image));
+    QCOMPARE(image.size(), TestPictures::drawing().size());
 }
 
 QTEST_MAIN(TestFieldRules)

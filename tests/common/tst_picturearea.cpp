@@ -6,6 +6,7 @@
 #include "common/PictureArea.h"
 #include "support/TestSupport.h"
 
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -31,6 +32,8 @@ private slots:
     void storedBytes();
     void viewModeIgnoresClicks();
     void bigPlaceholder();
+    void takesFocusAndOpensWithSpace();
+    void largePictureShownWithinBounds();
 
 private:
     void click() { QTest::mouseClick(m_area, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10)); }
@@ -241,6 +244,50 @@ void TestPictureArea::bigPlaceholder()
     FileDialogs::Testing::push(QString());
     Dialogs::Testing::push(Result::Yes);
     click();
+    QCOMPARE(m_area->pictureBytes(), big);
+}
+
+void TestPictureArea::takesFocusAndOpensWithSpace()
+{
+    QWidget window;
+    auto *before = new QLineEdit(&window);
+    auto *area = new PictureArea(&window);
+    area->move(0, 40);
+    area->resize(120, 120);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    QVERIFY(area->hasFocus());
+
+    const QByteArray png = TestPictures::png();
+    FileDialogs::Testing::push(file(QStringLiteral("space.png"), png));
+    QTest::keyClick(area, Qt::Key_Space);
+    QCOMPARE(FileDialogs::Testing::log().size(), 1);
+    QCOMPARE(area->pictureBytes(), png);
+
+    // Read-only: Space does nothing, as a click does nothing.
+    area->setEditorMode(ModeView);
+    FileDialogs::Testing::push(file(QStringLiteral("other.jpg"), TestPictures::jpeg()));
+    QTest::keyClick(area, Qt::Key_Space);
+    QCOMPARE(FileDialogs::Testing::log().size(), 1);
+    QCOMPARE(area->pictureBytes(), png);
+}
+
+void TestPictureArea::largePictureShownWithinBounds()
+{
+    const QByteArray big = TestPictures::bigPng(16000, 16000);
+    QVERIFY(big.size() < FieldRules::MaxPictureSize);
+    FileDialogs::Testing::push(file(QStringLiteral("big.png"), big));
+    click();
+    QVERIFY2(Dialogs::Testing::log().isEmpty(), qPrintable(Dialogs::Testing::last().message));
+    QCOMPARE(m_area->pictureBytes(), big);
+    QVERIFY(m_area->picture().width() <= 1200 && m_area->picture().height() <= 1200);
+    QCOMPARE(m_area->pixmap(Qt::ReturnByValue).size(), QSize(120, 120));
+
+    m_area->setPictureBytes(TestPictures::png());
+    QVERIFY(m_area->setPictureBytes(big));
+    QVERIFY(m_area->picture().width() <= 1200 && m_area->picture().height() <= 1200);
     QCOMPARE(m_area->pictureBytes(), big);
 }
 

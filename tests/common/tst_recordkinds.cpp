@@ -77,12 +77,12 @@ void compare(const QStringList &actual, const QStringList &expected)
 template <typename Editor>
 void save(Editor *editor, QPushButton *validate, ::EditorMode mode, qint64 id, const std::function<void()> &fill)
 {
-    editor->EditorMode = mode;
-    editor->RecordId = id;
-    TestSupport::whileShown(editor, [&] {
-        fill();
-        validate->click();
-    });
+    TestSupport::inDialog(
+        editor, [&] { editor->openRecord(mode, id); },
+        [&] {
+            fill();
+            validate->click();
+        });
 }
 
 template <typename Editor> void save(Editor *editor, ::EditorMode mode, qint64 id, const std::function<void()> &fill)

@@ -35,36 +35,10 @@
 using TestSupport::count;
 using TestSupport::exec;
 using TestSupport::insertNamed;
+using TestSupport::OtherWriter;
 using TestSupport::scalar;
 
 namespace {
-
-// Another program holding the collection's lock for as long as it lives: EXCLUSIVE keeps readers
-// out too, IMMEDIATE only writers.
-class OtherWriter
-{
-public:
-    explicit OtherWriter(const QString &path, const char *lock = "EXCLUSIVE") : m_name(QUuid::createUuid().toString())
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        db.setDatabaseName(path);
-        QVERIFY(db.open());
-        QSqlQuery q(db);
-        QVERIFY2(q.exec(QStringLiteral("BEGIN ") + QLatin1String(lock)), qPrintable(q.lastError().text()));
-    }
-    ~OtherWriter()
-    {
-        {
-            QSqlDatabase db = QSqlDatabase::database(m_name, false);
-            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(m_name);
-    }
-
-private:
-    QString m_name;
-};
 
 QSqlDatabase db()
 {
@@ -166,8 +140,7 @@ void TestWrites::lockedSaveKeepsTypedRecord()
         stayedOpen = e->isVisible();
         typed = e->nameField()->text();
     });
-    e->openSingle(ModeNew, 0);
-    e->exec();
+    e->openRecord(ModeNew);
 
     QVERIFY(stayedOpen);
     QCOMPARE(typed, QStringLiteral("Gobelets"));

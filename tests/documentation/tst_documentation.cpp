@@ -99,7 +99,7 @@ void TestDocumentation::inventoryAsDesigned()
         count = w->countLabel()->text();
         for (const char *b : {"edit", "delete"})
             w->button(QLatin1String(b))->click();
-        TestSupport::onNextShowing(Editionmedia, [&] { addedMode = int(Editionmedia->EditorMode); });
+        TestSupport::onNextShowing(Editionmedia, [&] { addedMode = int(Editionmedia->EditorMode()); });
         w->button(QStringLiteral("add"))->click();
     });
     QCOMPARE(count, QStringLiteral("0 documentation(s) enregistrée(s)  "));
@@ -186,7 +186,7 @@ void TestDocumentation::search()
     QCOMPARE(r.panelWidth, 440);
     QCOMPARE(r.fieldWidth, 380);
     QCOMPARE(r.checkWidth, 380);
-    QVERIFY(Inventairemedias->SearchText.isEmpty()); // "Fermer" drops the search
+    QVERIFY(Inventairemedias->searchFilter().isEmpty()); // "Fermer" drops the search
 }
 
 void TestDocumentation::limitOf7000()

@@ -52,8 +52,8 @@ qint64 insertResource(const QString &title)
 // Shows the editor once in `mode` for `id`, running `step` while it is up.
 void showEditor(EditorMode mode, qint64 id, const std::function<void()> &step)
 {
-    Editionmedia->openSingle(mode, id);
-    TestSupport::whileShown(Editionmedia, step);
+    TestSupport::inDialog(
+        Editionmedia, [mode, id] { Editionmedia->openRecord(mode, id); }, step);
 }
 
 QString stored(const QString &column, qint64 id)
@@ -132,7 +132,7 @@ void TestDocumentationEditor::newResourceRoundTrip()
         QVERIFY(!e->validateButton()->isEnabled());
         QCOMPARE(e->pages()->count(), 3);
         QCOMPARE(e->pages()->currentIndex(), 0);
-        QCOMPARE(e->RecordId, qint64(2));
+        QCOMPARE(e->RecordId(), qint64(2));
         // Not "0" as for equipment.
         QCOMPARE(e->purchaseValueField()->text(), QString());
         QVERIFY(!e->fileField()->isEnabled());
@@ -396,7 +396,7 @@ void TestDocumentationEditor::duplicateTitleKeepsEditorOpen()
             e->nameField()->setText(QStringLiteral("CARD COLLEGE"));
             e->nextButton()->click();
             open = e->isVisible();
-            goNext = e->GoNext;
+            goNext = e->GoNext();
             e->cancelButton()->click();
         });
         Inventairemedias->Edit();
@@ -444,7 +444,7 @@ void TestDocumentationEditor::openedFromElsewhere()
     };
     const auto look = [e](Seen *seen, const std::function<void()> &then) {
         TestSupport::onNextShowing(e, [=] {
-            *seen = {int(e->EditorMode), e->RecordId, e->button(QStringLiteral("lenderCard"))->isVisible(),
+            *seen = {int(e->EditorMode()), e->RecordId(), e->button(QStringLiteral("lenderCard"))->isVisible(),
                      e->previousButton()->isVisible() || e->nextButton()->isVisible()};
             then();
         });
@@ -456,8 +456,7 @@ void TestDocumentationEditor::openedFromElsewhere()
         look(&loan, [e] { e->validateButton()->click(); });
         emit Editioncontact->loansGrid()->rowActivated(0);
     });
-    Editioncontact->openSingle(ModeEdit, lender);
-    Editioncontact->exec();
+    Editioncontact->openRecord(ModeEdit, lender);
     QCOMPARE(loan.mode, int(ModeView));
     QCOMPARE(loan.id, id);
     QVERIFY(!loan.lenderCard && !loan.stepping);
@@ -475,15 +474,16 @@ void TestDocumentationEditor::openedFromElsewhere()
     // Renamed from the technique editor: its list shows the new title at once.
     Seen fromTechnique;
     QStringList titles;
-    Editiontechnique->openSingle(ModeEdit, technique);
-    TestSupport::whileShown(Editiontechnique, [&] {
-        look(&fromTechnique, [e] {
-            e->nameField()->setText(QStringLiteral("Card College 2"));
-            e->validateButton()->click();
+    TestSupport::inDialog(
+        Editiontechnique, [technique] { Editiontechnique->openRecord(ModeEdit, technique); },
+        [&] {
+            look(&fromTechnique, [e] {
+                e->nameField()->setText(QStringLiteral("Card College 2"));
+                e->validateButton()->click();
+            });
+            TestSupport::doubleClick(Editiontechnique->documentationGrid(), 0);
+            titles = column(Editiontechnique->documentationGrid(), QStringLiteral("nom"));
         });
-        TestSupport::doubleClick(Editiontechnique->documentationGrid(), 0);
-        titles = column(Editiontechnique->documentationGrid(), QStringLiteral("nom"));
-    });
     QCOMPARE(fromTechnique.mode, int(ModeEdit));
     QCOMPARE(fromTechnique.id, id);
     QCOMPARE(titles, QStringList{QStringLiteral("Card College 2")});
@@ -496,7 +496,7 @@ void TestDocumentationEditor::listReloadedAfterSave()
     insertResource(QStringLiteral("Expert"));
     QStringList listed;
     TestSupport::whileShown(Inventairemedias, [&] {
-        Inventairemedias->SearchText = QStringLiteral("Expert");
+        TestSupport::searchList(Inventairemedias, QStringLiteral("Expert"));
         Inventairemedias->Reload();
         Inventairemedias->grid()->selectRowAt(0);
         TestSupport::onNextShowing(Editionmedia, [] {

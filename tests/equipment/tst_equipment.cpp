@@ -89,8 +89,7 @@ private:
 void showEditor(EditorMode mode, qint64 id, const std::function<void()> &step)
 {
     Showings s(Editionmateriel, {step});
-    Editionmateriel->openSingle(mode, id);
-    Editionmateriel->exec();
+    Editionmateriel->openRecord(mode, id);
 }
 
 // Shows the inventory and runs `body` while it is open.
@@ -295,7 +294,7 @@ void TestEquipment::search()
     QCOMPARE(r.panelWidth, 300);
     QCOMPARE(r.fieldWidth, 280);
     // "Fermer" drops the search.
-    QVERIFY(Inventairemateriel->SearchText.isEmpty());
+    QVERIFY(Inventairemateriel->searchFilter().isEmpty());
 }
 
 void TestEquipment::limitOf10000()
@@ -506,7 +505,7 @@ void TestEquipment::newIds()
              {id, QStringLiteral("n%1").arg(id.toInt())});
     qint64 shownId = 0;
     showEditor(ModeNew, 0, [&] {
-        shownId = Editionmateriel->RecordId;
+        shownId = Editionmateriel->RecordId();
         QTest::keyClicks(Editionmateriel->nameField(), QStringLiteral("Nouveau"));
         Editionmateriel->validateButton()->click();
     });
@@ -700,7 +699,7 @@ void TestEquipment::duplicateNamesRefused()
                        e->nameField()->setText(QStringLiteral("vis"));
                        e->nextButton()->click();
                        open = e->isVisible();
-                       QVERIFY(!e->GoNext);
+                       QVERIFY(!e->GoNext());
                        e->cancelButton()->click();
                    }});
         Inventairemateriel->Edit();
@@ -972,15 +971,15 @@ void TestEquipment::purchaseKeyFilter()
 void TestEquipment::searchAfterSaves()
 {
     const qint64 id = insertItem(QStringLiteral("Gobelets"));
-    Inventairemateriel->SearchText = QStringLiteral("gob");
+    TestSupport::searchList(Inventairemateriel, QStringLiteral("gob"));
     showEditor(ModeEdit, id, [] { Editionmateriel->validateButton()->click(); });
-    QCOMPARE(Inventairemateriel->SearchText, QStringLiteral("gob"));
+    QCOMPARE(Inventairemateriel->searchFilter(), QStringLiteral("gob"));
     QCOMPARE(Inventairemateriel->countLabel()->text(), QStringLiteral("Résultat de la recherche : 1 matériel(s)  "));
     showEditor(ModeNew, 0, [] {
         Editionmateriel->nameField()->setText(QStringLiteral("Cordes"));
         Editionmateriel->validateButton()->click();
     });
-    QVERIFY(Inventairemateriel->SearchText.isEmpty());
+    QVERIFY(Inventairemateriel->searchFilter().isEmpty());
     QCOMPARE(Inventairemateriel->countLabel()->text(), QStringLiteral("2 matériel(s) enregistré(s)  "));
     // "Annuler" writes nothing.
     showEditor(ModeEdit, id, [] {
@@ -995,8 +994,10 @@ void TestEquipment::borrowerCardButtonHiddenOnce()
     const qint64 id = insertItem(QStringLiteral("Gobelets"));
     QList<bool> visible;
     auto look = [&] { visible << Editionmateriel->button(QStringLiteral("lenderCard"))->isVisible(); };
-    Editionmateriel->hideBorrowerCardButtonOnce();
-    showEditor(ModeView, id, look);
+    {
+        Showings s(Editionmateriel, {look});
+        Editionmateriel->openWithoutBorrowerCard(ModeView, id);
+    }
     showEditor(ModeView, id, look);
     QCOMPARE(visible, (QList<bool>{false, true}));
 }
@@ -1022,7 +1023,7 @@ void TestEquipment::cardsAndWebSearchInEveryMode()
     QStringList menu;
     auto closeCard = [&](QDialog *card, EditorContract *contract) {
         QTimer::singleShot(0, card, [&cards, card, contract] {
-            cards << qMakePair(int(contract->EditorMode), contract->RecordId);
+            cards << qMakePair(int(contract->EditorMode()), contract->RecordId());
             card->reject();
         });
     };
@@ -1073,7 +1074,7 @@ void TestEquipment::loanOfContactCardOpensItem()
         loans->selectRowAt(0);
         Showings s(Editionmateriel, {[&] {
                        shown = true;
-                       mode = int(Editionmateriel->EditorMode);
+                       mode = int(Editionmateriel->EditorMode());
                        name = Editionmateriel->nameField()->text();
                        buttonVisible = Editionmateriel->button(QStringLiteral("lenderCard"))->isVisible();
                        stepping =
@@ -1083,9 +1084,7 @@ void TestEquipment::loanOfContactCardOpensItem()
         emit loans->rowActivated(0);
         Editioncontact->reject();
     });
-    Editioncontact->EditorMode = ModeEdit;
-    Editioncontact->RecordId = lender;
-    Editioncontact->exec();
+    Editioncontact->openRecord(ModeEdit, lender);
     QVERIFY(shown);
     QCOMPARE(mode, int(ModeView));
     QCOMPARE(name, QStringLiteral("Gobelets"));

@@ -580,9 +580,13 @@ void TestEquipmentReports::doubleClickEditsTheItem()
     const qint64 contact = insertNamed(QStringLiteral("contacts"), QStringLiteral("Alice"));
     everywhere(QStringLiteral("Anneaux"), QStringLiteral("chinois"), place, contact);
     const qint64 balls = everywhere(QStringLiteral("Balles"), QStringLiteral("mousse"), place, contact);
-    // The editor was last used to step through a list in new mode.
-    Editionmateriel->EditorMode = ModeNew;
-    Editionmateriel->HasPrevious = Editionmateriel->HasNext = true;
+    // The editor was last used to step through a list, read-only.
+    TestSupport::inDialog(
+        Editionmateriel,
+        [balls] {
+            Editionmateriel->openRecord(ModeView, balls, {true, true});
+        },
+        [] {});
     QWidget *modal = nullptr;
     ::EditorMode mode = ModeNew;
     qint64 id = 0;
@@ -594,10 +598,10 @@ void TestEquipmentReports::doubleClickEditsTheItem()
         g->selectRowAt(1);
         QTimer::singleShot(0, Editionmateriel, [&] {
             modal = QApplication::activeModalWidget();
-            mode = Editionmateriel->EditorMode;
-            id = Editionmateriel->RecordId;
-            previous = Editionmateriel->HasPrevious;
-            next = Editionmateriel->HasNext;
+            mode = Editionmateriel->EditorMode();
+            id = Editionmateriel->RecordId();
+            previous = Editionmateriel->HasPrevious();
+            next = Editionmateriel->HasNext();
             Editionmateriel->designationField()->setText(QStringLiteral("en mousse rouge"));
             Editionmateriel->validateButton()->click();
             if (Editionmateriel->isVisible())

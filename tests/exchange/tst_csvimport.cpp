@@ -22,6 +22,8 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTimer>
 #include <QtTest>
 
@@ -122,6 +124,7 @@ private slots:
     void equipment();
     void duplicatesAreLoggedAndAuthorsStillCreated();
     void longFieldStoredWholeAndCutInLog();
+    void logKeepsItsLastLines();
     void refusedFiles_data();
     void refusedFiles();
     void failureKeepsEarlierLinesAndTheirLogOnly();
@@ -351,6 +354,20 @@ void TestCsvImport::longFieldStoredWholeAndCutInLog()
     QCOMPARE(lines.size(), 1);
     QCOMPARE(lines.first().size(), ImportLog::MaxShownLine + 1);
     QVERIFY(lines.first().endsWith(QChar(0x2026)));
+}
+
+void TestCsvImport::logKeepsItsLastLines()
+{
+    // However long the file, the log holds a bounded number of lines: the latest ones.
+    QStringList lines;
+    for (int i = 0; i < ImportLog::MaxLines + 50; ++i)
+        lines << QStringLiteral("Import de : ") + QString::number(i);
+    ImportLog::append(ImportCSV->log(), lines.mid(0, 1000));
+    ImportLog::append(ImportCSV->log(), lines.mid(1000));
+    QCOMPARE(ImportCSV->log()->blockCount(), ImportLog::MaxLines);
+    QCOMPARE(ImportCSV->log()->document()->lastBlock().text(), lines.last());
+    QCOMPARE(ImportCSV->log()->document()->firstBlock().text(), lines.at(50));
+    ImportCSV->log()->clear();
 }
 
 void TestCsvImport::refusedFiles_data()

@@ -85,6 +85,8 @@ private slots:
 
     void picture_data();
     void picture();
+    void sameRuleAsTheEditors_data();
+    void sameRuleAsTheEditors();
 
     void authors_data();
     void authors();
@@ -266,8 +268,60 @@ void TestImportRules::picture_data()
     QTest::newRow("largest") << largest.toBase64() << "=" << largest << false;
     QTest::newRow("cut jpeg") << jpeg.left(jpeg.size() / 2).toBase64() << "=" << QByteArray() << true;
     QTest::newRow("cut png") << png.left(png.size() - 20).toBase64() << "=" << QByteArray() << true;
+    // What an editor accepts and stores comes back from an export of it.
+    const QByteArray trailing = png + QByteArray("\0\0 bytes after the end chunk");
+    QTest::newRow("png with bytes after its end") << trailing.toBase64() << "=" << trailing << false;
+    const QByteArray big = TestPictures::bigPng(16000, 16000);
+    QTest::newRow("16000 x 16000 png") << big.toBase64() << "=" << big << false;
+    // Base64 wrapped in lines or with blanks around it, with the checksum of the text as written or
+    // of the Base64 alone.
+    const QByteArray base64 = jpeg.toBase64();
+    QByteArray wrapped;
+    for (int i = 0; i < base64.size(); i += 76)
+        wrapped += base64.mid(i, 76) + "\r\n";
+    QTest::newRow("wrapped") << wrapped << "=" << jpeg << false;
+    QTest::newRow("wrapped, checksum of the base64")
+        << wrapped << ImportRules::pictureChecksum(base64) << jpeg << false;
+    QTest::newRow("blanks around") << "\n\t  " + base64 + "  \n"
+                                   << "=" << jpeg << false;
+    QTest::newRow("wrapped, other checksum")
+        << wrapped << ImportRules::pictureChecksum(png.toBase64()) << QByteArray() << true;
+    QTest::newRow("wrapped, not base64") << QByteArray(wrapped).replace(10, 1, "*") << "=" << QByteArray() << true;
     QTest::newRow("png signature only") << QByteArray("\x89PNG\r\n\x1A\n\0\0\0\0IEND\xAE\x42\x60\x82", 20).toBase64()
                                         << "=" << QByteArray() << true;
+}
+
+// The editors and the imports accept the same pictures.
+void TestImportRules::sameRuleAsTheEditors_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("accepted");
+    const QByteArray png = TestPictures::png();
+    const QByteArray jpeg = TestPictures::jpeg();
+    QTest::newRow("png") << png << true;
+    QTest::newRow("jpeg") << jpeg << true;
+    QTest::newRow("png with bytes after its end") << png + QByteArray("more") << true;
+    QTest::newRow("jpeg with bytes after its end") << jpeg + QByteArray("more") << true;
+    QTest::newRow("largest") << TestPictures::jpegOfSize(1099999) << true;
+    QTest::newRow("too large") << TestPictures::jpegOfSize(1100000) << false;
+    QTest::newRow("cut png") << png.left(png.size() - 20) << false;
+    QTest::newRow("cut jpeg") << jpeg.left(jpeg.size() / 2) << false;
+    QTest::newRow("png header only") << png.left(40) << false;
+}
+
+void TestImportRules::sameRuleAsTheEditors()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, accepted);
+    QTemporaryDir dir;
+    const QString name = bytes.startsWith("\x89PNG") ? QStringLiteral("chosen.png") : QStringLiteral("chosen.jpg");
+    const FieldRules::PictureFile chosen =
+        FieldRules::readPictureFile(TestPictures::write(QDir(dir.path()), name, bytes));
+    QCOMPARE(chosen.status == FieldRules::PictureFileStatus::Ok, accepted);
+    QCOMPARE(ImportRules::isStorablePicture(bytes), accepted);
+    const ImportRules::Picture imported =
+        ImportRules::xmlPicture(QString::fromLatin1(bytes.toBase64()), ImportRules::pictureChecksum(bytes.toBase64()));
+    QCOMPARE(!imported.invalid, accepted);
 }
 
 void TestImportRules::picture()

@@ -132,6 +132,7 @@ private slots:
     void failedExportKeepsTheTarget();
 
     void roundTripAndReimport();
+    void acceptedPicturesComeBack();
     void importCases_data();
     void importCases();
     void sectionsAndChildrenAreLookedUp();
@@ -397,6 +398,23 @@ void TestXmlExchange::roundTripAndReimport()
     // Marked as imported; the one author created once.
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM medias WHERE iSimport='1'")).toInt(), 2);
     QCOMPARE(count(QStringLiteral("auteurs")), 1);
+}
+
+// Pictures an editor accepts come back from an export of them whole, byte for byte.
+void TestXmlExchange::acceptedPicturesComeBack()
+{
+    const QByteArray trailing = TestPictures::png() + QByteArray("\0\0 after the end chunk");
+    QVERIFY(FieldRules::isAcceptablePicture(trailing));
+    const QByteArray big = TestPictures::bigPng(16000, 16000);
+    exec(QStringLiteral("INSERT INTO materiels (nom,visuel) VALUES ('Suite',?)"), {trailing});
+    exec(QStringLiteral("INSERT INTO materiels (nom,visuel) VALUES ('Immense',?)"), {big});
+    const QString file = exportFile(QStringLiteral("pictures.xml"), true);
+    QVERIFY(Form1->CreateCollection(m_dir.filePath(QStringLiteral("cible.vrl")), QStringLiteral("Cible")));
+    const Imported imported = importFile(file);
+    QCOMPARE(imported.result.outcome, XmlImport::Outcome::Done);
+    QVERIFY2(!imported.log.contains(ImportRules::InvalidPictureLine), qPrintable(imported.log.join('\n')));
+    QCOMPARE(scalar(QStringLiteral("SELECT visuel FROM materiels WHERE nom='Suite'")).toByteArray(), trailing);
+    QCOMPARE(scalar(QStringLiteral("SELECT visuel FROM materiels WHERE nom='Immense'")).toByteArray(), big);
 }
 
 void TestXmlExchange::importCases_data()

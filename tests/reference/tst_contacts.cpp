@@ -58,7 +58,8 @@ QString table(int which)
 
 int open(int which, EditorMode mode, qint64 id)
 {
-    return which == 0 ? openCard(Editfournisseur, mode, id) : openCard(Editioncontact, mode, id);
+    CardForm *editor = form(which);
+    return editor->openRecord(mode, id) ? editor->result() : -1;
 }
 
 // Shows a card and runs `body` while it is open; it is closed afterwards if still open.
@@ -584,7 +585,7 @@ void TestContacts::searchKeepsWildcardsAndIsKept()
     QCOMPARE(r.fieldWidth, 150);
     QCOMPARE(r.panelWidth, 0);
     // "Fermer" keeps the filter; the menu empties it before showing the list.
-    QCOMPARE(w->SearchFilter, QStringLiteral("100"));
+    QCOMPARE(w->searchFilter(), QStringLiteral("100"));
     int rows = 0;
     whileShown(w, [&] { rows = w->grid()->rowCount(); });
     QCOMPARE(rows, 2);

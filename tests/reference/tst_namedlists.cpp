@@ -223,8 +223,7 @@ void TestNamedLists::wildcardSearchAndOddNames()
         {QStringLiteral("100"), {QStringLiteral("100% magie"), QStringLiteral("1000 magies")}},
     };
     for (const auto &s : searches) {
-        Gestioncategories->SearchFilter = s.first;
-        Gestioncategories->reloadSelecting(0);
+        TestSupport::searchList(Gestioncategories, s.first);
         QCOMPARE(column(Gestioncategories->grid(), QStringLiteral("nom")), s.second);
     }
 }
@@ -482,7 +481,7 @@ void TestNamedLists::closingEmptiesFilter()
         Form4->Search();
         rowsWhileFiltered = Form4->grid()->rowCount();
     });
-    QVERIFY(Form4->SearchFilter.isEmpty());
+    QVERIFY(Form4->searchFilter().isEmpty());
     whileShown(Form4, [&] { rowsAfter = Form4->grid()->rowCount(); });
     QCOMPARE(rowsWhileFiltered, 1);
     QCOMPARE(rowsAfter, 2);

@@ -298,7 +298,7 @@ void TestWebLinks::statusLineAndSearch()
     QCOMPARE(r.panelWidth, 300);
     QCOMPARE(r.fieldWidth, 280);
     // "Fermer" emptied the filter: the next showing lists everything.
-    QVERIFY(Gestionliens->SearchFilter.isEmpty());
+    QVERIFY(Gestionliens->searchFilter().isEmpty());
 }
 
 void TestWebLinks::wildcardSearch()
@@ -315,13 +315,11 @@ void TestWebLinks::wildcardSearch()
         {QStringLiteral("100"), {"100% magie", "1000 magies"}},
     };
     for (const auto &s : searches) {
-        Gestionliens->SearchFilter = s.first;
-        Gestionliens->reloadSelecting(0);
+        TestSupport::searchList(Gestionliens, s.first);
         QCOMPARE(column(Gestionliens->grid(), QStringLiteral("nom")), s.second);
     }
     exec(QStringLiteral("INSERT INTO moteurs (nom,url,actif) VALUES ('50% moteur','http://x.fr',0)"));
-    Gestionmoteursderecherche->SearchFilter = QStringLiteral("%");
-    Gestionmoteursderecherche->reloadSelecting(0);
+    TestSupport::searchList(Gestionmoteursderecherche, QStringLiteral("%"));
     QCOMPARE(column(Gestionmoteursderecherche->grid(), QStringLiteral("nom")).size(),
              TestSupport::count(QStringLiteral("moteurs")));
 }
@@ -519,15 +517,22 @@ void TestWebLinks::editorModes()
         QString caption, name, validate;
         bool validateEnabled = false, readOnly = false, cancelVisible = false, previous = false, next = false;
     };
-    auto look = [](EditorMode mode, bool hasPrevious, bool hasNext) {
+    bool stepLeftOver = true;
+    auto look = [&stepLeftOver](EditorMode mode, bool hasPrevious, bool hasNext) {
         Seen s;
-        Editionlien->EditorMode = mode;
-        Editionlien->RecordId = 4;
-        Editionlien->HasPrevious = hasPrevious;
-        Editionlien->HasNext = hasNext;
-        Editionlien->GoNext = true; // left over from an earlier showing
+        // A step left over from an earlier showing.
         inDialog(
-            Editionlien, [] { Editionlien->exec(); },
+            Editionlien,
+            [] {
+                Editionlien->openRecord(ModeView, 4, {false, true});
+            },
+            [] { Editionlien->nextButton()->click(); });
+        stepLeftOver = stepLeftOver && Editionlien->GoNext();
+        inDialog(
+            Editionlien,
+            [&] {
+                Editionlien->openRecord(mode, 4, {hasPrevious, hasNext});
+            },
             [&s] {
                 s.caption = Editionlien->windowTitle();
                 s.name = Editionlien->nameEdit()->text();
@@ -547,8 +552,8 @@ void TestWebLinks::editorModes()
     QCOMPARE(created.validate, QStringLiteral("Valider"));
     QVERIFY(!created.validateEnabled && !created.readOnly && created.cancelVisible && !created.previous &&
             !created.next);
-    QVERIFY(!Editionlien->GoNext);
-    QCOMPARE(Editionlien->RecordId, 5);
+    QVERIFY(!Editionlien->GoNext());
+    QCOMPARE(Editionlien->RecordId(), 5);
 
     const Seen edited = look(ModeEdit, true, true);
     QCOMPARE(edited.caption, QStringLiteral("Edition d'un lien internet"));
@@ -560,13 +565,13 @@ void TestWebLinks::editorModes()
     QCOMPARE(viewed.name, QStringLiteral("Forum"));
     QCOMPARE(viewed.validate, QStringLiteral("Retour"));
     QVERIFY(viewed.validateEnabled && viewed.readOnly && !viewed.cancelVisible && !viewed.previous && viewed.next);
-    QVERIFY(!Editionlien->GoPrevious && !Editionlien->GoNext);
+    QVERIFY(!Editionlien->GoPrevious() && !Editionlien->GoNext());
+    QVERIFY(stepLeftOver);
 
     // A stored link without a name can still be left with "Retour".
     exec(QStringLiteral("UPDATE bookmarks SET nom='' WHERE id=4"));
-    Editionlien->openSingle(ModeView, 4);
     inDialog(
-        Editionlien, [] { Editionlien->exec(); }, [] { Editionlien->validateButton()->click(); });
+        Editionlien, [&] { Editionlien->openRecord(ModeView, 4); }, [] { Editionlien->validateButton()->click(); });
     QCOMPARE(Editionlien->result(), int(QDialog::Accepted));
 }
 
@@ -586,29 +591,22 @@ void TestWebLinks::steppingInModeView()
         [] { QTest::keyClick(Editionlien, Qt::Key_Escape); },
     };
     int answer = 0;
-    runSteppingEditor(
-        *Editionlien,
+    runSteppingEditors(
+        ModeView,
         [&] {
-            Editionlien->EditorMode = ModeView;
-            Editionlien->RecordId = ids[pos];
-            Editionlien->HasPrevious = pos > 0;
-            Editionlien->HasNext = pos < ids.size() - 1;
-        },
-        [&] {
-            inDialog(
-                Editionlien, [] { Editionlien->exec(); },
-                [&] {
-                    seen << Editionlien->nameEdit()->text() +
-                                (Editionlien->previousButton()->isVisible() ? QStringLiteral("<") : QString()) +
-                                (Editionlien->nextButton()->isVisible() ? QStringLiteral(">") : QString());
-                    if (answer < answers.size())
-                        answers[answer++]();
-                });
+            TestSupport::onNextShowing(Editionlien, [&] {
+                seen << Editionlien->nameEdit()->text() +
+                            (Editionlien->previousButton()->isVisible() ? QStringLiteral("<") : QString()) +
+                            (Editionlien->nextButton()->isVisible() ? QStringLiteral(">") : QString());
+                if (answer < answers.size())
+                    answers[answer++]();
+            });
+            return EditorStep{Editionlien, ids[pos], {pos > 0, pos < ids.size() - 1}};
         },
         [&] { return pos > 0 ? (--pos, true) : false; }, [&] { return pos < ids.size() - 1 ? (++pos, true) : false; });
     QCOMPARE(seen, (QStringList{"Beta<>", "Gamma<", "Beta<>", "Alpha>"}));
     QCOMPARE(answer, 4);
-    QVERIFY(!Editionlien->GoPrevious && !Editionlien->GoNext);
+    QVERIFY(!Editionlien->GoPrevious() && !Editionlien->GoNext());
     QVERIFY(Dialogs::Testing::log().isEmpty());
     QVERIFY(!Form1->Query().isActive());
 }
@@ -781,10 +779,8 @@ void TestWebLinks::engineEdit()
              QStringLiteral("integer0"));
 
     // "Annuler" writes nothing.
-    Editionmoteurderecherche->EditorMode = ModeEdit;
-    Editionmoteurderecherche->RecordId = google;
     inDialog(
-        Editionmoteurderecherche, [] { Editionmoteurderecherche->exec(); },
+        Editionmoteurderecherche, [&] { Editionmoteurderecherche->openRecord(ModeEdit, google); },
         [] {
             Editionmoteurderecherche->nameEdit()->setText(QStringLiteral("Autre"));
             Editionmoteurderecherche->cancelButton()->click();
@@ -846,18 +842,16 @@ void TestWebLinks::storedValuesOutsideTheRule()
 {
     addLink(1, QStringLiteral("Sans adresse"), QString(), QStringLiteral("avant"));
     bool viewEnabled = false, editEnabled = false;
-    Editionlien->openSingle(ModeView, 1);
     inDialog(
-        Editionlien, [] { Editionlien->exec(); },
+        Editionlien, [&] { Editionlien->openRecord(ModeView, 1); },
         [&] {
             viewEnabled = Editionlien->validateButton()->isEnabled();
             Editionlien->validateButton()->click();
         });
     QVERIFY(viewEnabled);
     QCOMPARE(Editionlien->result(), int(QDialog::Accepted));
-    Editionlien->openSingle(ModeEdit, 1);
     inDialog(
-        Editionlien, [] { Editionlien->exec(); },
+        Editionlien, [&] { Editionlien->openRecord(ModeEdit, 1); },
         [&] {
             editEnabled = Editionlien->validateButton()->isEnabled();
             Editionlien->descriptionEdit()->setPlainText(QStringLiteral("après"));
@@ -875,10 +869,8 @@ void TestWebLinks::storedValuesOutsideTheRule()
         exec(QStringLiteral("INSERT INTO moteurs (id,nom,url,actif) VALUES (50,'Ancien',?,1)"), {url});
         bool enabled = false, closed = false;
         QString shown;
-        Editionmoteurderecherche->EditorMode = ModeEdit;
-        Editionmoteurderecherche->RecordId = 50;
         inDialog(
-            Editionmoteurderecherche, [] { Editionmoteurderecherche->exec(); },
+            Editionmoteurderecherche, [&] { Editionmoteurderecherche->openRecord(ModeEdit, 50); },
             [&] {
                 enabled = Editionmoteurderecherche->validateButton()->isEnabled();
                 shown = Editionmoteurderecherche->urlEdit()->text();
@@ -896,9 +888,8 @@ void TestWebLinks::storedValuesOutsideTheRule()
 
     // Typing in the address applies the rule.
     bool enabledAfterTyping = true;
-    Editionlien->openSingle(ModeEdit, 1);
     inDialog(
-        Editionlien, [] { Editionlien->exec(); },
+        Editionlien, [&] { Editionlien->openRecord(ModeEdit, 1); },
         [&] {
             Editionlien->urlEdit()->setText(QStringLiteral("x"));
             Editionlien->urlEdit()->clear();

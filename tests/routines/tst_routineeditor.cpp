@@ -46,8 +46,8 @@ qint64 insertRoutine(const QString &name, qint64 id = 0)
 
 void showEditor(EditorMode mode, qint64 id, const std::function<void()> &step)
 {
-    Editiontour->openSingle(mode, id);
-    TestSupport::whileShown(Editiontour, step);
+    TestSupport::inDialog(
+        Editiontour, [mode, id] { Editiontour->openRecord(mode, id); }, step);
 }
 
 QString stored(const QString &column, qint64 id)
@@ -121,7 +121,7 @@ void TestRoutineEditor::newRoutineRoundTripAndEdit()
     Teditiontour *e = Editiontour;
     showEditor(ModeNew, 0, [&] {
         QCOMPARE(e->windowTitle(), QStringLiteral("Création d'une nouvelle routine"));
-        QCOMPARE(e->RecordId, qint64(42));
+        QCOMPARE(e->RecordId(), qint64(42));
         QCOMPARE(e->pages()->count(), 3);
         QVERIFY(!e->validateButton()->isEnabled());
         QCOMPARE(e->durationField()->time(), QTime(0, 0));
@@ -431,11 +431,12 @@ void TestRoutineEditor::listsOpenTheirRecords()
     QVector<QPair<int, qint64>> opened;
     bool contactOpened = false;
     showEditor(ModeEdit, id, [&] {
-        TestSupport::onNextShowing(
-            Editionmateriel, [&] { opened << qMakePair(int(Editionmateriel->EditorMode), Editionmateriel->RecordId); });
+        TestSupport::onNextShowing(Editionmateriel, [&] {
+            opened << qMakePair(int(Editionmateriel->EditorMode()), Editionmateriel->RecordId());
+        });
         TestSupport::doubleClick(Editiontour->equipmentGrid(), 0);
-        TestSupport::onNextShowing(Editionmedia,
-                                   [&] { opened << qMakePair(int(Editionmedia->EditorMode), Editionmedia->RecordId); });
+        TestSupport::onNextShowing(
+            Editionmedia, [&] { opened << qMakePair(int(Editionmedia->EditorMode()), Editionmedia->RecordId()); });
         TestSupport::doubleClick(Editiontour->documentationGrid(), 0);
         TestSupport::onNextShowing(Editioncontact, [&] { contactOpened = true; });
         TestSupport::doubleClick(Editiontour->audienceGrid(), 0);
@@ -444,20 +445,20 @@ void TestRoutineEditor::listsOpenTheirRecords()
     QVERIFY(contactOpened);
 
     // Opened from the contact card: read-only, and the card is not shown over itself.
-    Editioncontact->EditorMode = ModeEdit;
-    Editioncontact->RecordId = contact;
     bool cardAgain = false, readOnly = false;
-    TestSupport::whileShown(Editioncontact, [&] {
-        TestSupport::onNextShowing(Editiontour, [&] {
-            readOnly = Editiontour->EditorMode == ModeView && Editiontour->FromContact;
-            TestSupport::onNextShowing(Editioncontact, [&] { cardAgain = true; });
-            TestSupport::doubleClick(Editiontour->audienceGrid(), 0);
+    TestSupport::inDialog(
+        Editioncontact, [contact] { Editioncontact->openRecord(ModeEdit, contact); },
+        [&] {
+            TestSupport::onNextShowing(Editiontour, [&] {
+                readOnly = Editiontour->EditorMode() == ModeView && Editiontour->openedFromContact();
+                TestSupport::onNextShowing(Editioncontact, [&] { cardAgain = true; });
+                TestSupport::doubleClick(Editiontour->audienceGrid(), 0);
+            });
+            TestSupport::doubleClick(Editioncontact->routinesGrid(), 0);
         });
-        TestSupport::doubleClick(Editioncontact->routinesGrid(), 0);
-    });
     QVERIFY(readOnly);
     QVERIFY(!cardAgain);
-    QVERIFY(!Editiontour->FromContact);
+    QVERIFY(!Editiontour->openedFromContact());
 }
 
 void TestRoutineEditor::openedFromTheTechniqueEditor()
@@ -465,19 +466,19 @@ void TestRoutineEditor::openedFromTheTechniqueEditor()
     const qint64 id = insertRoutine(QStringLiteral("Routine"));
     const qint64 technique = insertNamed(QStringLiteral("techniques"), QStringLiteral("Double lift"));
     exec(QStringLiteral("INSERT INTO lnk_techniques (id_technique,dest,id_dest) VALUES (?,3,?)"), {technique, id});
-    Editiontechnique->EditorMode = ModeEdit;
-    Editiontechnique->RecordId = technique;
     QPair<int, qint64> opened{-1, 0};
     QStringList after;
-    TestSupport::whileShown(Editiontechnique, [&] {
-        TestSupport::onNextShowing(Editiontour, [&] {
-            opened = qMakePair(int(Editiontour->EditorMode), Editiontour->RecordId);
-            Editiontour->nameField()->setText(QStringLiteral("Renommée"));
-            Editiontour->validateButton()->click();
+    TestSupport::inDialog(
+        Editiontechnique, [technique] { Editiontechnique->openRecord(ModeEdit, technique); },
+        [&] {
+            TestSupport::onNextShowing(Editiontour, [&] {
+                opened = qMakePair(int(Editiontour->EditorMode()), Editiontour->RecordId());
+                Editiontour->nameField()->setText(QStringLiteral("Renommée"));
+                Editiontour->validateButton()->click();
+            });
+            TestSupport::doubleClick(Editiontechnique->routineGrid(), 0);
+            after = column(Editiontechnique->routineGrid(), 1);
         });
-        TestSupport::doubleClick(Editiontechnique->routineGrid(), 0);
-        after = column(Editiontechnique->routineGrid(), 1);
-    });
     QCOMPARE(opened, qMakePair(int(ModeEdit), id));
     QCOMPARE(after, QStringList{QStringLiteral("Renommée")});
 }

@@ -110,7 +110,7 @@ void TestRoutines::listAsDesigned()
         count = w->countLabel()->text();
         for (const char *b : {"edit", "delete"})
             w->button(QLatin1String(b))->click();
-        TestSupport::onNextShowing(Editiontour, [&] { shownMode = Editiontour->EditorMode; });
+        TestSupport::onNextShowing(Editiontour, [&] { shownMode = Editiontour->EditorMode(); });
         w->button(QStringLiteral("add"))->click();
     });
     QCOMPARE(count, QStringLiteral("0 routine(s) enregistrée(s)  "));
@@ -207,7 +207,7 @@ void TestRoutines::search()
     QCOMPARE(r.panelWidth, 440);
     QCOMPARE(r.fieldWidth, 380);
     QCOMPARE(r.checkWidth, 380);
-    QVERIFY(Gestionroutines->SearchText.isEmpty()); // "Fermer" drops the search
+    QVERIFY(Gestionroutines->searchFilter().isEmpty()); // "Fermer" drops the search
 }
 
 void TestRoutines::limitOf10000()
@@ -394,7 +394,7 @@ void TestRoutines::menuOpensTheWindows()
 {
     insertRoutine(QStringLiteral("Anneaux"));
     insertRoutine(QStringLiteral("Balles"));
-    Gestionroutines->SearchText = QStringLiteral("Anneaux");
+    TestSupport::searchList(Gestionroutines, QStringLiteral("Anneaux"));
     QStringList listed;
     QTimer::singleShot(0, Gestionroutines, [&] {
         listed = names();

@@ -78,8 +78,8 @@ TEditionenchainement *editor()
 
 void showEditor(EditorMode mode, qint64 id, const std::function<void()> &body)
 {
-    editor()->openSingle(mode, id);
-    TestSupport::whileShown(editor(), body);
+    TestSupport::inDialog(
+        editor(), [mode, id] { editor()->openRecord(mode, id); }, body);
 }
 
 QStringList gridNames()
@@ -204,7 +204,7 @@ void TestSequenceWindows::newSequenceWithRoutines()
     insertRoutine(QStringLiteral("Corde"), QStringLiteral("23:45:00"));
     insertSequence(QStringLiteral("Autre"), {});
     TGestionenchainements *list = Gestionenchainements;
-    list->SearchText = QStringLiteral("Autre");
+    TestSupport::searchList(list, QStringLiteral("Autre"));
     bool authorColumn = false, changedByTheSecondAdd = false;
     QStringList listed;
     TestSupport::whileShown(list, [&] {
@@ -212,7 +212,7 @@ void TestSequenceWindows::newSequenceWithRoutines()
             TEditionenchainement *e = editor();
             QCOMPARE(e->windowTitle(), QStringLiteral("Création d'un nouvel enchainement"));
             QCOMPARE(e->size(), QSize(1001, 496));
-            QCOMPARE(e->RecordId, qint64(2));
+            QCOMPARE(e->RecordId(), qint64(2));
             QCOMPARE(e->totalField()->text(), QStringLiteral("00:00:00"));
             QVERIFY(e->totalField()->isReadOnly() && e->sheetField()->isReadOnly());
             QVERIFY(!e->validateButton()->isEnabled());
@@ -534,7 +534,7 @@ void TestSequenceWindows::routinesOpenReadOnly()
     };
     QVector<Opened> opened;
     const auto record = [&] {
-        opened.append({Editiontour->EditorMode, Editiontour->RecordId,
+        opened.append({Editiontour->EditorMode(), Editiontour->RecordId(),
                        Editiontour->previousButton()->isVisible() || Editiontour->nextButton()->isVisible()});
     };
     showEditor(ModeEdit, sequence, [&] {

@@ -203,6 +203,7 @@ private slots:
     void tagWindowCriteria();
     void tagWindowSearch();
     void steppingAcrossKinds();
+    void stepBackOntoARowWithoutName();
     void keywordWindow();
     void advancedWindow();
     void authorWindow();
@@ -673,13 +674,13 @@ void TestSearches::steppingAcrossKinds()
         QCOMPARE(column(results, 3), (QStringList{"Routine", "Documentation"}));
         QVector<QString> opened;
         onNextShowing(Editiontour, [&] {
-            opened << QStringLiteral("routine %1 %2").arg(Editiontour->RecordId).arg(Editiontour->isReadOnly());
-            QVERIFY(Editiontour->HasNext && !Editiontour->HasPrevious);
+            opened << QStringLiteral("routine %1 %2").arg(Editiontour->RecordId()).arg(Editiontour->isReadOnly());
+            QVERIFY(Editiontour->HasNext() && !Editiontour->HasPrevious());
             onNextShowing(Editionmedia, [&] {
                 opened << QStringLiteral("documentation %1 %2")
-                              .arg(Editionmedia->RecordId)
+                              .arg(Editionmedia->RecordId())
                               .arg(Editionmedia->isReadOnly());
-                QVERIFY(Editionmedia->HasPrevious && !Editionmedia->HasNext);
+                QVERIFY(Editionmedia->HasPrevious() && !Editionmedia->HasNext());
             });
             Editiontour->nextButton()->click();
         });
@@ -687,6 +688,36 @@ void TestSearches::steppingAcrossKinds()
         QCOMPARE(opened, (QVector<QString>{QStringLiteral("routine %1 1").arg(r),
                                            QStringLiteral("documentation %1 1").arg(d)}));
         QCOMPARE(results->selectedRow(), 1);
+    });
+}
+
+// "Previous" onto the first row of the results, whose name is empty, shows that row; it does not
+// close the editor as a first row without a name does for a first opening.
+void TestSearches::stepBackOntoARowWithoutName()
+{
+    const qint64 t = insertNamed(QStringLiteral("categorie"), QStringLiteral("Cartes"));
+    const qint64 r = routine(QStringLiteral(""));
+    const qint64 d = documentation(QStringLiteral("Livre"));
+    tag(t, 3, r);
+    tag(t, 2, d);
+    whileShown(Rechercheparbalise, [&] {
+        chooseNext(QStringLiteral("Cartes"));
+        Rechercheparbalise->Add();
+        Rechercheparbalise->Search();
+        RecordGrid *results = Rechercheparbalise->results();
+        TestSupport::clickHeader(results, 1);
+        QCOMPARE(column(results, 1), (QStringList{"", "Livre"}));
+        QStringList opened;
+        onNextShowing(Editionmedia, [&] {
+            opened << QStringLiteral("documentation %1").arg(Editionmedia->RecordId());
+            onNextShowing(Editiontour, [&] {
+                opened << QStringLiteral("routine %1 %2").arg(Editiontour->RecordId()).arg(Editiontour->HasNext());
+            });
+            Editionmedia->previousButton()->click();
+        });
+        TestSupport::doubleClick(results, 1);
+        QCOMPARE(opened,
+                 (QStringList{QStringLiteral("documentation %1").arg(d), QStringLiteral("routine %1 1").arg(r)}));
     });
 }
 
@@ -711,9 +742,9 @@ void TestSearches::keywordWindow()
         Recherchemotscles->results()->selectRowAt(1);
         QVector<qint64> opened;
         onNextShowing(Editionlien, [&] {
-            opened << Editionlien->RecordId;
+            opened << Editionlien->RecordId();
             QVERIFY(Editionlien->isReadOnly() && Editionlien->previousButton()->isVisible());
-            onNextShowing(Editionmateriel, [&] { opened << Editionmateriel->RecordId; });
+            onNextShowing(Editionmateriel, [&] { opened << Editionmateriel->RecordId(); });
             Editionlien->previousButton()->click();
         });
         Recherchemotscles->OpenResult();

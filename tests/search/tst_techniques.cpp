@@ -50,9 +50,8 @@ void whileListShown(const std::function<void()> &body)
 // Opens the editor as the list's buttons do and runs `body` while it is up.
 void whileEditing(::EditorMode mode, qint64 id, const std::function<void()> &body)
 {
-    Editiontechnique->EditorMode = mode;
-    Editiontechnique->RecordId = id;
-    whileShown(Editiontechnique, body);
+    TestSupport::inDialog(
+        Editiontechnique, [&] { Editiontechnique->openRecord(mode, id); }, body);
 }
 
 void typeName(const QString &name)
@@ -200,7 +199,7 @@ void TestTechniques::searchNarrowsAndClosingClears()
         Dialogs::Testing::push(Result::Ok, QStringLiteral("lift"));
         Gestiontechniques->Search();
     });
-    QVERIFY(Gestiontechniques->SearchFilter.isEmpty());
+    QVERIFY(Gestiontechniques->searchFilter().isEmpty());
     whileListShown([&] { reopened = column(Gestiontechniques->grid(), 1); });
     whileListShown([&] {
         Dialogs::Testing::push(Result::Ok, QStringLiteral("lift"));
@@ -509,6 +508,9 @@ void TestTechniques::newAfterEditStartsWithoutCreator()
 void TestTechniques::selectionDialogCreatesTechnique()
 {
     technique(QStringLiteral("Glissé"));
+    // The editor's last opening was in edit mode: the creation kind forces new mode.
+    TestSupport::inDialog(
+        Editiontechnique, [] { Editiontechnique->openRecord(ModeEdit, 1); }, [] {});
     QStringList listed;
     QString mode;
     QTimer::singleShot(0, Recherchesql, [&] {
@@ -522,9 +524,6 @@ void TestTechniques::selectionDialogCreatesTechnique()
         listed = column(Recherchesql->grid(), 1);
         Recherchesql->cancelButton()->click();
     });
-    // The editor's last opening was in edit mode: the creation kind forces new mode.
-    Editiontechnique->EditorMode = ModeEdit;
-    Editiontechnique->RecordId = 1;
     Recherchesql->SelectRecord(QStringLiteral("select id,nom from techniques"),
                                QStringLiteral("select id,nom from techniques WHERE nom LIKE :recherche"),
                                QStringLiteral("nom"), SelectionDialog::Technique, false);

@@ -61,6 +61,7 @@ private slots:
     void windowWritesAndCloses();
     void sequenceWithoutRoutinesWritesNothing();
     void writeFailureKeepsTheChoice();
+    void longNameKeepsThePageNumber();
 
 private:
     QTemporaryDir m_dir;
@@ -186,6 +187,21 @@ void TestChecklist::writeFailureKeepsTheChoice()
         QCOMPARE(w->SequenceId(), m_sequence);
         w->reject();
     });
+}
+
+void TestChecklist::longNameKeepsThePageNumber()
+{
+    const qint64 routine = addRoutine(m_sequence, 1, QStringLiteral("Lévitation"));
+    for (int i = 1; i <= 15; ++i)
+        needs(routine, QStringLiteral("Accessoire %1").arg(i));
+    const QString name = QStringLiteral("Grand gala d'été de la magie au théâtre municipal, seconde partie après "
+                                        "l'entracte");
+    QVERIFY(ChecklistPdf::write(m_pdf, name, lines(m_sequence)));
+    for (int page = 1; page <= 2; ++page) {
+        const QString text = PdfReader::text(m_pdf, page).simplified();
+        QVERIFY2(text.contains(QStringLiteral("… - Page %1").arg(page)), qPrintable(text));
+        QVERIFY2(text.startsWith(QStringLiteral("Checklist : Grand gala d'été")), qPrintable(text));
+    }
 }
 
 QTEST_MAIN(TestChecklist)

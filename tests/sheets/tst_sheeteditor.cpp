@@ -62,8 +62,8 @@ QAbstractButton *button(const QString &name)
 
 void showEditor(EditorMode mode, qint64 id, const std::function<void()> &body)
 {
-    editor()->openSingle(mode, id);
-    TestSupport::whileShown(editor(), body);
+    TestSupport::inDialog(
+        editor(), [mode, id] { editor()->openRecord(mode, id); }, body);
 }
 
 } // namespace
@@ -87,6 +87,14 @@ private slots:
     void exportSavesThenWrites();
     void unreadableCuePictureShowsPlaceholder();
     void listDeleteZeroesReferences();
+    void cancelAfterInsertLeavesNoGap_data();
+    void cancelAfterInsertLeavesNoGap();
+    void gapLeftByAnEndedSessionIsClosed();
+    void newSheetIgnoresRowsOfAnUnsavedOne();
+    void storedTimesKeptUnlessEdited_data();
+    void storedTimesKeptUnlessEdited();
+    void editedTimeIsWritten();
+    void longCueNameAndTextsKeptWhenSteppedPast();
 
 private:
     QTemporaryDir m_dir;
@@ -98,7 +106,7 @@ void TestSheetEditor::newSheetStoresSheetMusicAndFirstCue()
     insertSheet(QStringLiteral("Ancienne"), 0);
     qint64 id = 0;
     showEditor(ModeNew, 0, [&] {
-        id = editor()->RecordId;
+        id = editor()->RecordId();
         QCOMPARE(editor()->windowTitle(), QStringLiteral("Création d'une nouvelle fiche technique"));
         QCOMPARE(editor()->cueHeader()->text(), QStringLiteral("Séquence 1 / 1"));
         QVERIFY(editor()->cuePicture()->isPlaceholder());
@@ -219,11 +227,11 @@ void TestSheetEditor::musicRowsLimitedAndEmptyOnesDropped()
 {
     const qint64 sheet = insertSheet(QStringLiteral("Fiche"), 1);
     showEditor(ModeEdit, sheet, [&] {
-        QVERIFY(!editor()->MusicChanged);
+        QVERIFY(!editor()->musicChanged());
         for (int i = 0; i < 50; ++i)
             button(QStringLiteral("musicAdd"))->click();
         QCOMPARE(editor()->musicGrid()->rowCount(), Sheets::MaxMusicRows);
-        QVERIFY(editor()->MusicChanged);
+        QVERIFY(editor()->musicChanged());
         editor()->musicGrid()->item(0, 2)->setText(QStringLiteral("Gymnopédie"));
         editor()->musicGrid()->item(5, 4)->setText(QStringLiteral("3:00"));
         editor()->musicGrid()->setCurrentCell(5, 1);
@@ -246,7 +254,7 @@ void TestSheetEditor::cancelOfNewSheetRemovesSteppedCues()
         editor()->cueName()->setText(QStringLiteral("Un"));
         button(QStringLiteral("cueAdd"))->click();
         QCOMPARE(editor()->cueHeader()->text(), QStringLiteral("Séquence 2 / 2"));
-        QCOMPARE(ranks(editor()->RecordId), QStringList{QStringLiteral("Un")});
+        QCOMPARE(ranks(editor()->RecordId()), QStringList{QStringLiteral("Un")});
         editor()->cancelButton()->click();
     });
     QCOMPARE(TestSupport::count(QStringLiteral("cues")), 2);
@@ -284,13 +292,13 @@ void TestSheetEditor::exportSavesThenWrites()
     const QString pdf = m_dir.filePath(QStringLiteral("export.pdf"));
     qint64 id = 0;
     showEditor(ModeNew, 0, [&] {
-        id = editor()->RecordId;
+        id = editor()->RecordId();
         editor()->titleField()->setText(QStringLiteral("Exportée"));
         editor()->cueName()->setText(QStringLiteral("Un"));
         FileDialogs::Testing::push(pdf);
         editor()->pdfButton()->click();
         QVERIFY(editor()->isVisible());
-        QCOMPARE(editor()->EditorMode, ModeEdit);
+        QCOMPARE(editor()->EditorMode(), ModeEdit);
         QVERIFY(editor()->titleField()->isReadOnly());
         QCOMPARE(Dialogs::Testing::last(QStringLiteral("warning")).message,
                  QStringLiteral("Fiche technique générée !"));
@@ -349,6 +357,181 @@ void TestSheetEditor::listDeleteZeroesReferences()
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM cues WHERE id_fiche_technique=?"), {sheet}).toInt(), 0);
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM musiques WHERE id_fiche_technique=?"), {sheet}).toInt(), 0);
     QCOMPARE(ranks(keep).size(), 1);
+}
+
+// Titles and ranks of the sheet's rows as stored, in rank order.
+QString storedRanks(qint64 sheet)
+{
+    return scalar(QStringLiteral("SELECT group_concat(titre||'='||ordre) FROM (SELECT * FROM cues WHERE "
+                                 "id_fiche_technique=? ORDER BY ordre)"),
+                  {sheet})
+        .toString();
+}
+
+void TestSheetEditor::cancelAfterInsertLeavesNoGap_data()
+{
+    QTest::addColumn<int>("way");
+    QTest::addColumn<int>("onCue");
+    QTest::newRow("Annuler after cue 1") << 0 << 1;
+    QTest::newRow("Escape after cue 1") << 1 << 1;
+    QTest::newRow("Annuler after cue 2") << 0 << 2;
+    QTest::newRow("close box after cue 2") << 2 << 2;
+}
+
+void TestSheetEditor::cancelAfterInsertLeavesNoGap()
+{
+    QFETCH(int, way);
+    QFETCH(int, onCue);
+    const qint64 sheet = insertSheet(QStringLiteral("Fiche"), 3);
+    showEditor(ModeEdit, sheet, [&] {
+        for (int i = 1; i < onCue; ++i)
+            button(QStringLiteral("cueNext"))->click();
+        button(QStringLiteral("cueInsert"))->click();
+        QCOMPARE(editor()->cueHeader()->text(), QStringLiteral("Séquence %1 / 4").arg(onCue + 1));
+        if (way == 0)
+            editor()->cancelButton()->click();
+        else if (way == 1)
+            QTest::keyClick(editor(), Qt::Key_Escape);
+        else
+            editor()->close();
+        QVERIFY(!editor()->isVisible());
+    });
+    QCOMPARE(storedRanks(sheet), QStringLiteral("Cue 1=1,Cue 2=2,Cue 3=3"));
+    showEditor(ModeEdit, sheet, [&] {
+        button(QStringLiteral("cueNext"))->click();
+        button(QStringLiteral("cueNext"))->click();
+        QCOMPARE(editor()->cueHeader()->text(), QStringLiteral("Séquence 3 / 3"));
+        QCOMPARE(editor()->cueName()->text(), QStringLiteral("Cue 3"));
+        editor()->reject();
+    });
+}
+
+void TestSheetEditor::gapLeftByAnEndedSessionIsClosed()
+{
+    const qint64 sheet = insertSheet(QStringLiteral("Fiche"), 3);
+    exec(QStringLiteral("UPDATE cues SET ordre=ordre+1 WHERE ordre>1 AND id_fiche_technique=?"), {sheet});
+    showEditor(ModeEdit, sheet, [&] {
+        QCOMPARE(editor()->cueHeader()->text(), QStringLiteral("Séquence 1 / 3"));
+        button(QStringLiteral("cueNext"))->click();
+        QCOMPARE(editor()->cueName()->text(), QStringLiteral("Cue 2"));
+        button(QStringLiteral("cueNext"))->click();
+        QCOMPARE(editor()->cueName()->text(), QStringLiteral("Cue 3"));
+        editor()->reject();
+    });
+    QCOMPARE(storedRanks(sheet), QStringLiteral("Cue 1=1,Cue 2=2,Cue 3=3"));
+}
+
+void TestSheetEditor::newSheetIgnoresRowsOfAnUnsavedOne()
+{
+    const qint64 old = insertSheet(QStringLiteral("Ancienne"), 1);
+    // Rows of a new sheet whose session ended before it was saved.
+    const qint64 lost = old + 1;
+    exec(QStringLiteral("INSERT INTO cues (titre, visuel, id_fiche_technique, ordre) VALUES ('Perdue',?,?,1)"),
+         {TestPictures::png(), lost});
+    exec(QStringLiteral("INSERT INTO musiques (titre, id_fiche_technique) VALUES ('Oubliée', ?)"), {lost});
+    qint64 id = 0;
+    showEditor(ModeNew, 0, [&] {
+        id = editor()->RecordId;
+        QVERIFY(id > lost);
+        QCOMPARE(editor()->cueHeader()->text(), QStringLiteral("Séquence 1 / 1"));
+        QVERIFY(editor()->cueName()->text().isEmpty());
+        QCOMPARE(editor()->musicGrid()->rowCount(), 0);
+        editor()->titleField()->setText(QStringLiteral("Nouvelle"));
+        editor()->cueName()->setText(QStringLiteral("Un"));
+        editor()->validateButton()->click();
+    });
+    QCOMPARE(storedRanks(id), QStringLiteral("Un=1"));
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM musiques WHERE id_fiche_technique=?"), {id}).toInt(), 0);
+    QCOMPARE(storedRanks(old), QStringLiteral("Cue 1=1"));
+}
+
+void TestSheetEditor::storedTimesKeptUnlessEdited_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<QTime>("shown");
+    QTest::newRow("hour of one digit") << QVariant(QStringLiteral("1:05:30")) << QTime(1, 5, 30);
+    QTest::newRow("two parts") << QVariant(QStringLiteral("00:45")) << QTime(0, 45);
+    QTest::newRow("not a time") << QVariant(QStringLiteral("environ 10 min")) << QTime(0, 0);
+    QTest::newRow("empty") << QVariant(QStringLiteral("")) << QTime(0, 0);
+    QTest::newRow("exact") << QVariant(QStringLiteral("00:07:45")) << QTime(0, 7, 45);
+}
+
+void TestSheetEditor::storedTimesKeptUnlessEdited()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(QTime, shown);
+    const qint64 sheet = insertSheet(QStringLiteral("Fiche"), 1);
+    exec(QStringLiteral("UPDATE fiches_techniques SET duree_numero=?, temps_installation=?, "
+                        "temps_desinstallation='00:02:00', type_numero=0 WHERE id=?"),
+         {stored, stored, sheet});
+    const QString before = scalar(QStringLiteral("SELECT quote(duree_numero)||quote(temps_installation)||"
+                                                 "quote(temps_desinstallation)||quote(type_numero) FROM "
+                                                 "fiches_techniques WHERE id=?"),
+                                  {sheet})
+                               .toString();
+    showEditor(ModeEdit, sheet, [&] {
+        QCOMPARE(editor()->durationField()->time(), shown);
+        QCOMPARE(editor()->setUpField()->time(), shown);
+        editor()->validateButton()->click();
+        QVERIFY(!editor()->isVisible());
+    });
+    QCOMPARE(
+        scalar(QStringLiteral("SELECT quote(duree_numero)||quote(temps_installation)||"
+                              "quote(temps_desinstallation)||quote(type_numero) FROM fiches_techniques WHERE id=?"),
+               {sheet})
+            .toString(),
+        before);
+}
+
+void TestSheetEditor::editedTimeIsWritten()
+{
+    const qint64 sheet = insertSheet(QStringLiteral("Fiche"), 1);
+    exec(QStringLiteral("UPDATE fiches_techniques SET duree_numero='1:05:30', temps_installation='00:45', "
+                        "type_numero=0 WHERE id=?"),
+         {sheet});
+    showEditor(ModeEdit, sheet, [&] {
+        editor()->durationField()->setFocus();
+        QTest::keyClick(editor()->durationField(), Qt::Key_Up);
+        editor()->typeButton(2)->click();
+        editor()->validateButton()->click();
+    });
+    QCOMPARE(scalar(QStringLiteral("SELECT duree_numero||'|'||temps_installation||'|'||type_numero FROM "
+                                   "fiches_techniques WHERE id=?"),
+                    {sheet})
+                 .toString(),
+             QStringLiteral("02:05:30|00:45|2"));
+}
+
+void TestSheetEditor::longCueNameAndTextsKeptWhenSteppedPast()
+{
+    const qint64 sheet = insertSheet(QStringLiteral("Fiche"), 2);
+    const QString name = QStringLiteral("Une séquence dont le nom dépasse de loin les quatre-vingts caractères "
+                                        "que le champ laisse taper");
+    QVERIFY(name.size() > Sheets::CueTitleLimit);
+    const QString text =
+        QStringLiteral("Noir\r\nPoursuite") + QChar(0x2028) + QStringLiteral("fin") + QChar(0xA0) + QStringLiteral("!");
+    exec(QStringLiteral("UPDATE cues SET titre=?, repere=?, lumiere=? WHERE ordre=1"),
+         {name, text, QStringLiteral("a\r\nb")});
+    const QString before = scalar(QStringLiteral("SELECT quote(titre)||quote(repere)||quote(lumiere)||quote(son) "
+                                                 "FROM cues WHERE ordre=1"))
+                               .toString();
+    showEditor(ModeEdit, sheet, [&] {
+        QCOMPARE(editor()->cueName()->text(), name);
+        button(QStringLiteral("cueNext"))->click();
+        button(QStringLiteral("cuePrevious"))->click();
+        QCOMPARE(editor()->cueName()->text(), name);
+        editor()->validateButton()->click();
+    });
+    QCOMPARE(scalar(QStringLiteral("SELECT quote(titre)||quote(repere)||quote(lumiere)||quote(son) FROM cues "
+                                   "WHERE ordre=1"))
+                 .toString(),
+             before);
+    // A new cue is held to the typed limit again.
+    showEditor(ModeEdit, sheet, [&] {
+        button(QStringLiteral("cueAdd"))->click();
+        QCOMPARE(editor()->cueName()->maxLength(), Sheets::CueTitleLimit);
+        editor()->reject();
+    });
 }
 
 QTEST_MAIN(TestSheetEditor)

@@ -15,6 +15,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 
 namespace {
@@ -78,6 +80,7 @@ private slots:
     void badInputStaysInsideItsBoxes();
     void previousFileKeptUntilComplete();
     void routineEditorExportsItsSheet();
+    void largeCuePicturePrintedWithinBounds();
 
 private:
     bool write(qint64 sheet) { return SheetPdf::write(Session::current().database(), sheet, m_pdf); }
@@ -297,15 +300,37 @@ void TestSheetPdf::routineEditorExportsItsSheet()
     const qint64 routine = exec(QStringLiteral("INSERT INTO routines (nom, fiche_technique_interne) VALUES (?,?)"),
                                 {QStringLiteral("Tour"), sheet});
     FileDialogs::Testing::push(m_pdf);
-    Editiontour->openSingle(ModeEdit, routine);
-    TestSupport::whileShown(Editiontour, [] {
-        Editiontour->findChild<QToolButton *>(QStringLiteral("sheetPdf"))->click();
-        Editiontour->reject();
-    });
+    TestSupport::inDialog(
+        Editiontour, [routine] { Editiontour->openRecord(ModeEdit, routine); },
+        [] {
+            Editiontour->findChild<QToolButton *>(QStringLiteral("sheetPdf"))->click();
+            Editiontour->reject();
+        });
     QCOMPARE(FileDialogs::Testing::log().last().filter, QStringLiteral("Document PDF|*.PDF"));
     QCOMPARE(Dialogs::Testing::last(QStringLiteral("warning")).message, QStringLiteral("Fiche technique générée !"));
     QCOMPARE(PdfReader::pages(m_pdf), 2);
     QVERIFY(PdfReader::text(m_pdf, 1).contains(QStringLiteral("FICHE DU TOUR")));
+}
+
+// A cue picture of 16,000 × 16,000 pixels in a small file is printed from a picture decoded to the
+// size it prints at, not from the whole of it.
+void TestSheetPdf::largeCuePicturePrintedWithinBounds()
+{
+    const qint64 sheet = TestSupport::insertNamed(QStringLiteral("fiches_techniques"), QStringLiteral("Immense"));
+    addCues(sheet, 1, TestPictures::bigPng(16000, 16000));
+    QVERIFY(write(sheet));
+    // pdfimages -list: page, num, type, width, height, ...
+    const QStringList rows = PdfReader::run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), m_pdf})
+                                 .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                                 .mid(2);
+    QCOMPARE(rows.size(), 1);
+    const QStringList cells = rows.first().simplified().split(QLatin1Char(' '));
+    QVERIFY2(cells.value(3).toInt() > 0 && cells.value(3).toInt() <= 600, qPrintable(rows.first()));
+    QVERIFY2(cells.value(4).toInt() > 0 && cells.value(4).toInt() <= 600, qPrintable(rows.first()));
+    // Decoded whole, the picture alone would have taken a gigabyte.
+    rusage usage{};
+    QCOMPARE(getrusage(RUSAGE_SELF, &usage), 0);
+    QVERIFY2(usage.ru_maxrss < 400 * 1024, qPrintable(QString::number(usage.ru_maxrss)));
 }
 
 QTEST_MAIN(TestSheetPdf)

@@ -554,10 +554,10 @@ void TestStatistics::clicksOpenTheMatchingLists()
 
         // A contact opens its card, read-only; the lost contact opens nothing.
         qint64 card = 0;
-        TestSupport::onNextShowing(Editioncontact, [&] { card = Editioncontact->RecordId; });
+        TestSupport::onNextShowing(Editioncontact, [&] { card = Editioncontact->RecordId(); });
         clickBar(Statistiques, QStringLiteral("chartLoans"), 1);
         QCOMPARE(card, 2);
-        QCOMPARE(Editioncontact->EditorMode, ModeView);
+        QCOMPARE(Editioncontact->EditorMode(), ModeView);
         clickBar(Statistiques, QStringLiteral("chartLoans"), 2);
         QVERIFY(!Editioncontact->isVisible());
 

@@ -9,8 +9,10 @@
 #include "common/Dialogs.h"
 #include "common/FileDialogs.h"
 #include "common/InventoryWindow.h"
+#include "common/ListWindow.h"
 #include "common/RecordGrid.h"
 #include "common/Trecherchesql.h"
+#include "search/SearchIndex.h"
 #include "store/CollectionStore.h"
 #include "store/WriteUnit.h"
 
@@ -23,7 +25,9 @@
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QUuid>
 #include <QtTest>
 
 #include <csignal>
@@ -39,6 +43,9 @@ void initGui()
     Desktop::Testing::enable();
     UpdateChecker::Testing::setDisabled(true);
     TOptimizedatabase::Testing::setDelays(0, 0);
+    // The search caches of the collections the tests open go with the run, not to the user's folder.
+    static QTemporaryDir searchCaches;
+    SearchIndex::instance().setCacheFolder(searchCaches.path());
 }
 
 void createWindows()
@@ -156,6 +163,14 @@ int whileShown(QDialog *dialog, const std::function<void()> &body)
     return result;
 }
 
+void searchList(ListWindow *list, const QString &text)
+{
+    const int logged = Dialogs::Testing::log().size();
+    Dialogs::Testing::push(Dialogs::Result::Ok, text);
+    list->Search();
+    Dialogs::Testing::log().resize(logged);
+}
+
 void minimiseAndRestore(QWidget *window)
 {
     window->showMinimized();
@@ -169,6 +184,25 @@ void clickHeader(RecordGrid *grid, int column)
     QHeaderView *h = grid->horizontalHeader();
     QTest::mouseClick(h->viewport(), Qt::LeftButton, Qt::NoModifier,
                       QPoint(h->sectionViewportPosition(column) + 5, h->height() / 2));
+}
+
+OtherWriter::OtherWriter(const QString &path, const char *lock) : m_name(QUuid::createUuid().toString())
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+    db.setDatabaseName(path);
+    QVERIFY(db.open());
+    QSqlQuery q(db);
+    QVERIFY2(q.exec(QStringLiteral("BEGIN ") + QLatin1String(lock)), qPrintable(q.lastError().text()));
+}
+
+OtherWriter::~OtherWriter()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_name);
 }
 
 FileSizeLimit::FileSizeLimit(qint64 bytes)
@@ -233,13 +267,22 @@ void insertNumbered(const QString &table, const QString &prefix, int count, int 
 
 void EditorStandIn::plugInto(InventoryWindow *list)
 {
-    list->setEditorOpener([this] { return this; },
-                          [this] {
-                              seen.append({EditorMode, RecordId, HasPrevious, HasNext});
-                              const int step = steps.isEmpty() ? 0 : steps.takeFirst();
-                              GoPrevious = step < 0;
-                              GoNext = step > 0;
-                          });
+    list->setEditorOpener([this] { return this; });
+}
+
+bool EditorStandIn::runGuarded(const std::function<void()> &configure)
+{
+    if (busy)
+        return false;
+    configure();
+    if (onShowing) {
+        onShowing();
+        return true;
+    }
+    seen.append({EditorMode(), RecordId(), HasPrevious(), HasNext()});
+    const int step = steps.isEmpty() ? 0 : steps.takeFirst();
+    askStep(step<0, step> 0);
+    return true;
 }
 
 } // namespace TestSupport

@@ -13,6 +13,7 @@
 class QDialog;
 class QWidget;
 class InventoryWindow;
+class ListWindow;
 class RecordGrid;
 
 // Shared set-up of the tests: French locale, dialogs answered from queues, quick compaction.
@@ -61,13 +62,17 @@ void inDialog(QDialog *dialog, const std::function<void()> &open, const std::fun
 // Shows `dialog` modally and runs `body` while it is up. Returns the dialog's result.
 int whileShown(QDialog *dialog, const std::function<void()> &body);
 
+// Sets the search of `list` as its search button does, the search dialog answered with `text`
+// (and left out of the dialog log).
+void searchList(ListWindow *list, const QString &text);
+
 // Minimises a shown window and brings it back, as the window system does (the window receives
 // the show event of a restore).
 void minimiseAndRestore(QWidget *window);
 
 // Stands in for a list's record editor: records what the list hands it and asks for the steps
 // it is given, one a showing.
-struct EditorStandIn : SteppingEditorContract {
+struct EditorStandIn : EditorContract {
     struct Seen {
         ::EditorMode mode;
         qint64 id;
@@ -75,8 +80,16 @@ struct EditorStandIn : SteppingEditorContract {
     };
     QVector<Seen> seen;
     QVector<int> steps; // -1 previous, 1 next, 0 none
+    // The hook of each showing (the steps above when empty); `busy` refuses every opening.
+    std::function<void()> onShowing;
+    bool busy = false;
 
     void plugInto(InventoryWindow *list);
+    // Asks for a step from the showing in progress.
+    void ask(bool previous, bool next) { askStep(previous, next); }
+
+protected:
+    bool runGuarded(const std::function<void()> &configure) override;
 };
 
 // The next showing of the editors' selection dialog searches for `search` and picks the first
@@ -84,6 +97,21 @@ struct EditorStandIn : SteppingEditorContract {
 void pickNext(const QString &search, const std::function<void()> &inside = {});
 // The next showing of that dialog is cancelled.
 void cancelNext();
+
+// Another program holding the collection's write lock for as long as it lives (in the default
+// journal mode it also keeps readers out).
+class OtherWriter
+{
+public:
+    // EXCLUSIVE keeps readers out too, IMMEDIATE only writers.
+    explicit OtherWriter(const QString &path, const char *lock = "EXCLUSIVE");
+    ~OtherWriter();
+    OtherWriter(const OtherWriter &) = delete;
+    OtherWriter &operator=(const OtherWriter &) = delete;
+
+private:
+    QString m_name;
+};
 
 // While it lives, files may grow to `bytes` at most: a longer write fails as on a full disk.
 class FileSizeLimit

@@ -17,6 +17,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -142,17 +143,22 @@ int main(int argc, char *argv[])
         value(QStringLiteral("SELECT m.id FROM materiels m WHERE visuel IS NOT NULL AND id_rangement > 0 AND "
                              "(SELECT COUNT(*) FROM lnk_categories WHERE dest=1 AND id_dest=m.id) > 1 ORDER BY id"))
             .toLongLong();
-    Editionmateriel->openSingle(ModeView, item);
-    ok = save(Editionmateriel, QStringLiteral("equipment-editor.png")) && ok;
-    Editionmateriel->hide();
+    // An editor is taken from inside its modal showing.
+    const auto shoot = [&ok](RecordEditor *editor, const QString &name) {
+        QTimer::singleShot(0, editor, [&ok, editor, name] {
+            ok = save(editor, name) && ok;
+            editor->reject();
+        });
+    };
+    shoot(Editionmateriel, QStringLiteral("equipment-editor.png"));
+    Editionmateriel->openRecord(ModeView, item);
 
     const qint64 routine = value(QStringLiteral("SELECT id_dest FROM lnk_materiels GROUP BY id_dest "
                                                 "ORDER BY COUNT(*) DESC, id_dest LIMIT 1"))
                                .toLongLong();
     const qint64 sheet = addSheet(routine);
-    Editiontour->openSingle(ModeView, routine);
-    ok = save(Editiontour, QStringLiteral("routine-editor.png")) && ok;
-    Editiontour->hide();
+    shoot(Editiontour, QStringLiteral("routine-editor.png"));
+    Editiontour->openRecord(ModeView, routine);
 
     QString error;
     const QString pdf = QDir(outDir).filePath(QStringLiteral("technical-sheet.pdf"));

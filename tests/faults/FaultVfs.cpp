@@ -1,0 +1,323 @@
+#include "FaultVfs.h"
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <cstring>
+
+namespace FaultVfs {
+namespace {
+
+std::atomic<int> g_fault{int(Fault::None)};
+std::atomic<int> g_at{0};
+std::atomic<int> g_writes{0}, g_syncs{0}, g_reads{0}, g_locks{0};
+std::atomic<bool> g_fired{false};
+
+sqlite3_vfs *g_real = nullptr;
+sqlite3_vfs g_vfs;
+
+struct File {
+    sqlite3_file base;
+    sqlite3_file *real; // follows this struct in the same allocation
+};
+
+sqlite3_file *real(sqlite3_file *f)
+{
+    return reinterpret_cast<File *>(f)->real;
+}
+
+// Counts one operation; true when it must fail.
+bool failing(std::atomic<int> &counter, Fault kind)
+{
+    const int n = ++counter;
+    if (g_fault.load() != int(kind) || n < g_at.load())
+        return false;
+    g_fired = true;
+    return true;
+}
+
+int xClose(sqlite3_file *f)
+{
+    return real(f)->pMethods->xClose(real(f));
+}
+
+int xRead(sqlite3_file *f, void *buffer, int amount, sqlite3_int64 offset)
+{
+    if (failing(g_reads, Fault::Read))
+        return SQLITE_IOERR_READ;
+    return real(f)->pMethods->xRead(real(f), buffer, amount, offset);
+}
+
+int xWrite(sqlite3_file *f, const void *buffer, int amount, sqlite3_int64 offset)
+{
+    const int n = ++g_writes;
+    if (n >= g_at.load()) {
+        if (g_fault.load() == int(Fault::Write)) {
+            g_fired = true;
+            return SQLITE_IOERR_WRITE;
+        }
+        if (g_fault.load() == int(Fault::Full)) {
+            g_fired = true;
+            return SQLITE_FULL;
+        }
+    }
+    return real(f)->pMethods->xWrite(real(f), buffer, amount, offset);
+}
+
+int xTruncate(sqlite3_file *f, sqlite3_int64 size)
+{
+    return real(f)->pMethods->xTruncate(real(f), size);
+}
+
+// Counted and failed, never passed on: the tests need no durability against a power cut, and
+// a real sync on a busy disk costs more than the rest of a run.
+int xSync(sqlite3_file *, int)
+{
+    return failing(g_syncs, Fault::Sync) ? SQLITE_IOERR_FSYNC : SQLITE_OK;
+}
+
+int xFileSize(sqlite3_file *f, sqlite3_int64 *size)
+{
+    return real(f)->pMethods->xFileSize(real(f), size);
+}
+
+int xLock(sqlite3_file *f, int level)
+{
+    if (level >= SQLITE_LOCK_RESERVED && failing(g_locks, Fault::Lock))
+        return SQLITE_BUSY;
+    return real(f)->pMethods->xLock(real(f), level);
+}
+
+int xUnlock(sqlite3_file *f, int level)
+{
+    return real(f)->pMethods->xUnlock(real(f), level);
+}
+
+int xCheckReservedLock(sqlite3_file *f, int *out)
+{
+    return real(f)->pMethods->xCheckReservedLock(real(f), out);
+}
+
+int xFileControl(sqlite3_file *f, int op, void *arg)
+{
+    return real(f)->pMethods->xFileControl(real(f), op, arg);
+}
+
+int xSectorSize(sqlite3_file *f)
+{
+    return real(f)->pMethods->xSectorSize(real(f));
+}
+
+int xDeviceCharacteristics(sqlite3_file *f)
+{
+    return real(f)->pMethods->xDeviceCharacteristics(real(f));
+}
+
+int xShmMap(sqlite3_file *f, int region, int size, int extend, void volatile **out)
+{
+    return real(f)->pMethods->xShmMap(real(f), region, size, extend, out);
+}
+
+int xShmLock(sqlite3_file *f, int offset, int n, int flags)
+{
+    return real(f)->pMethods->xShmLock(real(f), offset, n, flags);
+}
+
+void xShmBarrier(sqlite3_file *f)
+{
+    real(f)->pMethods->xShmBarrier(real(f));
+}
+
+int xShmUnmap(sqlite3_file *f, int deleteFlag)
+{
+    return real(f)->pMethods->xShmUnmap(real(f), deleteFlag);
+}
+
+// Memory mapping is left out (version 2): every read goes through xRead.
+const sqlite3_io_methods g_methods = {2,
+                                      xClose,
+                                      xRead,
+                                      xWrite,
+                                      xTruncate,
+                                      xSync,
+                                      xFileSize,
+                                      xLock,
+                                      xUnlock,
+                                      xCheckReservedLock,
+                                      xFileControl,
+                                      xSectorSize,
+                                      xDeviceCharacteristics,
+                                      xShmMap,
+                                      xShmLock,
+                                      xShmBarrier,
+                                      xShmUnmap,
+                                      nullptr,
+                                      nullptr};
+
+int xOpen(sqlite3_vfs *, const char *name, sqlite3_file *f, int flags, int *outFlags)
+{
+    File *file = reinterpret_cast<File *>(f);
+    file->real = reinterpret_cast<sqlite3_file *>(file + 1);
+    const int rc = g_real->xOpen(g_real, name, file->real, flags, outFlags);
+    file->base.pMethods = file->real->pMethods ? &g_methods : nullptr;
+    return rc;
+}
+
+int xDelete(sqlite3_vfs *, const char *name, int syncDir)
+{
+    return g_real->xDelete(g_real, name, syncDir);
+}
+
+int xAccess(sqlite3_vfs *, const char *name, int flags, int *out)
+{
+    return g_real->xAccess(g_real, name, flags, out);
+}
+
+int xFullPathname(sqlite3_vfs *, const char *name, int size, char *out)
+{
+    return g_real->xFullPathname(g_real, name, size, out);
+}
+
+void *xDlOpen(sqlite3_vfs *, const char *name)
+{
+    return g_real->xDlOpen(g_real, name);
+}
+
+void xDlError(sqlite3_vfs *, int size, char *out)
+{
+    g_real->xDlError(g_real, size, out);
+}
+
+void (*xDlSym(sqlite3_vfs *, void *handle, const char *symbol))(void)
+{
+    return g_real->xDlSym(g_real, handle, symbol);
+}
+
+void xDlClose(sqlite3_vfs *, void *handle)
+{
+    g_real->xDlClose(g_real, handle);
+}
+
+int xRandomness(sqlite3_vfs *, int size, char *out)
+{
+    return g_real->xRandomness(g_real, size, out);
+}
+
+int xSleep(sqlite3_vfs *, int microseconds)
+{
+    // A lock that is never granted is waited for without sleeping: the wait is counted, not timed.
+    if (g_fault.load() == int(Fault::Lock))
+        return microseconds;
+    return g_real->xSleep(g_real, microseconds);
+}
+
+int xCurrentTime(sqlite3_vfs *, double *out)
+{
+    return g_real->xCurrentTime(g_real, out);
+}
+
+int xGetLastError(sqlite3_vfs *, int size, char *out)
+{
+    return g_real->xGetLastError ? g_real->xGetLastError(g_real, size, out) : 0;
+}
+
+int xCurrentTimeInt64(sqlite3_vfs *, sqlite3_int64 *out)
+{
+    return g_real->xCurrentTimeInt64(g_real, out);
+}
+
+void zeroCounts()
+{
+    g_writes = 0;
+    g_syncs = 0;
+    g_reads = 0;
+    g_locks = 0;
+    g_fired = false;
+}
+
+} // namespace
+
+void install()
+{
+    if (g_real)
+        return;
+    g_real = sqlite3_vfs_find(nullptr);
+    std::memset(&g_vfs, 0, sizeof g_vfs);
+    g_vfs.iVersion = 2;
+    g_vfs.szOsFile = int(sizeof(File)) + g_real->szOsFile;
+    g_vfs.mxPathname = g_real->mxPathname;
+    g_vfs.zName = "faulty";
+    g_vfs.xOpen = xOpen;
+    g_vfs.xDelete = xDelete;
+    g_vfs.xAccess = xAccess;
+    g_vfs.xFullPathname = xFullPathname;
+    g_vfs.xDlOpen = xDlOpen;
+    g_vfs.xDlError = xDlError;
+    g_vfs.xDlSym = xDlSym;
+    g_vfs.xDlClose = xDlClose;
+    g_vfs.xRandomness = xRandomness;
+    g_vfs.xSleep = xSleep;
+    g_vfs.xCurrentTime = xCurrentTime;
+    g_vfs.xGetLastError = xGetLastError;
+    g_vfs.xCurrentTimeInt64 = xCurrentTimeInt64;
+    sqlite3_vfs_register(&g_vfs, 1);
+}
+
+const char *realName()
+{
+    return g_real ? g_real->zName : nullptr;
+}
+
+void arm(Fault fault, int n)
+{
+    g_fault = int(Fault::None);
+    zeroCounts();
+    g_at = n;
+    g_fault = int(fault);
+}
+
+void disarm()
+{
+    g_fault = int(Fault::None);
+    zeroCounts();
+}
+
+Counts counts()
+{
+    Counts c;
+    c.writes = g_writes;
+    c.syncs = g_syncs;
+    c.reads = g_reads;
+    c.locks = g_locks;
+    return c;
+}
+
+void reset()
+{
+    zeroCounts();
+}
+
+bool fired()
+{
+    return g_fired;
+}
+
+int of(const Counts &counts, Fault fault)
+{
+    switch (fault) {
+    case Fault::Write:
+    case Fault::Full:
+        return counts.writes;
+    case Fault::Sync:
+        return counts.syncs;
+    case Fault::Read:
+        return counts.reads;
+    case Fault::Lock:
+        return counts.locks;
+    case Fault::None:
+        break;
+    }
+    return 0;
+}
+
+} // namespace FaultVfs
