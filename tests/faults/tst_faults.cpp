@@ -298,8 +298,7 @@ void TestFaults::equipmentNew(Runner &r)
                 return items == 1 && links == 1 && whole == 1 ? State::All : State::Broken;
             });
     });
-    e->openSingle(ModeNew, 0);
-    e->exec();
+    e->openRecord(ModeNew);
 }
 
 void TestFaults::equipmentEdit(Runner &r)
@@ -333,8 +332,7 @@ void TestFaults::equipmentEdit(Runner &r)
                 return State::Broken;
             });
     });
-    e->openSingle(ModeEdit, item);
-    e->exec();
+    e->openRecord(ModeEdit, item);
 }
 
 void TestFaults::equipmentDelete(Runner &r)

@@ -339,9 +339,8 @@ void TestInstantSearch::failedSaveLeavesNoTrace()
 void TestInstantSearch::editorSaveIsFound()
 {
     // The routine editor writes the routine and its links together.
-    Editiontour->openSingle(ModeEdit, 1);
     inDialog(
-        Editiontour, [] { Editiontour->exec(); },
+        Editiontour, [] { Editiontour->openRecord(ModeEdit, 1); },
         [] {
             Editiontour->nameField()->setText(QStringLiteral("Zombie doré"));
             QVERIFY(Editiontour->Validate());
@@ -510,8 +509,8 @@ void TestInstantSearch::windowTypingListAndOpening()
         // Return opens the routine, read-only, on its record.
         onNextShowing(Editiontour, [&] {
             opened = true;
-            QCOMPARE(Editiontour->RecordId, 1);
-            QCOMPARE(Editiontour->EditorMode, ModeView);
+            QCOMPARE(Editiontour->RecordId(), 1);
+            QCOMPARE(Editiontour->EditorMode(), ModeView);
             Editiontour->reject();
         });
         QTest::keyClick(field, Qt::Key_Return);
@@ -522,7 +521,7 @@ void TestInstantSearch::windowTypingListAndOpening()
         opened = false;
         onNextShowing(Editionmateriel, [&] {
             opened = true;
-            QCOMPARE(Editionmateriel->RecordId, 3);
+            QCOMPARE(Editionmateriel->RecordId(), 3);
             Editionmateriel->reject();
         });
         QTest::keyClick(field, Qt::Key_Return);
@@ -534,7 +533,7 @@ void TestInstantSearch::windowTypingListAndOpening()
         opened = false;
         onNextShowing(Gestioncategories, [&] {
             opened = true;
-            QCOMPARE(Gestioncategories->SearchFilter, QStringLiteral("Classique"));
+            QCOMPARE(Gestioncategories->searchFilter(), QStringLiteral("Classique"));
             QVERIFY(column(Gestioncategories->grid(), QStringLiteral("nom")).contains(QStringLiteral("Classique")));
             Gestioncategories->reject();
         });
