@@ -431,7 +431,7 @@ void TestSheetEditor::newSheetIgnoresRowsOfAnUnsavedOne()
     exec(QStringLiteral("INSERT INTO musiques (titre, id_fiche_technique) VALUES ('Oubliée', ?)"), {lost});
     qint64 id = 0;
     showEditor(ModeNew, 0, [&] {
-        id = editor()->RecordId;
+        id = editor()->RecordId();
         QVERIFY(id > lost);
         QCOMPARE(editor()->cueHeader()->text(), QStringLiteral("Séquence 1 / 1"));
         QVERIFY(editor()->cueName()->text().isEmpty());
