@@ -60,8 +60,10 @@ Running::~Running()
 
 void Running::progress(qint64 done, qint64 total)
 {
-    if (m_sinceEvents.elapsed() < EventMilliseconds)
+    // The first piece is always shown, so that even a short step lets the window answer once.
+    if (m_shown && m_sinceEvents.elapsed() < EventMilliseconds)
         return;
+    m_shown = true;
     if (total <= 0) {
         m_bar->setRange(0, 0);
     } else {

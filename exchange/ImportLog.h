@@ -53,6 +53,7 @@ public:
 private:
     QProgressBar *m_bar;
     QElapsedTimer m_sinceEvents;
+    bool m_shown = false;
 };
 
 } // namespace ImportLog

@@ -129,22 +129,23 @@ bool saveCue(const QSqlDatabase &db, qint64 sheetId, int rank, Cue *cue, QString
     const bool ok = inUnit(
         db,
         [&](QSqlQuery &q) {
-        const QVector<QPair<QString, QVariant>> values{
-            {QStringLiteral(":titre"), cue->title},  {QStringLiteral(":visuel"), cue->picture},
-            {QStringLiteral(":repere"), cue->event}, {QStringLiteral(":lumiere"), cue->light},
-            {QStringLiteral(":son"), cue->sound},    {QStringLiteral(":ordre"), rank}};
-        if (stored)
-            return run(q,
-                       QStringLiteral("UPDATE cues SET titre=:titre, visuel=:visuel ,  repere=:repere, "
-                                      "lumiere=:lumiere, son=:son , ordre=:ordre WHERE id=:id_cue"),
-                       values + QVector<QPair<QString, QVariant>>{{QStringLiteral(":id_cue"), cue->id}});
-        if (!run(q,
-                 QStringLiteral("INSERT INTO cues (titre, visuel ,  repere, lumiere, son , id_fiche_technique, ordre) "
-                                "VALUES (:titre, :visuel , :repere, :lumiere, :son , :id_fiche_technique, :ordre)"),
-                 values + QVector<QPair<QString, QVariant>>{{QStringLiteral(":id_fiche_technique"), sheetId}}))
-            return false;
-        inserted = q.lastInsertId().toLongLong();
-        return inserted > 0;
+            const QVector<QPair<QString, QVariant>> values{
+                {QStringLiteral(":titre"), cue->title},  {QStringLiteral(":visuel"), cue->picture},
+                {QStringLiteral(":repere"), cue->event}, {QStringLiteral(":lumiere"), cue->light},
+                {QStringLiteral(":son"), cue->sound},    {QStringLiteral(":ordre"), rank}};
+            if (stored)
+                return run(q,
+                           QStringLiteral("UPDATE cues SET titre=:titre, visuel=:visuel ,  repere=:repere, "
+                                          "lumiere=:lumiere, son=:son , ordre=:ordre WHERE id=:id_cue"),
+                           values + QVector<QPair<QString, QVariant>>{{QStringLiteral(":id_cue"), cue->id}});
+            if (!run(q,
+                     QStringLiteral(
+                         "INSERT INTO cues (titre, visuel ,  repere, lumiere, son , id_fiche_technique, ordre) "
+                         "VALUES (:titre, :visuel , :repere, :lumiere, :son , :id_fiche_technique, :ordre)"),
+                     values + QVector<QPair<QString, QVariant>>{{QStringLiteral(":id_fiche_technique"), sheetId}}))
+                return false;
+            inserted = q.lastInsertId().toLongLong();
+            return inserted > 0;
         },
         error);
     if (ok && !stored)

@@ -571,7 +571,7 @@ RecordKind::SaveResult TEditionfichetechnique::saveRecord(QString *error)
         return result;
     if (MusicChanged && !Sheets::saveMusic(db(), RecordId(), musicRows(), error))
         return RecordKind::SaveResult::Failed;
-    // The cue counts as stored only once the whole save is kept (see `saved`).
+    // The cue counts as stored only once the whole save is kept (see recordSaved()).
     return writeCue(&m_savedCueId, error) ? RecordKind::SaveResult::Saved : RecordKind::SaveResult::Failed;
 }
 
@@ -609,5 +609,7 @@ void TEditionfichetechnique::reject()
     QString error;
     if (EditorMode() == ModeNew && RecordId() > 0 && !Sheets::deleteCues(db(), RecordId(), &error))
         Dialogs::failure(StoreMessages::NotDeleted, error);
+    else if (EditorMode() != ModeNew)
+        discardNewCue();
     RecordEditor::reject();
 }

@@ -11,7 +11,6 @@ class TGestionFichesTechniques : public ListWindow
 public:
     explicit TGestionFichesTechniques(QWidget *parent = nullptr);
 
-
     void Edit();
     void Add();
     void Delete();

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <string>
 
 namespace FaultVfs {
 namespace {
@@ -19,7 +20,15 @@ sqlite3_vfs g_vfs;
 struct File {
     sqlite3_file base;
     sqlite3_file *real; // follows this struct in the same allocation
+    bool spared;        // under the spared folder: neither counted nor failed
 };
+
+std::string g_spared;
+
+bool spared(sqlite3_file *f)
+{
+    return reinterpret_cast<File *>(f)->spared;
+}
 
 sqlite3_file *real(sqlite3_file *f)
 {
@@ -43,13 +52,15 @@ int xClose(sqlite3_file *f)
 
 int xRead(sqlite3_file *f, void *buffer, int amount, sqlite3_int64 offset)
 {
-    if (failing(g_reads, Fault::Read))
+    if (!spared(f) && failing(g_reads, Fault::Read))
         return SQLITE_IOERR_READ;
     return real(f)->pMethods->xRead(real(f), buffer, amount, offset);
 }
 
 int xWrite(sqlite3_file *f, const void *buffer, int amount, sqlite3_int64 offset)
 {
+    if (spared(f))
+        return real(f)->pMethods->xWrite(real(f), buffer, amount, offset);
     const int n = ++g_writes;
     if (n >= g_at.load()) {
         if (g_fault.load() == int(Fault::Write)) {
@@ -71,8 +82,10 @@ int xTruncate(sqlite3_file *f, sqlite3_int64 size)
 
 // Counted and failed, never passed on: the tests need no durability against a power cut, and
 // a real sync on a busy disk costs more than the rest of a run.
-int xSync(sqlite3_file *, int)
+int xSync(sqlite3_file *f, int)
 {
+    if (spared(f))
+        return SQLITE_OK;
     return failing(g_syncs, Fault::Sync) ? SQLITE_IOERR_FSYNC : SQLITE_OK;
 }
 
@@ -83,7 +96,7 @@ int xFileSize(sqlite3_file *f, sqlite3_int64 *size)
 
 int xLock(sqlite3_file *f, int level)
 {
-    if (level >= SQLITE_LOCK_RESERVED && failing(g_locks, Fault::Lock))
+    if (level >= SQLITE_LOCK_RESERVED && !spared(f) && failing(g_locks, Fault::Lock))
         return SQLITE_BUSY;
     return real(f)->pMethods->xLock(real(f), level);
 }
@@ -158,6 +171,7 @@ int xOpen(sqlite3_vfs *, const char *name, sqlite3_file *f, int flags, int *outF
 {
     File *file = reinterpret_cast<File *>(f);
     file->real = reinterpret_cast<sqlite3_file *>(file + 1);
+    file->spared = name && !g_spared.empty() && std::strncmp(name, g_spared.c_str(), g_spared.size()) == 0;
     const int rc = g_real->xOpen(g_real, name, file->real, flags, outFlags);
     file->base.pMethods = file->real->pMethods ? &g_methods : nullptr;
     return rc;
@@ -236,6 +250,11 @@ void zeroCounts()
 }
 
 } // namespace
+
+void spareFilesUnder(const QString &folder)
+{
+    g_spared = folder.isEmpty() ? std::string() : (folder + QLatin1Char('/')).toStdString();
+}
 
 void install()
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 // A SQLite VFS around the default one that counts the file operations of every connection
 // opened while it is installed, and makes them fail on command, as a failing disk would.
 namespace FaultVfs {
@@ -19,6 +21,9 @@ struct Counts {
 
 // Registers the wrapper as the default VFS; connections opened afterwards go through it.
 void install();
+// Files opened under `folder` (a cache the program may lose at no cost) are neither counted nor
+// failed; empty: every file counts.
+void spareFilesUnder(const QString &folder);
 // The name of the wrapped VFS, to open a file around the wrapper.
 const char *realName();
 

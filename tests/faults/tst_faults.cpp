@@ -1,4 +1,5 @@
 #include "FaultVfs.h"
+
 #include "store/SchemaHistory.h"
 #include "support/TestSupport.h"
 
@@ -11,12 +12,14 @@
 #include "equipment/TInventairemateriel.h"
 #include "exchange/CsvImport.h"
 #include "exchange/XmlImport.h"
+#include "search/SearchIndex.h"
 #include "store/CollectionStore.h"
 #include "store/Session.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -248,6 +251,8 @@ void TestFaults::initTestCase()
 {
     FaultVfs::install();
     TestSupport::initGui();
+    // The search cache is rebuilt when lost: a fault there is no fault of the collection.
+    FaultVfs::spareFilesUnder(QFileInfo(SearchIndex::instance().cacheFile(QStringLiteral("x"))).absolutePath());
     TestSupport::createWindows();
 }
 
@@ -554,10 +559,6 @@ void TestFaults::sweep()
     }
     qInfo("%d writes, %d syncs, %d reads, %d write locks; %d runs in %lld ms", r.counts.writes, r.counts.syncs,
           r.counts.reads, r.counts.locks, int(runs.size()) + 1, clock.elapsed());
-    QEXPECT_FAIL("equipment delete, read",
-                 "A list whose reading fails is shown empty without a word: after a delete, the user sees "
-                 "every record gone",
-                 Continue);
     QVERIFY2(r.failures.isEmpty(), qPrintable(r.failures.join(QLatin1Char('\n'))));
 }
 
