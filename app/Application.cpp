@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include "common/Accessibility.h"
+#include "common/Mnemonics.h"
 #include "resources/Resources.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@ void setUp(QApplication &app)
     static bool named = false;
     if (!named) {
         Accessibility::nameIconButtons(app);
+        Mnemonics::install(app);
         named = true;
     }
 

@@ -9,6 +9,7 @@
 #include "common/FileDialogs.h"
 #include "common/StoreMessages.h"
 #include "resources/Resources.h"
+#include "store/CollectionCopy.h"
 #include "store/CollectionStore.h"
 #include "store/Schema.h"
 
@@ -52,6 +53,7 @@ const QVector<MenuSpec> &menuTable()
           {"-", ""},
           {"actOuvrirCollection", "Ouvrir collection"},
           {"actFermer", "Fermer"},
+          {"actEnregistrerCopie", "Enregistrer une copie..."},
           {"-", ""},
           {"actExporterXml", "Exporter au format XML..."},
           {"actImporterXml", "Importer depuis XML ..."},
@@ -188,6 +190,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     wire(QStringLiteral("actNouvelleCollection"), [this] { NewCollection(); });
     wire(QStringLiteral("actOuvrirCollection"), [this] { OpenCollection(); });
     wire(QStringLiteral("actFermer"), [this] { CloseCollection(); });
+    wire(QStringLiteral("actEnregistrerCopie"), [this] { SaveCopy(); });
     wire(QStringLiteral("actQuitter"), [this] { Quit(); });
     wire(QStringLiteral("actAPropos"), [] { Apropos->exec(); });
 }
@@ -273,6 +276,7 @@ void TForm1::setCollectionState(bool open, const QString &name)
     action(QStringLiteral("actNouvelleCollection"))->setEnabled(!open);
     action(QStringLiteral("actOuvrirCollection"))->setEnabled(!open);
     action(QStringLiteral("actFermer"))->setEnabled(open);
+    action(QStringLiteral("actEnregistrerCopie"))->setEnabled(open);
     action(QStringLiteral("actExporterXml"))->setEnabled(open);
     action(QStringLiteral("actImporterXml"))->setEnabled(open);
     for (const char *m : CollectionMenus)
@@ -424,6 +428,66 @@ void TForm1::CloseCollection()
     setCollectionState(false);
     DatabaseFile.clear();
     Form2->reset();
+}
+
+QString TForm1::copyMessage(const CollectionCopy::Result &result, const QString &target)
+{
+    const QString file = QDir::toNativeSeparators(target);
+    const QString notWritten =
+        QStringLiteral("La copie de la collection n'a pas été enregistrée dans le fichier :\n%1\n\n").arg(file);
+    const QString nothingLeft =
+        QStringLiteral("\n\nAucun fichier n'a été laissé à moitié écrit, et un fichier qui portait "
+                       "déjà ce nom n'a pas été modifié.");
+    switch (result.outcome) {
+    case CollectionCopy::Result::Written:
+        return QStringLiteral("Une copie de la collection a été enregistrée dans le fichier :\n%1").arg(file);
+    case CollectionCopy::Result::SameFile:
+        return QStringLiteral("La copie ne peut pas remplacer la collection ouverte ni son journal :\n%1\n\n"
+                              "Choisissez un autre nom de fichier.")
+            .arg(file);
+    case CollectionCopy::Result::FolderRefused:
+        return notWritten +
+               QStringLiteral("Le dossier n'existe pas ou n'accepte pas l'écriture. Choisissez un autre dossier.") +
+               nothingLeft;
+    case CollectionCopy::Result::DiskFull:
+        return notWritten + QStringLiteral("Le disque est plein. Libérez de la place ou choisissez un autre disque.") +
+               nothingLeft;
+    case CollectionCopy::Result::CheckFailed:
+        return notWritten +
+               QStringLiteral("Le fichier écrit n'a pas passé les contrôles d'ouverture d'une collection.") +
+               nothingLeft;
+    case CollectionCopy::Result::Failed:
+        break;
+    }
+    return notWritten + QStringLiteral("Erreur du système : %1").arg(result.detail) + nothingLeft;
+}
+
+void TForm1::SaveCopy()
+{
+    if (!m_open)
+        return;
+    FileDialogs::Options o = FileDialogs::collectionOptions(QStringLiteral("Enregistrer une copie de la collection"));
+    o.directory = QFileInfo(DatabaseFile).absolutePath();
+    const QString target = FileDialogs::saveFile(o);
+    if (target.isEmpty())
+        return;
+    // The copy is read from the file: what this connection wrote is committed first.
+    m_collection.query().finish();
+    if (m_collection.inTransaction())
+        m_collection.commit();
+    const QString source = DatabaseFile;
+    CollectionCopy::Result result;
+    Optimizedatabase->run(QStringLiteral("Copie de la collection"),
+                          QStringLiteral("Enregistrement d'une copie de la collection en cours ..."),
+                          {{[source, target, &result] {
+                                result = CollectionCopy::write(source, target);
+                                return result.ok();
+                            },
+                            true}});
+    if (result.ok())
+        Dialogs::information(copyMessage(result, target));
+    else
+        Dialogs::error(copyMessage(result, target));
 }
 
 void TForm1::Quit()

@@ -8,6 +8,9 @@
 
 #include <functional>
 
+namespace CollectionCopy {
+struct Result;
+}
 class QAction;
 class QMenu;
 class UpdateChecker;
@@ -57,6 +60,10 @@ public:
     // "Ouvrir" on a file named elsewhere (the command line): the same checks and messages.
     void OpenCollectionFile(const QString &path);
     void CloseCollection();
+    // "Enregistrer une copie...": a checked copy of the open collection in a file the user chooses.
+    void SaveCopy();
+    // What the user is told of a copy to `target`.
+    static QString copyMessage(const CollectionCopy::Result &result, const QString &target);
     void Quit();
 
     // Called by the wizard: writes the new file and opens it. False when it cannot be written.

@@ -59,12 +59,14 @@ TForm2::TForm2(QWidget *parent)
     m_cancel = new QPushButton(QStringLiteral("Annuler"), this);
     m_cancel->setObjectName(QStringLiteral("cancel"));
     m_cancel->setGeometry(370, 290, 85, 28);
-    m_cancel->setAutoDefault(false);
+    // Return presses the focused button, else "Valider".
+    m_cancel->setAutoDefault(true);
     m_validate = new QPushButton(QStringLiteral("Valider"), this);
     m_validate->setObjectName(QStringLiteral("validate"));
     m_validate->setGeometry(465, 290, 85, 28);
     m_validate->setEnabled(false);
     m_validate->setAutoDefault(false);
+    m_validate->setDefault(true);
 
     connect(m_name, &QLineEdit::textChanged, this, &TForm2::updateValidate);
     connect(m_path, &QLineEdit::textChanged, this, &TForm2::updateValidate);

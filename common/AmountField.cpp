@@ -24,6 +24,9 @@ void AmountField::checkAmount()
 
 void AmountField::keyPressEvent(QKeyEvent *event)
 {
+    // Return goes on to "Valider": the field is checked as when a click leaves it for the button.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        checkAmount();
     // Only typed characters are filtered: Backspace, Delete, the arrows and shortcuts pass.
     const QString typed = event->text();
     if (!typed.isEmpty() && typed.at(0).isPrint()) {

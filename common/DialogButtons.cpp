@@ -8,10 +8,11 @@ CancelValidate addCancelValidate(QWidget *parent, QBoxLayout *row)
     CancelValidate b;
     b.cancel = new QPushButton(QStringLiteral("Annuler"), parent);
     b.cancel->setObjectName(QStringLiteral("cancel"));
-    b.cancel->setAutoDefault(false);
+    // Return presses the focused button, else "Valider".
+    b.cancel->setAutoDefault(true);
     b.validate = new QPushButton(QStringLiteral("Valider"), parent);
     b.validate->setObjectName(QStringLiteral("validate"));
-    b.validate->setAutoDefault(false);
+    b.validate->setAutoDefault(true);
     b.validate->setDefault(true);
     b.validate->setEnabled(false);
     for (QPushButton *p : {b.cancel, b.validate}) {

@@ -5,8 +5,9 @@ class QString;
 class QPushButton;
 class QWidget;
 
-// "Annuler" then "Valider" appended to a row of a dialog: "Valider" is the default button and
-// starts disabled until the window's rule enables it; neither takes Return by itself.
+// "Annuler" then "Valider" appended to a row of a dialog: "Valider" is the default button (Return
+// in a field presses it, Return on a focused "Annuler" presses that) and starts disabled until
+// the window's rule enables it.
 struct CancelValidate {
     QPushButton *cancel = nullptr;
     QPushButton *validate = nullptr;

@@ -4,6 +4,7 @@
 #include "common/Trecherchesql.h"
 #include "store/Session.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 LookupField::LookupField(const QString &table, int creationKind, QWidget *parent)
@@ -51,6 +52,33 @@ void LookupField::openCard()
 {
     if (m_id > 0 && m_openCard)
         m_openCard(m_id);
+}
+
+bool LookupField::isOpeningKey(const QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_F4:
+        return modifiers == Qt::NoModifier;
+    case Qt::Key_Down:
+        return modifiers == Qt::AltModifier;
+    default:
+        return false;
+    }
+}
+
+void LookupField::keyPressEvent(QKeyEvent *event)
+{
+    // Read-only: the keys go on (Return to the window's default button).
+    if (!m_viewOnly && isOpeningKey(event)) {
+        event->accept();
+        choose();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
 }
 
 void LookupField::mousePressEvent(QMouseEvent *event)

@@ -4,10 +4,12 @@
 
 #include <functional>
 
+class QKeyEvent;
+
 // A read-only field naming the record an editor points to (supplier, storage place, borrower,
-// author...). A click chooses another record through the selection dialog, which can create one;
-// clear() points to none. In a read-only editor both do nothing, while the card of the record can
-// still be opened.
+// author...). A click, or Space, Return, F4 or Alt+Down, chooses another record through the
+// selection dialog, which can create one; clear() points to none. In a read-only editor both do nothing, while the card
+// of the record can still be opened.
 class LookupField : public QLineEdit
 {
     Q_OBJECT
@@ -35,10 +37,14 @@ public:
 
     const QString &table() const { return m_table; }
 
+    // The keys that open a look-up, as they open a drop-down list: Space, Return, Enter, F4, Alt+Down.
+    static bool isOpeningKey(const QKeyEvent *event);
+
 signals:
     void idChanged(qint64 id);
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 

@@ -76,8 +76,8 @@ RecordEditor::RecordEditor(const RecordEditorSpec &spec, QWidget *parent)
     m_validate = new QPushButton(QStringLiteral("Valider"), this);
     m_validate->setObjectName(QStringLiteral("validate"));
     for (QPushButton *b : {m_cancel, m_validate}) {
-        // Return in a field must not save on its own.
-        b->setAutoDefault(false);
+        // Return presses the focused button, else "Valider" (the default button).
+        b->setAutoDefault(true);
         b->setMinimumWidth(spec.buttonWidth);
         m_bottom->addWidget(b);
     }

@@ -44,8 +44,8 @@ struct RecordEditorSpec {
     QMargins margins = QMargins(10, 10, 10, 8); // all -1: the style's
     int spacing = -1;                           // between the content and the buttons; -1: the style's
     int buttonWidth = 100;                      // of "Annuler" and "Valider"
-    bool validateIsDefault = false;
-    bool stepButtons = true; // the icon step buttons at the left of the bottom row
+    bool validateIsDefault = true;              // Return in a field that has no use for it presses "Valider"
+    bool stepButtons = true;                    // the icon step buttons at the left of the bottom row
 };
 
 // The window flags of the small editors: a title and a close box, no other button.

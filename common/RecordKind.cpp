@@ -8,6 +8,8 @@
 #include <QSqlRecord>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace RecordKind {
 
 const Column *Kind::column(const QString &name) const
@@ -58,6 +60,55 @@ QString updateStatement(const Kind &kind)
     for (const auto &f : kind.fixed)
         sets << f.first + QLatin1Char('=') + f.second;
     return QStringLiteral("UPDATE %1 SET %2 WHERE id=:id").arg(kind.table, sets.join(QLatin1Char(',')));
+}
+
+QString importStatement(const Kind &kind)
+{
+    QStringList names;
+    for (const Column &c : kind.columns)
+        if (c.import != Import::None)
+            names << c.name;
+    for (const auto &f : kind.fixed)
+        names << f.first;
+    QStringList values;
+    for (const QString &n : names)
+        values << QLatin1Char(':') + n;
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(kind.table, names.join(QLatin1Char(',')), values.join(QLatin1Char(',')));
+}
+
+QVector<const Column *> exportedColumns(const Kind &kind)
+{
+    QVector<const Column *> out;
+    for (const Column &c : kind.columns)
+        if (c.exportRank > 0)
+            out << &c;
+    std::sort(out.begin(), out.end(), [](const Column *a, const Column *b) { return a->exportRank < b->exportRank; });
+    return out;
+}
+
+QString exportStatement(const Kind &kind)
+{
+    QStringList selected;
+    QString join;
+    for (const Column *c : exportedColumns(kind)) {
+        if (c->import == Import::Author) {
+            selected << QStringLiteral("auteurs.nom AS ") + c->element;
+            join = QStringLiteral(" LEFT OUTER JOIN auteurs ON (%1.%2=auteurs.id)").arg(kind.table, c->name);
+        } else {
+            selected << QStringLiteral("%1.%2 AS %3").arg(kind.table, c->name, c->element);
+        }
+    }
+    for (const Column &c : kind.columns)
+        if (c.type == Type::Picture)
+            selected << QStringLiteral("%1.%2 AS %2").arg(kind.table, c.name);
+    return QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %2.%4")
+        .arg(selected.join(QLatin1Char(',')), kind.table, join, kind.nameColumn);
+}
+
+QVariant blankValue(const Column &column)
+{
+    return bound(column, QVariant());
 }
 
 namespace {

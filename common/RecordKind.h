@@ -20,10 +20,31 @@ enum class Type {
     Picture,   // the bytes as they are
 };
 
+// How the imports fill a column from what they read (the XML import reads `element`).
+enum class Import {
+    Blank,    // not read: an empty text, "0" for a flag, 0 for a reference
+    AsRead,   // the text as read
+    Trimmed,  // blanks and control characters removed at both ends
+    Flag,     // "1" stays "1"; any other text is "0"
+    Amount,   // digits, "," and "." kept, as a number; else "0"
+    Duration, // "hh:nn:ss", else "00:00:00"
+    Path,     // relative to the collection's folder when below it (and exported made absolute)
+    Author,   // the id of the author of that name, created when missing (exported as the name)
+    Mark,     // a whole number as read; NULL when empty
+    HasFile,  // "1" when the record's file (`nom_fichier`) is not empty, else "0"
+    Picture,  // the picture of the exchange file, else the placeholder
+    None,     // never written by an import: stays NULL
+};
+
 struct Column {
     QString name;
     Type type = Type::Text;
     int limit = 0; // the longest text the field accepts; 0 for none
+    // The element of the exchange file; empty for a column that is not exchanged.
+    QString element{};
+    Import import = Import::Blank;
+    // Place of the element among a record's in an export, from 1; 0: not exported.
+    int exportRank = 0;
 };
 
 struct Kind {
@@ -45,6 +66,16 @@ QString readStatement(const Kind &kind);                  // binds :id
 QString duplicateStatement(const Kind &kind, bool isNew); // binds :nom, and :id unless isNew
 QString insertStatement(const Kind &kind);                // binds :id when editorIds, and each column
 QString updateStatement(const Kind &kind);                // binds :id and each column
+// The row an import creates: ids chosen by the database; binds each column an import writes
+// and each `fixed` column, which receives the import's marker.
+QString importStatement(const Kind &kind);
+// The exported columns of every row, ordered by name, each under the name of its element (an
+// author's name for an author column), and the picture under its column's name.
+QString exportStatement(const Kind &kind);
+// The exported columns in the order of their elements.
+QVector<const Column *> exportedColumns(const Kind &kind);
+// The value an import stores for a column it was given nothing for.
+QVariant blankValue(const Column &column);
 
 // The value bound for `column` from what a field holds.
 QVariant bound(const Column &column, const QVariant &value);

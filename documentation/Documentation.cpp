@@ -1,5 +1,7 @@
 #include "documentation/Documentation.h"
 
+#include "common/RecordKinds.h"
+
 namespace Documentation {
 
 namespace {
@@ -57,40 +59,7 @@ QString deleteQuestion(const QString &title, qint64 routineUses)
 
 const RecordKind::Kind &kind()
 {
-    using RecordKind::Type;
-    static const RecordKind::Kind k{
-        QStringLiteral("medias"),
-        {
-            {QStringLiteral("nom"), Type::Text, 255},
-            {QStringLiteral("description"), Type::Text},
-            {QStringLiteral("commentaire"), Type::Text},
-            {QStringLiteral("isLivre"), Type::Flag},
-            {QStringLiteral("isEbook"), Type::Flag},
-            {QStringLiteral("isDVD"), Type::Flag},
-            {QStringLiteral("isStreaming"), Type::Flag},
-            {QStringLiteral("isK7"), Type::Flag},
-            {QStringLiteral("isVideo"), Type::Flag},
-            {QStringLiteral("isNotice"), Type::Flag},
-            {QStringLiteral("nom_fichier"), Type::Text},
-            {QStringLiteral("url"), Type::Text, 255},
-            {QStringLiteral("date_achat"), Type::Text, 10},
-            {QStringLiteral("valeur_achat"), Type::Amount, 255},
-            // Typed up to 255 although the column is declared for 4: SQLite keeps it whole.
-            {QStringLiteral("annee_publication"), Type::Text, 255},
-            {QStringLiteral("id_fournisseur"), Type::Reference},
-            {QStringLiteral("id_rangement"), Type::Reference},
-            {QStringLiteral("id_auteur"), Type::Reference},
-            {QStringLiteral("contenu"), Type::Text},
-            {QStringLiteral("id_pret"), Type::Reference},
-            {QStringLiteral("visuel"), Type::Picture},
-            {QStringLiteral("isFichier"), Type::Flag},
-            {QStringLiteral("isNotes"), Type::Flag},
-        },
-        // A saved resource is no longer marked as imported (the column is spelt so in this table).
-        {{QStringLiteral("iSimport"), QStringLiteral("0")}},
-        true,
-    };
-    return k;
+    return RecordKinds::documentation();
 }
 
 } // namespace Documentation

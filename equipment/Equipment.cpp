@@ -1,5 +1,7 @@
 #include "equipment/Equipment.h"
 
+#include "common/RecordKinds.h"
+
 namespace Equipment {
 
 const Inventory::Listing &listing()
@@ -46,31 +48,7 @@ QString deleteQuestion(const QString &name, qint64 routineUses)
 
 const RecordKind::Kind &kind()
 {
-    using RecordKind::Type;
-    static const RecordKind::Kind k{
-        QStringLiteral("materiels"),
-        {
-            {QStringLiteral("nom"), Type::Text, 255},
-            {QStringLiteral("designation"), Type::Text, 255},
-            {QStringLiteral("isAcommander"), Type::Flag},
-            {QStringLiteral("isHS"), Type::Flag},
-            {QStringLiteral("isMaintenance"), Type::Flag},
-            {QStringLiteral("isConsommable"), Type::Flag},
-            {QStringLiteral("quantite"), Type::Text, 255},
-            {QStringLiteral("date_achat"), Type::Text, 10},
-            {QStringLiteral("valeur_achat"), Type::Amount, 255},
-            {QStringLiteral("id_fournisseur"), Type::Reference},
-            {QStringLiteral("id_rangement"), Type::Reference},
-            {QStringLiteral("description"), Type::Text},
-            {QStringLiteral("id_pret"), Type::Reference},
-            {QStringLiteral("url"), Type::Text, 255},
-            {QStringLiteral("visuel"), Type::Picture},
-        },
-        // A saved item is no longer marked as imported.
-        {{QStringLiteral("isImport"), QStringLiteral("0")}},
-        true,
-    };
-    return k;
+    return RecordKinds::equipment();
 }
 
 } // namespace Equipment

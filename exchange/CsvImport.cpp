@@ -1,6 +1,7 @@
 #include "exchange/CsvImport.h"
 
 #include "common/FieldRules.h"
+#include "common/RecordKinds.h"
 #include "common/Text.h"
 #include "exchange/ImportRecords.h"
 #include "exchange/ImportRules.h"
@@ -17,47 +18,52 @@ QString field(const QStringList &fields, int n)
 }
 
 bool documentationRecord(ImportBatch::Record &record, ImportRecords::Writer &writer,
-                         ImportRules::AuthorResolver &authors, const DocumentationLine &line,
-                         ImportRecords::MediaRow row)
+                         ImportRules::AuthorResolver &authors, const DocumentationLine &line, const QByteArray &picture)
 {
     record.log(QStringLiteral("Import de AUTEUR : ") + line.author + QStringLiteral("    TITRE : ") + line.title);
     // The author is kept even when the title turns out to exist already.
-    if (!authors.resolve(line.author, &row.id_auteur))
+    qint64 author = 0;
+    if (!authors.resolve(line.author, &author))
         return record.fail(authors.error());
     bool exists = false;
-    if (!writer.mediaNamed(line.title, &exists))
+    if (!writer.named(line.title, &exists))
         return record.fail(writer.error());
     if (exists) {
         record.log(
             QStringLiteral("[ ATTENTION ] Un document avec un nom similaire existe déjà, il ne sera pas importé"));
         return true;
     }
-    row.nom = line.title;
-    row.description = line.description;
-    row.isLivre = FieldRules::flagText(line.livre);
-    row.isVideo = FieldRules::flagText(line.video);
-    row.isEbook = FieldRules::flagText(!line.path.isEmpty());
-    row.isFichier = row.isEbook;
-    row.nom_fichier = line.path;
-    return writer.insert(row) || record.fail(writer.error());
+    // A path marks a file twice: as an e-book and as a file.
+    const QString file = FieldRules::flagText(!line.path.isEmpty());
+    const RecordKind::Values values{{QStringLiteral("nom"), line.title},
+                                    {QStringLiteral("description"), line.description},
+                                    {QStringLiteral("isLivre"), FieldRules::flagText(line.livre)},
+                                    {QStringLiteral("isVideo"), FieldRules::flagText(line.video)},
+                                    {QStringLiteral("isEbook"), file},
+                                    {QStringLiteral("isFichier"), file},
+                                    {QStringLiteral("nom_fichier"), line.path},
+                                    {QStringLiteral("id_auteur"), author},
+                                    {QStringLiteral("visuel"), picture}};
+    return writer.insert(values) || record.fail(writer.error());
 }
 
 bool equipmentRecord(ImportBatch::Record &record, ImportRecords::Writer &writer, const EquipmentLine &line,
-                     ImportRecords::EquipmentRow row)
+                     const QByteArray &picture)
 {
     record.log(QStringLiteral("Import de : ") + line.name);
     bool exists = false;
-    if (!writer.equipmentNamed(line.name, &exists))
+    if (!writer.named(line.name, &exists))
         return record.fail(writer.error());
     if (exists) {
         record.log(
             QStringLiteral("[ ATTENTION ] Un materiel avec un nom similaire existe déjà, il ne sera pas importé"));
         return true;
     }
-    row.nom = line.name;
-    row.designation = line.designation;
-    row.valeur_achat = line.value;
-    return writer.insert(row) || record.fail(writer.error());
+    const RecordKind::Values values{{QStringLiteral("nom"), line.name},
+                                    {QStringLiteral("designation"), line.designation},
+                                    {QStringLiteral("valeur_achat"), line.value},
+                                    {QStringLiteral("visuel"), picture}};
+    return writer.insert(values) || record.fail(writer.error());
 }
 
 } // namespace
@@ -120,48 +126,63 @@ Result run(QSqlDatabase db, const QString &file, const Options &options, const I
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
         return fail(f.errorString());
-    const CsvReader::Document doc = CsvReader::read(f.readAll());
-    if (f.error() != QFileDevice::NoError)
-        return fail(f.errorString());
-    f.close();
-    if (doc.status == CsvReader::Status::Binary)
-        return fail(QStringLiteral("not a text file"));
-    if (doc.status == CsvReader::Status::UnterminatedQuote)
-        return fail(QStringLiteral("unterminated quote"));
-    if (doc.widest < 2) {
+    // Both readings count: the first finds the widest line, which decides how every line reads.
+    const qint64 total = 2 * qMax<qint64>(f.size(), 1);
+    const auto progress = [&options, total](qint64 done) {
+        if (options.progress)
+            options.progress(done, total);
+    };
+    int widest = 0;
+    {
+        CsvReader::Stream scan(&f);
+        QStringList fields;
+        while (scan.next(&fields)) {
+            widest = qMax(widest, int(fields.size()));
+            progress(scan.position());
+        }
+        // A file that does not read to its end imports nothing.
+        if (scan.status() != CsvReader::Status::Ok)
+            return fail(scan.errorString());
+    }
+    if (widest < 2) {
         result.outcome = Outcome::TooFewFields;
         return result;
     }
+    if (!f.seek(0))
+        return fail(f.errorString());
 
-    ImportRecords::Writer writer(db);
+    const bool documentation = options.kind == Kind::Documentation;
+    ImportRecords::Writer writer(db, documentation ? RecordKinds::documentation() : RecordKinds::equipment(),
+                                 ImportRules::marker(options.grey));
     ImportRules::AuthorResolver authors(db);
     ImportBatch batch(db, log, options.batchRecords);
-    const QString marker = ImportRules::marker(options.grey);
     const QByteArray picture = ImportRules::placeholderPicture();
-    ImportRecords::MediaRow media;
-    media.isImport = marker;
-    media.visuel = picture;
-    ImportRecords::EquipmentRow equipment;
-    equipment.isImport = marker;
-    equipment.visuel = picture;
 
-    for (const QStringList &fields : doc.rows) {
+    CsvReader::Stream lines(&f);
+    QStringList fields;
+    while (lines.next(&fields)) {
+        progress(total / 2 + lines.position());
         bool ok = true;
-        if (options.kind == Kind::Documentation) {
-            DocumentationLine line = documentationLine(fields, doc.widest);
+        if (documentation) {
+            DocumentationLine line = documentationLine(fields, widest);
             if (line.title.isEmpty())
                 continue;
             line.path = ImportRules::path(line.path, options.databasePath);
-            ok =
-                batch.add([&](ImportBatch::Record &r) { return documentationRecord(r, writer, authors, line, media); });
+            ok = batch.add(
+                [&](ImportBatch::Record &r) { return documentationRecord(r, writer, authors, line, picture); });
         } else {
-            const EquipmentLine line = equipmentLine(fields, doc.widest);
+            const EquipmentLine line = equipmentLine(fields, widest);
             if (line.name.isEmpty())
                 continue;
-            ok = batch.add([&](ImportBatch::Record &r) { return equipmentRecord(r, writer, line, equipment); });
+            ok = batch.add([&](ImportBatch::Record &r) { return equipmentRecord(r, writer, line, picture); });
         }
         if (!ok)
             return fail(batch.error());
+    }
+    // Changed since the first reading: what was read is whole and stays.
+    if (lines.status() != CsvReader::Status::Ok) {
+        batch.finish();
+        return fail(lines.errorString());
     }
     if (!batch.finish())
         return fail(batch.error());

@@ -7,8 +7,9 @@
 #include <QString>
 #include <QStringList>
 
-// The CSV imports of documentation and equipment, without their windows: the file read whole,
-// then one record a line through the batched commits of the imports.
+// The CSV imports of documentation and equipment, without their windows: the file read as a
+// stream twice (once for its widest line, once for its records), one record a line through the
+// batched commits of the imports.
 namespace CsvImport {
 
 enum class Kind { Documentation, Equipment };
@@ -43,6 +44,7 @@ struct Options {
     bool grey = true;     // the import marker
     QString databasePath; // the collection's folder, for the path rule
     int batchRecords = ImportBatch::DefaultRecords;
+    ImportBatch::Progress progress; // in bytes of the two readings
 };
 
 // The message of an outcome; empty for Done.

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -43,6 +44,7 @@ CsvImportWindow::CsvImportWindow(const CsvImportSpec &spec, QWidget *parent) : Q
     outer->addWidget(m_notice);
 
     m_log = ImportLog::add(this, outer, true);
+    m_progress = ImportLog::addProgress(this, outer);
 
     const ActionClose buttons = addActionCloseApart(this, outer, spec.importCaption, QStringLiteral("import"));
     m_import = buttons.action;
@@ -104,9 +106,15 @@ void CsvImportWindow::ImportFile()
     options.kind = m_spec.kind;
     options.grey = m_marker->isChecked();
     options.databasePath = Session::current().DatabasePath;
-    const CsvImport::Result result =
-        CsvImport::run(Session::current().database(), m_path, options,
-                       [this](const QStringList &lines) { ImportLog::append(m_log, lines); });
+    m_importing = true;
+    CsvImport::Result result;
+    {
+        ImportLog::Running running(m_progress);
+        options.progress = running.callback();
+        result = CsvImport::run(Session::current().database(), m_path, options,
+                                [this](const QStringList &lines) { ImportLog::append(m_log, lines); });
+    }
+    m_importing = false;
     if (result.outcome != CsvImport::Outcome::Done)
         Dialogs::error(CsvImport::message(result.outcome));
     setBusy(false);
@@ -116,6 +124,8 @@ void CsvImportWindow::ImportFile()
 
 void CsvImportWindow::reject()
 {
+    if (m_importing)
+        return;
     m_log->clear();
     QDialog::reject();
 }

@@ -9,6 +9,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 
 // What tells the two CSV import windows apart.
@@ -34,6 +35,7 @@ public:
     QCheckBox *markerBox() const { return m_marker; }
     QLabel *notice() const { return m_notice; }
     QPlainTextEdit *log() const { return m_log; }
+    QProgressBar *progressBar() const { return m_progress; }
     QPushButton *importButton() const { return m_import; }
     QPushButton *closeButton() const { return m_close; }
 
@@ -54,6 +56,8 @@ private:
     QCheckBox *m_marker = nullptr;
     QLabel *m_notice = nullptr;
     QPlainTextEdit *m_log = nullptr;
+    QProgressBar *m_progress = nullptr;
+    bool m_importing = false; // the window answers its events meanwhile, but does not close
     QPushButton *m_import = nullptr;
     QPushButton *m_close = nullptr;
 };

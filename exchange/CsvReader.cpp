@@ -1,5 +1,8 @@
 #include "exchange/CsvReader.h"
 
+#include <QBuffer>
+#include <QIODevice>
+
 namespace CsvReader {
 
 namespace {
@@ -22,97 +25,261 @@ QString fromWindows1252(const QByteArray &bytes)
     return text;
 }
 
+const QByteArray Bom("\xEF\xBB\xBF");
+
+bool isBreak(char c)
+{
+    return c == '\n' || c == '\r';
+}
+
 } // namespace
+
+QString decodeLine(const QByteArray &bytes)
+{
+    QString text = QString::fromUtf8(bytes);
+    // Invalid sequences come out as replacement characters: only valid UTF-8 encodes back the same.
+    if (!text.contains(QChar::ReplacementCharacter) || text.toUtf8() == bytes)
+        return text;
+    return fromWindows1252(bytes);
+}
 
 QString decode(const QByteArray &bytes)
 {
-    const QByteArray body = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
-    QString text = QString::fromUtf8(body);
-    // Invalid sequences come out as replacement characters: only valid UTF-8 encodes back the same.
-    if (text.toUtf8() == body)
-        return text;
-    return fromWindows1252(body);
+    const int start = bytes.startsWith(Bom) ? Bom.size() : 0;
+    QString text;
+    int from = start;
+    for (int i = start; i < bytes.size(); ++i) {
+        if (isBreak(bytes.at(i))) {
+            text += decodeLine(bytes.mid(from, i + 1 - from));
+            from = i + 1;
+        }
+    }
+    return text + decodeLine(bytes.mid(from));
+}
+
+// ---- Parser --------------------------------------------------------------------------------
+
+void Parser::endRow(QVector<QStringList> *rows)
+{
+    m_row.append(m_field);
+    m_field.clear();
+    rows->append(m_row);
+    m_row.clear();
+    m_rowOpen = false;
+    m_rowChars = 0;
+}
+
+void Parser::feed(const QChar *s, int n, QVector<QStringList> *rows)
+{
+    const QChar quote = QLatin1Char('"');
+    const QChar cr = QLatin1Char('\r');
+    const QChar lf = QLatin1Char('\n');
+    int i = 0;
+    while (i < n) {
+        const QChar c = s[i];
+        if (m_skipLf) {
+            m_skipLf = false;
+            if (c == lf) {
+                ++i;
+                continue;
+            }
+        }
+        m_rowOpen = true;
+        if (m_state == State::QuoteSeen) {
+            if (c == quote) {
+                // A doubled quote inside a quoted field.
+                m_field.append(quote);
+                ++m_rowChars;
+                m_state = State::Quoted;
+                ++i;
+                continue;
+            }
+            // The quoted part is closed; what follows is read as plain text.
+            m_state = State::Plain;
+        }
+        if (m_state == State::Quoted) {
+            int j = i;
+            while (j < n && s[j] != quote)
+                ++j;
+            m_field.append(s + i, j - i);
+            m_rowChars += j - i;
+            if (j < n)
+                m_state = State::QuoteSeen;
+            i = j < n ? j + 1 : n;
+            continue;
+        }
+        if (c == quote && m_field.isEmpty()) {
+            m_state = State::Quoted;
+            ++i;
+        } else if (c == m_separator) {
+            m_row.append(m_field);
+            m_field.clear();
+            ++i;
+        } else if (c == cr || c == lf) {
+            endRow(rows);
+            m_skipLf = c == cr;
+            ++i;
+        } else {
+            // Plain characters up to the next special one, in one append (long lines stay linear).
+            int j = i + 1;
+            while (j < n && s[j] != m_separator && s[j] != cr && s[j] != lf)
+                ++j;
+            m_field.append(s + i, j - i);
+            m_rowChars += j - i;
+            i = j;
+        }
+    }
+}
+
+bool Parser::finish(QVector<QStringList> *rows)
+{
+    if (m_state == State::Quoted)
+        return false;
+    m_state = State::Plain;
+    if (m_rowOpen)
+        endRow(rows);
+    return true;
 }
 
 Document parse(const QString &text, QChar separator)
 {
     Document doc;
-    const QChar quote = QLatin1Char('"');
-    const QChar cr = QLatin1Char('\r');
-    const QChar lf = QLatin1Char('\n');
-    const int n = text.size();
-    const QChar *s = text.constData();
-    QStringList row;
-    QString field;
-    bool rowOpen = false;
-    const auto endRow = [&] {
-        row.append(field);
-        field.clear();
+    Parser parser(separator);
+    parser.feed(text.constData(), text.size(), &doc.rows);
+    if (!parser.finish(&doc.rows)) {
+        doc.status = Status::UnterminatedQuote;
+        doc.rows.clear();
+        return doc;
+    }
+    for (const QStringList &row : doc.rows)
         doc.widest = qMax(doc.widest, int(row.size()));
-        doc.rows.append(row);
-        row.clear();
-        rowOpen = false;
-    };
-    int i = 0;
-    while (i < n) {
-        rowOpen = true;
-        if (s[i] == quote && field.isEmpty()) {
-            // A quoted field: up to the quote that is not doubled.
-            int j = i + 1;
-            bool closed = false;
-            while (j < n) {
-                const int next = text.indexOf(quote, j);
-                if (next < 0)
+    return doc;
+}
+
+// ---- Stream --------------------------------------------------------------------------------
+
+Stream::Stream(QIODevice *device, QChar separator) : m_device(device), m_parser(separator) {}
+
+QString Stream::errorString() const
+{
+    switch (m_status) {
+    case Status::Ok:
+        return QString();
+    case Status::Binary:
+        return QStringLiteral("not a text file");
+    case Status::UnterminatedQuote:
+        return QStringLiteral("unterminated quote");
+    case Status::TooLong:
+        return QStringLiteral("record too long");
+    case Status::Unreadable:
+        break;
+    }
+    return m_device->errorString();
+}
+
+bool Stream::fail(Status status)
+{
+    m_status = status;
+    m_rows.clear();
+    m_taken = 0;
+    return false;
+}
+
+bool Stream::readMore()
+{
+    if (m_pos > 0) {
+        m_buffer.remove(0, m_pos);
+        m_pos = 0;
+    }
+    const int before = m_buffer.size();
+    m_buffer.resize(before + ChunkBytes);
+    const qint64 got = m_device->read(m_buffer.data() + before, ChunkBytes);
+    m_buffer.resize(before + int(qMax<qint64>(got, 0)));
+    if (got < 0)
+        return fail(Status::Unreadable);
+    if (got == 0)
+        m_atEnd = true;
+    m_read += got;
+    if (m_buffer.indexOf('\0', before) >= 0)
+        return fail(Status::Binary);
+    return true;
+}
+
+bool Stream::next(QStringList *row)
+{
+    for (;;) {
+        if (m_taken < m_rows.size()) {
+            *row = std::move(m_rows[m_taken++]);
+            if (m_taken == m_rows.size()) {
+                m_rows.clear();
+                m_taken = 0;
+            }
+            return true;
+        }
+        if (m_finished || m_status != Status::Ok)
+            return false;
+        if (!m_started) {
+            while (m_buffer.size() < Bom.size() && !m_atEnd)
+                if (!readMore())
+                    return false;
+            if (m_buffer.startsWith(Bom))
+                m_pos = Bom.size();
+            m_started = true;
+        }
+        // The next line, its line break included.
+        int end = -1;
+        for (int from = m_pos;;) {
+            const char *data = m_buffer.constData();
+            for (int i = from; i < m_buffer.size(); ++i) {
+                if (isBreak(data[i])) {
+                    end = i + 1;
                     break;
-                field.append(s + j, next - j);
-                if (next + 1 < n && s[next + 1] == quote) {
-                    field.append(quote);
-                    j = next + 2;
-                    continue;
                 }
-                j = next + 1;
-                closed = true;
+            }
+            if (end >= 0 || m_atEnd)
                 break;
-            }
-            if (!closed) {
-                doc.status = Status::UnterminatedQuote;
-                doc.rows.clear();
-                doc.widest = 0;
-                return doc;
-            }
-            i = j;
+            if (m_buffer.size() - m_pos > MaxRecordBytes)
+                return fail(Status::TooLong);
+            from = m_buffer.size() - m_pos;
+            if (!readMore())
+                return false;
+        }
+        if (end < 0)
+            end = m_buffer.size();
+        if (end == m_pos) {
+            m_finished = true;
+            if (!m_parser.finish(&m_rows))
+                return fail(Status::UnterminatedQuote);
             continue;
         }
-        const QChar c = s[i];
-        if (c == separator) {
-            row.append(field);
-            field.clear();
-            ++i;
-        } else if (c == cr || c == lf) {
-            endRow();
-            i += (c == cr && i + 1 < n && s[i + 1] == lf) ? 2 : 1;
-        } else {
-            // Plain characters up to the next special one, in one append (long lines stay linear).
-            int j = i + 1;
-            while (j < n && s[j] != separator && s[j] != cr && s[j] != lf)
-                ++j;
-            field.append(s + i, j - i);
-            i = j;
-        }
+        const QString line = decodeLine(QByteArray::fromRawData(m_buffer.constData() + m_pos, end - m_pos));
+        m_pos = end;
+        m_parser.feed(line.constData(), line.size(), &m_rows);
+        const qint64 held = m_buffer.size() + 2 * (line.size() + m_parser.heldChars());
+        m_peak = qMax(m_peak, held);
+        if (2 * m_parser.heldChars() > MaxRecordBytes)
+            return fail(Status::TooLong);
     }
-    if (rowOpen)
-        endRow();
-    return doc;
 }
 
 Document read(const QByteArray &bytes)
 {
-    if (bytes.contains('\0')) {
-        Document doc;
-        doc.status = Status::Binary;
-        return doc;
+    QByteArray data = bytes;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    Stream stream(&buffer);
+    Document doc;
+    QStringList row;
+    while (stream.next(&row)) {
+        doc.widest = qMax(doc.widest, int(row.size()));
+        doc.rows.append(row);
     }
-    return parse(decode(bytes));
+    doc.status = stream.status();
+    if (doc.status != Status::Ok) {
+        doc.rows.clear();
+        doc.widest = 0;
+    }
+    return doc;
 }
 
 } // namespace CsvReader

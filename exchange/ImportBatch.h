@@ -21,6 +21,9 @@ class ImportBatch
 public:
     // Receives the log lines of the records just committed, in order.
     using Publish = std::function<void(const QStringList &lines)>;
+    // Told how far an import has gone: `done` of `total`, or a total of 0 when it is not known.
+    // Called often, between records; the window shows it and answers its events meanwhile.
+    using Progress = std::function<void(qint64 done, qint64 total)>;
 
     // A batch ends after a quarter second, or sooner after a thousand records: a commit costs
     // 10 to 20 ms on a disk once the batch's pages are written, a few percent at this pace.

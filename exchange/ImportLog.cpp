@@ -1,8 +1,10 @@
 #include "exchange/ImportLog.h"
 
 #include <QBoxLayout>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 
 namespace ImportLog {
 
@@ -25,6 +27,48 @@ void append(QPlainTextEdit *log, const QStringList &lines)
     for (const QString &line : lines)
         shown << (line.size() > MaxShownLine ? line.left(MaxShownLine) + QChar(0x2026) : line);
     log->appendPlainText(shown.join(QLatin1Char('\n')));
+}
+
+QProgressBar *addProgress(QWidget *parent, QBoxLayout *outer)
+{
+    auto *bar = new QProgressBar(parent);
+    bar->setObjectName(QStringLiteral("progress"));
+    bar->setTextVisible(false);
+    bar->hide();
+    outer->addWidget(bar);
+    return bar;
+}
+
+namespace {
+// Tenths of a percent: a bar of a few hundred pixels moves in steps smaller than a pixel.
+constexpr int BarSteps = 1000;
+} // namespace
+
+Running::Running(QProgressBar *bar) : m_bar(bar)
+{
+    m_bar->setRange(0, BarSteps);
+    m_bar->setValue(0);
+    m_bar->show();
+    m_sinceEvents.start();
+}
+
+Running::~Running()
+{
+    m_bar->hide();
+}
+
+void Running::progress(qint64 done, qint64 total)
+{
+    if (m_sinceEvents.elapsed() < EventMilliseconds)
+        return;
+    if (total <= 0) {
+        m_bar->setRange(0, 0);
+    } else {
+        m_bar->setRange(0, BarSteps);
+        m_bar->setValue(int(qBound<qint64>(0, done * BarSteps / total, BarSteps)));
+    }
+    QCoreApplication::processEvents();
+    m_sinceEvents.restart();
 }
 
 } // namespace ImportLog

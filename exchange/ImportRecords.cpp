@@ -8,171 +8,75 @@
 namespace ImportRecords {
 
 namespace {
-// A null text would be bound as NULL; the columns receive empty texts.
-QVariant text(const QString &s)
-{
-    return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s);
-}
-
-using Texts = QList<QPair<const char *, const QString *>>;
-
-// The texts of a row, and what every imported row holds: no supplier, place or borrower.
-void bindRow(QSqlQuery &q, const Texts &texts, const QByteArray &picture)
-{
-    for (const auto &t : texts)
-        q.bindValue(QLatin1String(t.first), text(*t.second));
-    q.bindValue(QStringLiteral(":id_fournisseur"), 0);
-    q.bindValue(QStringLiteral(":id_rangement"), 0);
-    q.bindValue(QStringLiteral(":id_pret"), 0);
-    q.bindValue(QStringLiteral(":visuel"), picture);
-}
-
+const QString FileColumn = QStringLiteral("nom_fichier");
 } // namespace
 
-const QString InsertMedia = QStringLiteral(
-    "INSERT INTO medias (id,nom,description,commentaire,isLivre,isEbook,isDVD,isStreaming,isK7,isVideo, "
-    "isNotice,nom_fichier,url,date_achat,valeur_achat,annee_publication,id_fournisseur,id_rangement,id_auteur,"
-    "contenu,id_pret,visuel,isFichier,isNotes,iSimport) VALUES (:id,:nom,:description,:commentaire,:isLivre,"
-    ":isEbook,:isDVD,:isStreaming,:isK7,:isVideo,:isNotice,:nom_fichier,:url,:date_achat,:valeur_achat,"
-    ":annee_publication,:id_fournisseur,:id_rangement,:id_auteur,:contenu,:id_pret,:visuel,:isFichier,:isNotes,"
-    ":iSimport)");
-const QString InsertEquipment = QStringLiteral(
-    "INSERT INTO materiels (nom,designation,isAcommander,isHS,isMaintenance,isConsommable,quantite,date_achat,"
-    "valeur_achat,id_fournisseur,id_rangement,description,id_pret,url,visuel, isImport) VALUES (:nom,"
-    ":designation,:isacommander,:ishs,:ismaintenance,:isconsommable,:quantite,:date_achat,:valeur_achat,"
-    ":id_fournisseur,:id_rangement,:description,:id_pret,:url,:visuel,:isImport)");
-
-Writer::Writer(QSqlDatabase db) : m_db(db), m_insertMedia(db), m_insertEquipment(db)
+Writer::Writer(QSqlDatabase db, const RecordKind::Kind &kind, const QString &marker)
+    : m_db(db), m_kind(kind), m_marker(marker), m_insert(db)
 {
-    m_insertMedia.prepare(InsertMedia);
-    m_insertEquipment.prepare(InsertEquipment);
+    m_insert.prepare(RecordKind::importStatement(kind));
 }
 
-bool Writer::run(QSqlQuery &query)
+bool Writer::load(const QString &column, QSet<QString> *set, bool *loaded)
 {
-    const bool ok = query.exec();
-    if (!ok)
-        m_error = query.lastError().text();
-    query.finish();
-    return ok;
-}
-
-bool Writer::loadMedia()
-{
-    if (m_mediaLoaded)
+    if (*loaded)
         return true;
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT nom, nom_fichier FROM medias"))) {
-        m_error = q.lastError().text();
-        return false;
-    }
-    while (q.next()) {
-        if (!q.isNull(0))
-            m_mediaNames.insert(Text::foldAsciiCase(q.value(0).toString()));
-        if (!q.isNull(1))
-            m_mediaFiles.insert(Text::foldAsciiCase(q.value(1).toString()));
-    }
-    m_mediaLoaded = true;
-    return true;
-}
-
-bool Writer::loadEquipment()
-{
-    if (m_equipmentLoaded)
-        return true;
-    QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT nom FROM materiels"))) {
+    // Table and column are the program's own names, never values read from a file.
+    if (!q.exec(QStringLiteral("SELECT %1 FROM %2").arg(column, m_kind.table))) {
         m_error = q.lastError().text();
         return false;
     }
     while (q.next())
         if (!q.isNull(0))
-            m_equipmentNames.insert(Text::foldAsciiCase(q.value(0).toString()));
-    m_equipmentLoaded = true;
+            set->insert(Text::foldAsciiCase(q.value(0).toString()));
+    *loaded = true;
     return true;
 }
 
-bool Writer::mediaNamed(const QString &name, bool *exists)
+bool Writer::named(const QString &name, bool *exists)
 {
-    if (!loadMedia())
+    if (!load(m_kind.nameColumn, &m_names, &m_namesLoaded))
         return false;
-    *exists = m_mediaNames.contains(Text::foldAsciiCase(name));
+    *exists = m_names.contains(Text::foldAsciiCase(name));
     return true;
 }
 
-bool Writer::mediaWithFile(const QString &storedPath, bool *exists)
+bool Writer::withFile(const QString &storedPath, bool *exists)
 {
-    if (!loadMedia())
+    if (!load(FileColumn, &m_files, &m_filesLoaded))
         return false;
-    *exists = m_mediaFiles.contains(Text::foldAsciiCase(storedPath));
+    *exists = m_files.contains(Text::foldAsciiCase(storedPath));
     return true;
 }
 
-bool Writer::equipmentNamed(const QString &name, bool *exists)
+bool Writer::insert(const RecordKind::Values &values)
 {
-    if (!loadEquipment())
-        return false;
-    *exists = m_equipmentNames.contains(Text::foldAsciiCase(name));
-    return true;
-}
-
-bool Writer::insert(const MediaRow &r)
-{
-    QSqlQuery &q = m_insertMedia;
-    // :id stays NULL: the database numbers the row.
-    q.bindValue(QStringLiteral(":id"), QVariant());
-    const Texts texts{{":nom", &r.nom},
-                      {":description", &r.description},
-                      {":commentaire", &r.commentaire},
-                      {":isLivre", &r.isLivre},
-                      {":isEbook", &r.isEbook},
-                      {":isDVD", &r.isDVD},
-                      {":isStreaming", &r.isStreaming},
-                      {":isK7", &r.isK7},
-                      {":isVideo", &r.isVideo},
-                      {":isNotice", &r.isNotice},
-                      {":nom_fichier", &r.nom_fichier},
-                      {":url", &r.url},
-                      {":date_achat", &r.date_achat},
-                      {":valeur_achat", &r.valeur_achat},
-                      {":annee_publication", &r.annee_publication},
-                      {":contenu", &r.contenu},
-                      {":isFichier", &r.isFichier},
-                      {":isNotes", &r.isNotes},
-                      {":iSimport", &r.isImport}};
-    bindRow(q, texts, r.visuel);
-    q.bindValue(QStringLiteral(":id_auteur"), r.id_auteur);
-    if (!run(q))
-        return false;
-    if (m_mediaLoaded) {
-        m_mediaNames.insert(Text::foldAsciiCase(r.nom));
-        m_mediaFiles.insert(Text::foldAsciiCase(r.nom_fichier));
+    QSqlQuery &q = m_insert;
+    for (const RecordKind::Column &c : m_kind.columns) {
+        if (c.import == RecordKind::Import::None)
+            continue;
+        const auto given = values.constFind(c.name);
+        QVariant value = given == values.cend() ? RecordKind::blankValue(c) : *given;
+        // A null text would be bound as NULL; the columns receive empty texts.
+        if (value.userType() == QMetaType::QString && value.toString().isNull())
+            value = QStringLiteral("");
+        q.bindValue(QLatin1Char(':') + c.name, value);
     }
-    return true;
-}
-
-bool Writer::insert(const EquipmentRow &r)
-{
-    QSqlQuery &q = m_insertEquipment;
-    const Texts texts{{":nom", &r.nom},
-                      {":designation", &r.designation},
-                      {":isacommander", &r.isAcommander},
-                      {":ishs", &r.isHS},
-                      {":ismaintenance", &r.isMaintenance},
-                      {":isconsommable", &r.isConsommable},
-                      {":quantite", &r.quantite},
-                      {":date_achat", &r.date_achat},
-                      {":valeur_achat", &r.valeur_achat},
-                      {":description", &r.description},
-                      {":url", &r.url},
-                      {":isImport", &r.isImport}};
-    bindRow(q, texts, r.visuel);
-    if (!run(q))
+    for (const auto &f : m_kind.fixed)
+        q.bindValue(QLatin1Char(':') + f.first, m_marker);
+    const bool ok = q.exec();
+    if (!ok)
+        m_error = q.lastError().text();
+    q.finish();
+    if (!ok)
         return false;
-    if (m_equipmentLoaded)
-        m_equipmentNames.insert(Text::foldAsciiCase(r.nom));
+    const QString name = values.value(m_kind.nameColumn).toString();
+    if (m_namesLoaded)
+        m_names.insert(Text::foldAsciiCase(name));
+    if (m_filesLoaded)
+        m_files.insert(Text::foldAsciiCase(values.value(FileColumn).toString()));
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/Amounts.h"
 #include "common/FieldRules.h"
+#include "common/RecordKinds.h"
 #include "common/Text.h"
 
 #include <QBuffer>
@@ -131,7 +132,7 @@ Picture xmlPicture(const QString &image, const QString &checksum, const QByteArr
 
 AuthorResolver::AuthorResolver(QSqlDatabase db) : m_db(db), m_insert(db)
 {
-    m_insert.prepare(QStringLiteral("INSERT INTO auteurs ( nom ) VALUES ( :nom )"));
+    m_insert.prepare(RecordKind::insertStatement(RecordKinds::authors()));
 }
 
 bool AuthorResolver::fail(const QSqlQuery &query)
@@ -169,26 +170,6 @@ bool AuthorResolver::resolve(const QString &name, qint64 *id)
     *id = m_insert.lastInsertId().toLongLong();
     m_insert.finish();
     m_ids.insert(nocaseKey(name), *id);
-    return true;
-}
-
-NameSet::NameSet(QSqlDatabase db, const QString &table) : m_db(db), m_table(table) {}
-
-bool NameSet::contains(const QString &name, bool *found)
-{
-    if (!m_loaded) {
-        QSqlQuery all(m_db);
-        all.setForwardOnly(true);
-        // The table's name is one of the program's own, never a value read from a file.
-        if (!all.exec(QStringLiteral("SELECT nom FROM ") + m_table)) {
-            m_error = all.lastError().text();
-            return false;
-        }
-        while (all.next())
-            m_names.insert(nocaseKey(all.value(0).toString()));
-        m_loaded = true;
-    }
-    *found = m_names.contains(nocaseKey(name));
     return true;
 }
 

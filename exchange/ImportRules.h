@@ -86,24 +86,4 @@ private:
     QString m_error;
 };
 
-// The names of one table, compared as the collection compares them, read once for an import.
-class NameSet
-{
-public:
-    NameSet(QSqlDatabase db, const QString &table);
-
-    // Whether the table holds the name; false with error() set on a database failure.
-    bool contains(const QString &name, bool *found);
-    // A name the import has just inserted.
-    void add(const QString &name) { m_names.insert(nocaseKey(name)); }
-    QString error() const { return m_error; }
-
-private:
-    QSqlDatabase m_db;
-    QString m_table;
-    bool m_loaded = false;
-    QSet<QString> m_names;
-    QString m_error;
-};
-
 } // namespace ImportRules

@@ -1,6 +1,7 @@
 #include "exchange/MassImport.h"
 
 #include "common/FieldRules.h"
+#include "common/RecordKinds.h"
 #include "exchange/ImportRecords.h"
 #include "exchange/ImportRules.h"
 
@@ -33,21 +34,22 @@ const QRegularExpression &maskExpression()
 }
 
 bool fileRecord(ImportBatch::Record &record, ImportRecords::Writer &writer, ImportRules::AuthorResolver &authors,
-                const QString &file, const QString &stored, ImportRecords::MediaRow row)
+                const QString &file, const QString &stored, const QByteArray &picture)
 {
     const Name name = nameParts(file);
     record.log(QStringLiteral("Import de AUTEUR : ") + name.author + QStringLiteral("    TITRE : ") + name.title);
-    if (!authors.resolve(name.author, &row.id_auteur))
+    qint64 author = 0;
+    if (!authors.resolve(name.author, &author))
         return record.fail(authors.error());
     bool exists = false;
-    if (!writer.mediaNamed(name.title, &exists))
+    if (!writer.named(name.title, &exists))
         return record.fail(writer.error());
     if (exists) {
         record.log(QStringLiteral("[ ATTENTION ] Une routine avec un nom similaire existe déjà, ce fichier ne sera "
                                   "pas importé"));
         return true;
     }
-    if (!writer.mediaWithFile(stored, &exists))
+    if (!writer.withFile(stored, &exists))
         return record.fail(writer.error());
     if (exists) {
         record.log(QStringLiteral("[ ATTENTION ] Une routine référençant ce fichier existe déjà, ce fichier ne sera "
@@ -55,14 +57,18 @@ bool fileRecord(ImportBatch::Record &record, ImportRecords::Writer &writer, Impo
         return true;
     }
     const Kind kind = kindOf(file);
-    row.nom = name.title;
-    row.isVideo = FieldRules::flagText(kind == Kind::Video);
-    row.isEbook = FieldRules::flagText(kind == Kind::Document);
-    row.nom_fichier = stored;
-    return writer.insert(row) || record.fail(writer.error());
+    const RecordKind::Values values{{QStringLiteral("nom"), name.title},
+                                    {QStringLiteral("isVideo"), FieldRules::flagText(kind == Kind::Video)},
+                                    {QStringLiteral("isEbook"), FieldRules::flagText(kind == Kind::Document)},
+                                    {QStringLiteral("isFichier"), FieldRules::flagText(true)},
+                                    {QStringLiteral("nom_fichier"), stored},
+                                    {QStringLiteral("id_auteur"), author},
+                                    {QStringLiteral("visuel"), picture}};
+    return writer.insert(values) || record.fail(writer.error());
 }
 
 const QString UnreadableFolder = QStringLiteral("[ ATTENTION ] Répertoire illisible, il ne sera pas parcouru : ");
+const QString MissingFile = QStringLiteral("[ ATTENTION ] Fichier introuvable, il ne sera pas importé : ");
 
 // Names in bytes that are not text in the system's encoding: Qt's listing leaves them out
 // without a word, so the folder is read once more to say which files are not imported.
@@ -85,6 +91,11 @@ void undecodableNames(const QString &folder, Walk *walk)
 
 Walk walk(const QString &folder)
 {
+    return walk(folder, {});
+}
+
+Walk walk(const QString &folder, const ImportBatch::Progress &progress)
+{
     Walk result;
     const QString base = QDir::cleanPath(QDir(folder).absolutePath());
     const auto unreadable = [](const QFileInfo &info) { return !info.isReadable() || !info.isExecutable(); };
@@ -97,8 +108,11 @@ Walk walk(const QString &folder)
     const QRegularExpression &mask = maskExpression();
     QDirIterator it(base, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                     QDirIterator::Subdirectories);
+    qint64 entries = 0;
     while (it.hasNext()) {
         it.next();
+        if (progress)
+            progress(++entries, 0);
         const QFileInfo info = it.fileInfo();
         if (info.isDir()) {
             // Links to folders are not followed: a link to a parent would never end.
@@ -111,6 +125,9 @@ Walk walk(const QString &folder)
                 undecodableNames(info.filePath(), &result);
         } else if (info.isFile() && mask.match(info.fileName()).hasMatch()) {
             result.files << info.filePath();
+        } else if (info.isSymLink() && !info.exists() && mask.match(info.fileName()).hasMatch()) {
+            // A link whose target is gone (or a loop of links): there is no file to import.
+            result.skipped << MissingFile + QDir::toNativeSeparators(info.filePath());
         }
     }
     // The order of a folder's entries is the file system's: sorted, two runs give the same log.
@@ -122,32 +139,32 @@ Walk walk(const QString &folder)
 }
 
 Result run(QSqlDatabase db, const QString &folder, const QString &databasePath, const ImportBatch::Publish &log,
-           int batchRecords)
+           int batchRecords, const ImportBatch::Progress &progress)
 {
     Result result;
-    const Walk found = walk(folder);
+    const Walk found = walk(folder, progress);
     if (log && !found.skipped.isEmpty())
         log(found.skipped);
-    ImportRecords::Writer writer(db);
+    // This import always marks what it creates.
+    ImportRecords::Writer writer(db, RecordKinds::documentation(), ImportRules::marker(true));
     ImportRules::AuthorResolver authors(db);
     ImportBatch batch(db, log, batchRecords);
-    ImportRecords::MediaRow row;
-    row.isFichier = QStringLiteral("1");
-    // This import always marks what it creates.
-    row.isImport = ImportRules::marker(true);
-    row.visuel = ImportRules::placeholderPicture();
-    for (const QString &file : found.files) {
+    const QByteArray picture = ImportRules::placeholderPicture();
+    for (int i = 0; i < found.files.size(); ++i) {
+        if (progress)
+            progress(i, found.files.size());
+        const QString &file = found.files.at(i);
         const QString native = QDir::toNativeSeparators(file);
         bool ok;
         // Gone since the walk, or named in bytes the system's encoding cannot give back.
         if (!QFileInfo::exists(file))
             ok = batch.add([&](ImportBatch::Record &r) {
-                r.log(QStringLiteral("[ ATTENTION ] Fichier introuvable, il ne sera pas importé : ") + native);
+                r.log(MissingFile + native);
                 return true;
             });
         else
             ok = batch.add([&](ImportBatch::Record &r) {
-                return fileRecord(r, writer, authors, file, ImportRules::path(native, databasePath), row);
+                return fileRecord(r, writer, authors, file, ImportRules::path(native, databasePath), picture);
             });
         if (!ok)
             break;

@@ -33,16 +33,19 @@ struct Walk {
     QStringList skipped; // log lines of what could not be walked
 };
 // Every file under `folder` that the mask matches, whatever the case of its name. Folders
-// that cannot be read and links to folders are not entered, and are listed in `skipped`.
+// that cannot be read and links to folders are not entered, and are listed in `skipped` with
+// the links the mask matches whose target is gone. `progress` is told of each entry seen.
 Walk walk(const QString &folder);
+Walk walk(const QString &folder, const ImportBatch::Progress &progress);
 
 struct Result {
     bool ok = true;
     QString error;
 };
 
-// Imports every file of the walk; `log` receives the lines of what is committed.
+// Imports every file of the walk; `log` receives the lines of what is committed, `progress` the
+// entries walked (of an unknown total), then the files imported.
 Result run(QSqlDatabase db, const QString &folder, const QString &databasePath, const ImportBatch::Publish &log,
-           int batchRecords = ImportBatch::DefaultRecords);
+           int batchRecords = ImportBatch::DefaultRecords, const ImportBatch::Progress &progress = {});
 
 } // namespace MassImport

@@ -8,13 +8,13 @@
 #include "store/Session.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -44,6 +44,7 @@ TImport::TImport(QWidget *parent) : QDialog(parent)
 
     m_log = ImportLog::add(this, outer, false);
     m_log->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_progress = ImportLog::addProgress(this, outer);
 
     m_choose->setMinimumWidth(110);
     const ActionClose buttons = addActionClose(this, outer, QStringLiteral("Importer"), QStringLiteral("import"), 110);
@@ -61,6 +62,20 @@ void TImport::forgetFile()
     m_import->setEnabled(false);
 }
 
+void TImport::setBusy(bool busy)
+{
+    m_busy = busy;
+    for (QWidget *w :
+         {static_cast<QWidget *>(m_sections[0]), static_cast<QWidget *>(m_sections[1]),
+          static_cast<QWidget *>(m_sections[2]), static_cast<QWidget *>(m_grey), static_cast<QWidget *>(m_choose),
+          static_cast<QWidget *>(m_import), static_cast<QWidget *>(m_close)})
+        w->setEnabled(!busy);
+    if (busy)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QGuiApplication::restoreOverrideCursor();
+}
+
 void TImport::ChooseFile()
 {
     FileDialogs::Options options;
@@ -72,9 +87,15 @@ void TImport::ChooseFile()
         forgetFile();
         return;
     }
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const XmlImport::FileCheck check = XmlImport::check(chosen, &m_checked);
-    QGuiApplication::restoreOverrideCursor();
+    const bool importable = m_import->isEnabled();
+    setBusy(true);
+    XmlImport::FileCheck check;
+    {
+        ImportLog::Running running(m_progress);
+        check = XmlImport::check(chosen, &m_checked, running.callback());
+    }
+    setBusy(false);
+    m_import->setEnabled(importable);
     if (check != XmlImport::FileCheck::Ok) {
         forgetFile();
         Dialogs::error(check == XmlImport::FileCheck::NotExport ? XmlImport::NotExportText : XmlImport::ReadErrorText);
@@ -100,19 +121,17 @@ void TImport::ImportXml()
     options.checked = m_checked;
 
     // The log shows each batch as it is committed; nothing else can be done meanwhile.
-    const QList<QWidget *> controls{m_sections[0], m_sections[1], m_sections[2], m_grey, m_choose, m_import, m_close};
-    for (QWidget *w : controls)
-        w->setEnabled(false);
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const XmlImport::Result result =
-        XmlImport::run(Session::current().database(), path, options, [this](const QStringList &lines) {
+    setBusy(true);
+    XmlImport::Result result;
+    {
+        ImportLog::Running running(m_progress);
+        options.progress = running.callback();
+        result = XmlImport::run(Session::current().database(), path, options, [this](const QStringList &lines) {
             m_log->appendPlainText(lines.join(QLatin1Char('\n')));
             m_log->verticalScrollBar()->setValue(m_log->verticalScrollBar()->maximum());
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });
-    QGuiApplication::restoreOverrideCursor();
-    for (QWidget *w : controls)
-        w->setEnabled(true);
+    }
+    setBusy(false);
 
     switch (result.outcome) {
     case XmlImport::Outcome::Done:
@@ -131,6 +150,8 @@ void TImport::ImportXml()
 
 void TImport::reject()
 {
+    if (m_busy)
+        return;
     forgetFile();
     m_log->clear();
     QDialog::reject();

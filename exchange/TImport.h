@@ -9,6 +9,7 @@
 class QCheckBox;
 class QLineEdit;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 
 // Adds the records of an exchange file to the collection and logs what became of each.
@@ -27,6 +28,7 @@ public:
     QPushButton *importButton() const { return m_import; }
     QPushButton *closeButton() const { return m_close; }
     QPlainTextEdit *log() const { return m_log; }
+    QProgressBar *progressBar() const { return m_progress; }
 
     // "Choisir ...": the file, refused unless it reads as an export.
     void ChooseFile();
@@ -37,6 +39,8 @@ public:
 
 private:
     void forgetFile();
+    // While the file is read or imported: nothing else can be done, the window does not close.
+    void setBusy(bool busy);
 
     ExchangeForm::SectionBoxes m_sections{};
     QCheckBox *m_grey = nullptr;
@@ -45,6 +49,8 @@ private:
     QPushButton *m_import = nullptr;
     QPushButton *m_close = nullptr;
     QPlainTextEdit *m_log = nullptr;
+    QProgressBar *m_progress = nullptr;
+    bool m_busy = false;
     XmlImport::Checked m_checked; // of the chosen file
 };
 

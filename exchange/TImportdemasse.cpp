@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -49,6 +50,7 @@ TImportdemasse::TImportdemasse(QWidget *parent) : QDialog(parent)
     outer->addWidget(m_notice);
 
     m_log = ImportLog::add(this, outer, true);
+    m_progress = ImportLog::addProgress(this, outer);
 
     const ActionClose buttons =
         addActionCloseApart(this, outer, QStringLiteral("Importer en tant que média"), QStringLiteral("import"));
@@ -82,16 +84,29 @@ void TImportdemasse::Choose()
 void TImportdemasse::ImportFiles()
 {
     m_log->clear();
-    const MassImport::Result result = MassImport::run(
-        Session::current().database(), QDir::fromNativeSeparators(m_folder->text()), Session::current().DatabasePath,
-        [this](const QStringList &lines) { ImportLog::append(m_log, lines); });
     m_import->setEnabled(false);
+    m_choose->setEnabled(false);
+    m_close->setEnabled(false);
+    m_importing = true;
+    MassImport::Result result;
+    {
+        ImportLog::Running running(m_progress);
+        result = MassImport::run(
+            Session::current().database(), QDir::fromNativeSeparators(m_folder->text()),
+            Session::current().DatabasePath, [this](const QStringList &lines) { ImportLog::append(m_log, lines); },
+            ImportBatch::DefaultRecords, running.callback());
+    }
+    m_importing = false;
+    m_choose->setEnabled(true);
+    m_close->setEnabled(true);
     if (!result.ok)
         Dialogs::errorReport(result.error);
 }
 
 void TImportdemasse::reject()
 {
+    if (m_importing)
+        return;
     m_folder->clear();
     m_import->setEnabled(false);
     QDialog::reject();

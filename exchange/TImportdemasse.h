@@ -5,6 +5,7 @@
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 
 // Creates a documentation resource for every video or document file under a folder.
@@ -20,6 +21,7 @@ public:
     QPushButton *closeButton() const { return m_close; }
     QLabel *notice() const { return m_notice; }
     QPlainTextEdit *log() const { return m_log; }
+    QProgressBar *progressBar() const { return m_progress; }
 
     void Choose();          // "Choisir ..."
     void ImportFiles();     // "Importer en tant que média"
@@ -35,6 +37,8 @@ private:
     QPushButton *m_close = nullptr;
     QLabel *m_notice = nullptr;
     QPlainTextEdit *m_log = nullptr;
+    QProgressBar *m_progress = nullptr;
+    bool m_importing = false; // the window answers its events meanwhile, but does not close
 };
 
 // The one instance, created at start-up.

@@ -2,7 +2,9 @@
 
 #include "app/UpdateChecker.h"
 #include "common/FieldRules.h"
+#include "common/RecordKinds.h"
 #include "exchange/ImportRules.h"
+#include "exchange/XmlReader.h"
 
 #include <QSaveFile>
 #include <QSqlError>
@@ -55,95 +57,19 @@ QString placeholderChecksum()
 
 namespace {
 
-enum Kind { Text, Path };
-
-struct Child {
-    const char *element;
-    const char *column;
-    Kind kind;
-};
-
 struct Section {
-    const char *name;
-    const char *record;
-    const char *sql;
-    QVector<Child> children;
+    QString name;   // the section's element, named as its table
+    QString record; // the element of each record
+    const RecordKind::Kind &kind;
 };
 
 const Section &section(int index)
 {
     static const Section sections[] = {
-        {"materiels",
-         "materiel",
-         "select nom,description,designation,isConsommable,isAcommander,isMaintenance,isHS,quantite,url,valeur_achat,"
-         "date_achat,visuel FROM materiels ORDER BY nom;",
-         {{"nom", "nom", Text},
-          {"designation", "designation", Text},
-          {"description", "description", Text},
-          {"consommable", "isConsommable", Text},
-          {"a_commander", "isAcommander", Text},
-          {"en_maintenance", "isMaintenance", Text},
-          {"hors_service", "isHS", Text},
-          {"quantite", "quantite", Text},
-          {"url", "url", Text},
-          {"valeur_achat", "valeur_achat", Text},
-          {"date_achat", "date_achat", Text}}},
-        {"medias",
-         "media",
-         "select medias.annee_publication as annee_publication,medias.commentaire as commentaire,medias.contenu as "
-         "contenu,medias.date_achat as date_achat,medias.description as description,auteurs.nom as "
-         "nom_auteur,medias.isDVD as isDVD, medias.isEbook as isEbook,medias.isFichier as isFichier,medias.isImport as "
-         "isImport,medias.isK7 as isK7,medias.isLivre as isLivre,medias.isNotes as isNotes,medias.isNotice as "
-         "isNotice,medias.isStreaming as isStreaming,medias.isVideo as isVideo,medias.nom as nom,medias.nom_fichier as "
-         "nom_fichier,medias.url as url,medias.valeur_achat as valeur_achat,medias.visuel as visuel FROM medias LEFT "
-         "OUTER JOIN auteurs ON (medias.id_auteur=auteurs.id) ORDER BY medias.nom",
-         {{"nom", "nom", Text},
-          {"nom_auteur", "nom_auteur", Text},
-          {"description", "description", Text},
-          {"contenu", "contenu", Text},
-          {"valeur_achat", "valeur_achat", Text},
-          {"annee_publication", "annee_publication", Text},
-          {"commentaire", "commentaire", Text},
-          {"date_achat", "date_achat", Text},
-          {"dvd", "isDVD", Text},
-          {"ebook", "isEbook", Text},
-          {"fichier", "isFichier", Text},
-          {"k7", "isK7", Text},
-          {"livre", "isLivre", Text},
-          {"notes_de_conf", "isNotes", Text},
-          {"notice", "isNotice", Text},
-          {"streaming", "isStreaming", Text},
-          {"video", "isVideo", Text},
-          {"nom_fichier", "nom_fichier", Path},
-          {"url", "url", Text}}},
-        {"routines",
-         "routine",
-         "SELECT routines.visuel as visuel, routines.url as url, routines.remarques as remarques, "
-         "routines.preparation as preparation, routines.nom_fichier as nom_fichier, routines.nom as nom, "
-         "routines.modus as modus, routines.isMaitrise as isMaitrise, routines.isIdee as isIdee, routines.isCulture "
-         "as isCulture, routines.isAtravailler as isAtravailler, routines.isAbandon as isAbandon, auteurs.nom as "
-         "nom_auteur, routines.fiche_technique as fiche_technique, routines.evaluation as evaluation, routines.duree "
-         "as duree, routines.difficulte as difficulte, routines.description as description, routines.bande_son as "
-         "bande_son from routines  LEFT OUTER JOIN auteurs ON (routines.id_createur=auteurs.id) ORDER by "
-         "routines.nom",
-         {{"nom", "nom", Text},
-          {"nom_auteur", "nom_auteur", Text},
-          {"description", "description", Text},
-          {"preparation", "preparation", Text},
-          {"modus", "modus", Text},
-          {"remarques", "remarques", Text},
-          {"maitrise", "isMaitrise", Text},
-          {"idee", "isIdee", Text},
-          {"culture", "isCulture", Text},
-          {"a_travailler", "isAtravailler", Text},
-          {"abandon", "isAbandon", Text},
-          {"url", "url", Text},
-          {"evaluation", "evaluation", Text},
-          {"difficulte", "difficulte", Text},
-          {"duree", "duree", Text},
-          {"nom_fichier", "nom_fichier", Path},
-          {"fiche_technique", "fiche_technique", Path},
-          {"bande_son", "bande_son", Path}}},
+        {RecordKinds::equipment().table, XmlReader::recordNames().at(XmlReader::Equipment), RecordKinds::equipment()},
+        {RecordKinds::documentation().table, XmlReader::recordNames().at(XmlReader::Documentation),
+         RecordKinds::documentation()},
+        {RecordKinds::routines().table, XmlReader::recordNames().at(XmlReader::Routines), RecordKinds::routines()},
     };
     return sections[index];
 }
@@ -152,28 +78,29 @@ bool writeSection(QSqlDatabase db, QXmlStreamWriter &xml, const Section &s, cons
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.exec(QString::fromLatin1(s.sql))) {
+    if (!q.exec(RecordKind::exportStatement(s.kind))) {
         *error = q.lastError().text();
         return false;
     }
     // Column positions once, not a name look-up per value.
+    const QVector<const RecordKind::Column *> children = RecordKind::exportedColumns(s.kind);
     QVector<int> columns;
-    for (const Child &c : s.children)
-        columns.append(q.record().indexOf(QLatin1String(c.column)));
+    for (const RecordKind::Column *c : children)
+        columns.append(q.record().indexOf(c->element));
     const int visuel = q.record().indexOf(QStringLiteral("visuel"));
     const QByteArray placeholder = ImportRules::placeholderPicture();
 
-    xml.writeStartElement(QLatin1String(s.name));
+    xml.writeStartElement(s.name);
     int rank = 0;
     while (q.next()) {
-        xml.writeStartElement(QLatin1String(s.record));
+        xml.writeStartElement(s.record);
         xml.writeAttribute(QStringLiteral("id"), QString::number(++rank));
-        for (int i = 0; i < s.children.size(); ++i) {
+        for (int i = 0; i < children.size(); ++i) {
             const QVariant value = q.value(columns.at(i));
             const QString text = value.isNull() ? QString() : value.toString();
-            xml.writeTextElement(QLatin1String(s.children.at(i).element), s.children.at(i).kind == Path
-                                                                              ? exportedPath(text, options.databasePath)
-                                                                              : valueText(text));
+            xml.writeTextElement(children.at(i)->element, children.at(i)->import == RecordKind::Import::Path
+                                                              ? exportedPath(text, options.databasePath)
+                                                              : valueText(text));
         }
         if (options.pictures) {
             const QByteArray bytes = q.value(visuel).toByteArray();

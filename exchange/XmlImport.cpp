@@ -1,5 +1,6 @@
 #include "exchange/XmlImport.h"
 
+#include "common/RecordKinds.h"
 #include "common/Text.h"
 #include "exchange/ImportBatch.h"
 #include "exchange/ImportRecords.h"
@@ -34,13 +35,16 @@ QString stamp(const QString &path)
     return QString::number(info.size()) + QLatin1Char(':') + QString::number(info.lastModified().toMSecsSinceEpoch());
 }
 
-FileCheck check(const QString &path, Checked *checked)
+FileCheck check(const QString &path, Checked *checked, const ImportBatch::Progress &progress)
 {
     const QString before = stamp(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return FileCheck::Unreadable;
     XmlReader reader;
+    const qint64 size = file.size();
+    if (progress)
+        reader.setProgress([&progress, size](qint64 position) { progress(position, size); });
     switch (reader.read(&file)) {
     case XmlReader::Ok:
         if (checked) {
@@ -62,39 +66,30 @@ namespace {
 
 const QString ImportLine = QStringLiteral("Import de : ");
 
-// The statements of a whole import, prepared once.
+// The rows of a whole import, their statements prepared once.
 class Writer
 {
 public:
     Writer(QSqlDatabase db, const Options &options)
-        : m_options(options), m_marker(ImportRules::marker(options.grey)),
-          m_authors(db), m_names{{db, QStringLiteral("materiels")},
-                                 {db, QStringLiteral("medias")},
-                                 {db, QStringLiteral("routines")}}
+        : m_options(options),
+          m_authors(db), m_rows{{db, RecordKinds::equipment(), ImportRules::marker(options.grey)},
+                                {db, RecordKinds::documentation(), ImportRules::marker(options.grey)},
+                                {db, RecordKinds::routines(), ImportRules::marker(options.grey)}}
     {
-        for (int i = 0; i < 3; ++i)
-            m_insert[i] = QSqlQuery(db);
-        m_insert[XmlReader::Equipment].prepare(ImportRecords::InsertEquipment);
-        m_insert[XmlReader::Documentation].prepare(ImportRecords::InsertMedia);
-        m_insert[XmlReader::Routines].prepare(QStringLiteral(
-            "INSERT INTO routines (id,nom,id_createur,visuel, isMaitrise,isAtravailler,isIdee,isAbandon,isCulture,"
-            "description,preparation,modus,remarques,fiche_technique,bande_son,nom_fichier,url,duree,evaluation,"
-            "difficulte,isImport) VALUES (:id,:nom,:id_createur,:visuel, :isMaitrise,:isAtravailler,:isIdee,:isAbandon,"
-            ":isCulture,:description,:preparation,:modus,:remarques,:fiche_technique,:bande_son,:nom_fichier,:url,"
-            ":duree,:evaluation,:difficulte,:isImport)"));
     }
 
     bool write(XmlReader::Section section, const XmlReader::Record &record, const ImportRules::Picture &picture,
                ImportBatch::Record &out)
     {
+        ImportRecords::Writer &rows = m_rows[section];
+        const RecordKind::Kind &kind = rows.kind();
         // Equipment names are taken as read; the others lose surrounding blanks.
-        const QString raw = record.value(QStringLiteral("nom"));
-        const QString name = section == XmlReader::Equipment ? raw : Text::trimBlanksAndControls(raw);
+        const QString name = text(*kind.column(kind.nameColumn), record).toString();
         if (name.isEmpty())
             return true;
         bool duplicate = false;
-        if (!m_names[section].contains(name, &duplicate))
-            return out.fail(m_names[section].error());
+        if (!rows.named(name, &duplicate))
+            return out.fail(rows.error());
         if (duplicate) {
             static const QString skipped[] = {QStringLiteral("[ MATERIEL DEJA EXISTANT ]"),
                                               QStringLiteral("[ MEDIA DEJA EXISTANT ]"),
@@ -104,104 +99,64 @@ public:
         }
         out.log(ImportLine + name);
 
-        QSqlQuery &q = m_insert[section];
-        const auto text = [&](const char *param, const char *element) {
-            q.bindValue(QLatin1String(param), record.value(QLatin1String(element)));
-        };
-        const auto flag = [&](const char *param, const char *element) {
-            q.bindValue(QLatin1String(param), ImportRules::flag(record.value(QLatin1String(element))));
-        };
-        const auto path = [&](const char *param, const char *element) {
-            q.bindValue(QLatin1String(param),
-                        ImportRules::path(record.value(QLatin1String(element)), m_options.databasePath));
-        };
-        q.bindValue(QStringLiteral(":nom"), name);
-        if (section == XmlReader::Equipment) {
-            text(":designation", "designation");
-            flag(":isacommander", "a_commander");
-            flag(":ishs", "hors_service");
-            flag(":ismaintenance", "en_maintenance");
-            flag(":isconsommable", "consommable");
-            text(":quantite", "quantite");
-            text(":date_achat", "date_achat");
-            q.bindValue(QStringLiteral(":valeur_achat"),
-                        ImportRules::amount(record.value(QStringLiteral("valeur_achat"))));
-            text(":description", "description");
-            text(":url", "url");
-            q.bindValue(QStringLiteral(":id_pret"), 0);
-            q.bindValue(QStringLiteral(":isImport"), m_marker);
-        } else {
-            qint64 author = 0;
-            if (!m_authors.resolve(Text::trimBlanksAndControls(record.value(QStringLiteral("nom_auteur"))), &author))
-                return out.fail(m_authors.error());
-            q.bindValue(QStringLiteral(":id"), QVariant()); // NULL: the next id
-            text(":description", "description");
-            text(":url", "url");
-            if (section == XmlReader::Documentation) {
-                q.bindValue(QStringLiteral(":id_auteur"), author);
-                text(":contenu", "contenu");
-                text(":commentaire", "commentaire");
-                flag(":isLivre", "livre");
-                flag(":isEbook", "ebook");
-                flag(":isDVD", "dvd");
-                flag(":isK7", "k7");
-                flag(":isStreaming", "streaming");
-                flag(":isNotice", "notice");
-                flag(":isVideo", "video");
-                flag(":isNotes", "notes_de_conf");
-                text(":date_achat", "date_achat");
-                text(":annee_publication", "annee_publication");
-                q.bindValue(QStringLiteral(":valeur_achat"),
-                            ImportRules::amount(record.value(QStringLiteral("valeur_achat"))));
-                path(":nom_fichier", "nom_fichier");
-                // Whether the record is a file follows from its path, not from its own flag.
-                q.bindValue(QStringLiteral(":isFichier"),
-                            ImportRules::marker(!record.value(QStringLiteral("nom_fichier")).isEmpty()));
-                q.bindValue(QStringLiteral(":id_pret"), 0);
-                q.bindValue(QStringLiteral(":iSimport"), m_marker);
-            } else {
-                q.bindValue(QStringLiteral(":id_createur"), author);
-                text(":preparation", "preparation");
-                text(":modus", "modus");
-                text(":remarques", "remarques");
-                flag(":isMaitrise", "maitrise");
-                flag(":isAtravailler", "a_travailler");
-                flag(":isIdee", "idee");
-                flag(":isAbandon", "abandon");
-                flag(":isCulture", "culture");
-                path(":nom_fichier", "nom_fichier");
-                path(":bande_son", "bande_son");
-                path(":fiche_technique", "fiche_technique");
-                q.bindValue(QStringLiteral(":duree"), ImportRules::duration(record.value(QStringLiteral("duree"))));
-                // An empty mark is no mark: NULL, as the export reads it, not an empty text.
-                for (const char *name : {"evaluation", "difficulte"}) {
-                    const QString value = record.value(QLatin1String(name));
-                    q.bindValue(QLatin1Char(':') + QLatin1String(name), value.isEmpty() ? QVariant() : QVariant(value));
-                }
-                q.bindValue(QStringLiteral(":isImport"), m_marker);
+        RecordKind::Values values;
+        for (const RecordKind::Column &c : kind.columns) {
+            switch (c.import) {
+            case RecordKind::Import::Blank:
+            case RecordKind::Import::None:
+                break;
+            case RecordKind::Import::Author: {
+                qint64 author = 0;
+                if (!m_authors.resolve(Text::trimBlanksAndControls(record.value(c.element)), &author))
+                    return out.fail(m_authors.error());
+                values.insert(c.name, author);
+                break;
             }
-        }
-        if (section != XmlReader::Routines) {
-            q.bindValue(QStringLiteral(":id_fournisseur"), 0);
-            q.bindValue(QStringLiteral(":id_rangement"), 0);
+            case RecordKind::Import::HasFile: {
+                const RecordKind::Column *file = kind.column(QStringLiteral("nom_fichier"));
+                values.insert(c.name, ImportRules::marker(file && !record.value(file->element).isEmpty()));
+                break;
+            }
+            case RecordKind::Import::Picture:
+                values.insert(c.name, picture.bytes);
+                break;
+            default:
+                values.insert(c.name, text(c, record));
+                break;
+            }
         }
         if (picture.invalid)
             out.log(ImportRules::InvalidPictureLine);
-        q.bindValue(QStringLiteral(":visuel"), picture.bytes);
-        if (!q.exec())
-            return out.fail(q.lastError().text());
-        q.finish();
-        m_names[section].add(name);
-        return true;
+        return rows.insert(values) || out.fail(rows.error());
     }
 
 private:
+    // The value of a column read from its element's text by its rule.
+    QVariant text(const RecordKind::Column &column, const XmlReader::Record &record) const
+    {
+        const QString value = record.value(column.element);
+        switch (column.import) {
+        case RecordKind::Import::Trimmed:
+            return Text::trimBlanksAndControls(value);
+        case RecordKind::Import::Flag:
+            return ImportRules::flag(value);
+        case RecordKind::Import::Amount:
+            return ImportRules::amount(value);
+        case RecordKind::Import::Duration:
+            return ImportRules::duration(value);
+        case RecordKind::Import::Path:
+            return ImportRules::path(value, m_options.databasePath);
+        case RecordKind::Import::Mark:
+            // An empty mark is no mark: NULL, as the export reads it, not an empty text.
+            return value.isEmpty() ? QVariant() : QVariant(value);
+        default:
+            return value;
+        }
+    }
+
     Options m_options;
-    QString m_marker;
     ImportRules::AuthorResolver m_authors;
-    // Names compared as "nom=:nom COLLATE NOCASE" would, without reading the table per record.
-    ImportRules::NameSet m_names[3];
-    QSqlQuery m_insert[3];
+    ImportRecords::Writer m_rows[3];
 };
 
 // Reads the records on a thread of its own, ahead of the writes: the file is parsed and its
@@ -217,6 +172,7 @@ public:
         XmlReader::Record record;
         ImportRules::Picture picture;
         qint64 bytes = 0;
+        qint64 position = 0; // how far in the file the reading was
     };
     using Bundle = std::vector<Item>;
 
@@ -231,6 +187,7 @@ public:
             m_status = m_reader.read(device, wanted, [&](XmlReader::Section section, XmlReader::Record &record) {
                 Item item;
                 item.section = section;
+                item.position = device->pos();
                 item.record = std::move(record);
                 // The largest text of a record is freed here, on the thread that made it.
                 const QString image = item.record.values.take(QStringLiteral("image"));
@@ -257,15 +214,25 @@ public:
 
     ~ReadAhead() { stop(); }
 
-    // The next record in the file's order; false once the reading has ended.
-    bool next(Item *item)
+    // The next record in the file's order; false once the reading has ended. While it waits for
+    // the reading, `idle` runs every few hundredths of a second.
+    bool next(Item *item, const std::function<void()> &idle)
     {
         if (m_taken == m_current.size()) {
             m_current.clear();
             m_taken = 0;
             QMutexLocker lock(&m_mutex);
-            while (!m_ready && !m_finished)
-                m_changed.wait(&m_mutex);
+            while (!m_ready && !m_finished) {
+                if (!idle) {
+                    m_changed.wait(&m_mutex);
+                    continue;
+                }
+                if (!m_changed.wait(&m_mutex, IdleMilliseconds)) {
+                    lock.unlock();
+                    idle();
+                    lock.relock();
+                }
+            }
             if (!m_ready)
                 return false;
             m_current.swap(m_waiting);
@@ -293,6 +260,7 @@ public:
 
 private:
     static constexpr int BundleItems = 32;
+    static constexpr unsigned long IdleMilliseconds = 20;
     static constexpr qint64 BundleBytes = 4 * 1024 * 1024;
 
     // Waits until the bundle before is taken, then leaves this one; false once stopped.
@@ -343,7 +311,13 @@ Result run(QSqlDatabase db, const QString &path, const Options &options,
         result.error = file.errorString();
         return result;
     }
+    const qint64 size = file.size();
+    const auto progress = [&options, size](qint64 position) {
+        if (options.progress)
+            options.progress(position, size);
+    };
     XmlReader reader;
+    reader.setProgress(progress);
     QVector<XmlReader::Section> present;
     if (!options.checked.stamp.isEmpty() && options.checked.stamp == stamp(path)) {
         for (int s : options.checked.sections)
@@ -379,7 +353,11 @@ Result run(QSqlDatabase db, const QString &path, const Options &options,
     if (!wanted.isEmpty()) {
         ReadAhead records(&file, wanted);
         ReadAhead::Item item;
-        while (records.next(&item)) {
+        qint64 position = 0;
+        const std::function<void()> idle = [&] { progress(position); };
+        while (records.next(&item, options.progress ? idle : std::function<void()>())) {
+            position = item.position;
+            progress(position);
             if (!batch.add([&](ImportBatch::Record &out) {
                     return writer.write(item.section, item.record, item.picture, out);
                 }))

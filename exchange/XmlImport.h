@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exchange/ImportBatch.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -26,7 +28,8 @@ struct Checked {
 };
 
 // Reads the whole file: refused when it is not a well-formed export within the reader's limits.
-FileCheck check(const QString &path, Checked *checked = nullptr);
+// `progress` is told how many of the file's bytes are read.
+FileCheck check(const QString &path, Checked *checked = nullptr, const ImportBatch::Progress &progress = {});
 // The file's size and time of last change.
 QString stamp(const QString &path);
 
@@ -41,6 +44,9 @@ struct Options {
     // Batch limits of the commits; tests make them small.
     int batchRecords = 0;       // 0: the default
     int batchMilliseconds = -1; // -1: the default
+    // Told how far in the file the import is, in bytes; also called while the writes wait for
+    // the reading.
+    ImportBatch::Progress progress;
 };
 
 enum class Outcome {

@@ -84,6 +84,8 @@ XmlReader::Status XmlReader::pass(QIODevice *device, qint64 start, QVector<Secti
             if (bytesWithoutToken > MaxRecordBytes + ChunkBytes)
                 return fail(QStringLiteral("value too large"));
             xml.addData(chunk);
+            if (m_progress)
+                m_progress(device->pos());
             continue;
         }
         bytesWithoutToken = 0;

@@ -57,6 +57,9 @@ public:
     // Lowers A-Z only, as names are compared.
     static QString lowered(const QString &name);
 
+    // Told the device's position after each piece of the file read, on the reading thread.
+    void setProgress(std::function<void(qint64 position)> progress) { m_progress = std::move(progress); }
+
 private:
     Status pass(QIODevice *device, qint64 start, QVector<Section> *remaining, bool *deferred,
                 const RecordHandler &handler);
@@ -64,4 +67,5 @@ private:
 
     QString m_error;
     QVector<Section> m_present;
+    std::function<void(qint64)> m_progress;
 };

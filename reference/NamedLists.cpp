@@ -1,5 +1,6 @@
 #include "reference/NamedLists.h"
 
+#include "common/RecordKinds.h"
 #include "common/SqlText.h"
 #include "common/Text.h"
 
@@ -53,7 +54,7 @@ const Spec &authors()
         QStringLiteral("SELECT id,nom from auteurs ORDER By nom"),
         QStringLiteral("SELECT id,nom from auteurs  WHERE (nom LIKE :clausewhere) ORDER By nom"),
         QStringLiteral("SELECT COUNT(*) as nb from auteurs WHERE nom=:nom COLLATE NOCASE"),
-        QStringLiteral("INSERT INTO auteurs ( nom ) VALUES ( :nom )"),
+        RecordKind::insertStatement(RecordKinds::authors()),
         false,
         QStringLiteral("SELECT id FROM auteurs WHERE nom=:nom "),
         // Techniques keep the id of a deleted author.

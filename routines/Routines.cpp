@@ -1,5 +1,7 @@
 #include "routines/Routines.h"
 
+#include "common/RecordKinds.h"
+
 namespace Routines {
 
 namespace {
@@ -61,38 +63,7 @@ QString deleteQuestion(const QString &name, qint64)
 
 const RecordKind::Kind &kind()
 {
-    using RecordKind::Type;
-    static const RecordKind::Kind k{
-        QStringLiteral("routines"),
-        {
-            {QStringLiteral("nom"), Type::Text, 255},
-            {QStringLiteral("id_createur"), Type::Reference},
-            {QStringLiteral("visuel"), Type::Picture},
-            {QStringLiteral("isMaitrise"), Type::Flag},
-            {QStringLiteral("isAtravailler"), Type::Flag},
-            {QStringLiteral("isIdee"), Type::Flag},
-            {QStringLiteral("isAbandon"), Type::Flag},
-            {QStringLiteral("isCulture"), Type::Flag},
-            {QStringLiteral("description"), Type::Text},
-            {QStringLiteral("preparation"), Type::Text},
-            {QStringLiteral("modus"), Type::Text},
-            {QStringLiteral("remarques"), Type::Text},
-            {QStringLiteral("fiche_technique"), Type::Text},
-            {QStringLiteral("bande_son"), Type::Text},
-            {QStringLiteral("nom_fichier"), Type::Text},
-            {QStringLiteral("url"), Type::Text, 255},
-            {QStringLiteral("duree"), Type::Text},
-            // Whole numbers 0 to 10, bound as integers.
-            {QStringLiteral("evaluation"), Type::Reference},
-            {QStringLiteral("difficulte"), Type::Reference},
-            {QStringLiteral("fiche_technique_interne"), Type::Reference},
-            {QStringLiteral("demo"), Type::Text},
-        },
-        // A saved routine is no longer marked as imported.
-        {{QStringLiteral("isImport"), QStringLiteral("0")}},
-        true,
-    };
-    return k;
+    return RecordKinds::routines();
 }
 
 } // namespace Routines

@@ -23,11 +23,12 @@ TAffecterpublic::TAffecterpublic(QWidget *parent)
     setFixedSize(761, 188);
     m_cancel = new QPushButton(QStringLiteral("Annuler"), this);
     m_cancel->setObjectName(QStringLiteral("cancel"));
-    m_cancel->setAutoDefault(false);
+    m_cancel->setAutoDefault(true); // Return on it cancels; elsewhere it presses "Valider"
     for (QPushButton *b : {m_cancel, validateButton()})
         b->setMinimumWidth(100);
     connect(m_cancel, &QPushButton::clicked, this, &TAffecterpublic::reject);
     connect(validateButton(), &QPushButton::clicked, this, &TAffecterpublic::Assign);
+    validateButton()->setDefault(true);
 
     auto *fields = new QGridLayout;
     fields->setHorizontalSpacing(8);

@@ -1,5 +1,6 @@
 #include "search/TEditiontechnique.h"
 
+#include "common/LookupField.h"
 #include "common/RecordGrid.h"
 #include "common/SelectionDialog.h"
 #include "common/TRechercheSQLAuteur.h"
@@ -10,6 +11,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -127,6 +129,12 @@ bool TEditiontechnique::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_creator && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        ChooseCreator();
+        return true;
+    }
+    // The keys of the other look-up fields; in ModeView they go on to "Retour".
+    if (watched == m_creator && event->type() == QEvent::KeyPress && EditorMode != ModeView &&
+        LookupField::isOpeningKey(static_cast<QKeyEvent *>(event))) {
         ChooseCreator();
         return true;
     }

@@ -8,6 +8,7 @@
 #include "common/Dialogs.h"
 #include "common/FileDialogs.h"
 #include "store/Collection.h"
+#include "store/CollectionCopy.h"
 #include "store/CollectionStore.h"
 
 #include <QAction>
@@ -23,6 +24,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <memory>
 
 #include <sys/resource.h>
 
@@ -141,6 +143,9 @@ private slots:
     void backgroundPlacement();
     void standardDialogsSpeakFrench();
     void quitClosesTheMainWindow();
+    void copyOnlyWhileACollectionIsOpen();
+    void savesACopy_data();
+    void savesACopy();
 
 private:
     QTemporaryDir m_dir;
@@ -185,7 +190,8 @@ void TestMainWindow::menuCaptionsInOrder()
     }
     const QStringList expected =
         QStringLiteral(
-            "Fichier|Nouvelle collection|-|Ouvrir collection|Fermer|-|Exporter au format XML...|Importer depuis XML "
+            "Fichier|Nouvelle collection|-|Ouvrir collection|Fermer|Enregistrer une copie...|-|Exporter au format "
+            "XML...|Importer depuis XML "
             "...|-|Quitter|Recherche|Recherche par balise|Recherche par mot-clé|Recherche par technique|Recherche par "
             "auteur ou créateur|Recherche avancée|Environnement|Gestion des rangements|Gestion des balises|Gestion des "
             "auteurs et créateurs|Gestion des techniques|-|Gestion des fournisseurs|Gestion des contacts|-|Exportation "
@@ -701,3 +707,79 @@ void TestMainWindow::quitClosesTheMainWindow()
 
 QTEST_MAIN(TestMainWindow)
 #include "tst_mainwindow.moc"
+
+void TestMainWindow::copyOnlyWhileACollectionIsOpen()
+{
+    QVERIFY(!Form1->action(QStringLiteral("actEnregistrerCopie"))->isEnabled());
+    TestSupport::destroyWindows();
+    QTemporaryDir dir;
+    TestSupport::startWithNewCollection(dir);
+    QAction *copy = Form1->action(QStringLiteral("actEnregistrerCopie"));
+    QVERIFY(copy->isEnabled());
+    Form1->action(QStringLiteral("actFermer"))->trigger();
+    QVERIFY(!copy->isEnabled());
+}
+
+void TestMainWindow::savesACopy_data()
+{
+    QTest::addColumn<QString>("target"); // in the collection's folder; "=" the collection itself
+    QTest::addColumn<qint64>("sizeLimit");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("says");
+
+    QTest::newRow("another file") << "copie.vrl" << qint64(-1) << "information"
+                                  << "Une copie de la collection a été enregistrée dans le fichier :";
+    QTest::newRow("the collection itself") << "=" << qint64(-1) << "error"
+                                           << "La copie ne peut pas remplacer la collection ouverte ni son journal";
+    QTest::newRow("its journal") << "=-journal" << qint64(-1) << "error"
+                                 << "La copie ne peut pas remplacer la collection ouverte ni son journal";
+    QTest::newRow("missing folder") << "absent/copie.vrl" << qint64(-1) << "error"
+                                    << "Le dossier n'existe pas ou n'accepte pas l'écriture.";
+    QTest::newRow("full disk") << "copie.vrl" << qint64(40 * 1024) << "error"
+                               << "Le disque est plein.";
+}
+
+// "Enregistrer une copie...": the copy holds what the collection holds, and the user is told what
+// happened; a refused copy leaves no file behind and the collection as it was.
+void TestMainWindow::savesACopy()
+{
+    QFETCH(QString, target);
+    QFETCH(qint64, sizeLimit);
+    QFETCH(QString, kind);
+    QFETCH(QString, says);
+    TestSupport::destroyWindows();
+    QTemporaryDir dir;
+    const QString file = TestSupport::startWithNewCollection(dir);
+    TestSupport::exec(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100) "
+                       "INSERT INTO categorie (nom) SELECT 'Balise ' || i || hex(randomblob(500)) FROM n"));
+    const QString path = target.startsWith(QLatin1Char('=')) ? file + target.mid(1) : dir.filePath(target);
+    const QByteArray before = TestSupport::readBytes(file);
+    const QStringList filesBefore = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+
+    FileDialogs::Testing::push(path);
+    {
+        std::unique_ptr<TestSupport::FileSizeLimit> limit;
+        if (sizeLimit > 0)
+            limit = std::make_unique<TestSupport::FileSizeLimit>(sizeLimit);
+        Form1->action(QStringLiteral("actEnregistrerCopie"))->trigger();
+    }
+    QCOMPARE(FileDialogs::Testing::log().last().caption, QStringLiteral("Enregistrer une copie de la collection"));
+    QCOMPARE(Dialogs::Testing::last().kind, kind);
+    QVERIFY2(Dialogs::Testing::last().message.contains(says), qPrintable(Dialogs::Testing::last().message));
+    QVERIFY(Dialogs::Testing::last().message.contains(QDir::toNativeSeparators(path)));
+    QCOMPARE(TestSupport::readBytes(file), before);
+    QVERIFY(Form1->isCollectionOpen());
+    QCOMPARE(TestSupport::count(QStringLiteral("categorie")), 100);
+    if (kind == QLatin1String("information")) {
+        Collection copy(QStringLiteral("copy"));
+        QVERIFY(copy.open(path));
+        QSqlQuery &q = copy.query();
+        QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM categorie")) && q.next());
+        QCOMPARE(q.value(0).toInt(), 100);
+        q.finish();
+        QCOMPARE(CollectionStore::inspect(copy.database()).name, QStringLiteral("Essai"));
+    } else {
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), filesBefore);
+    }
+}

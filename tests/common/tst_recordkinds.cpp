@@ -4,10 +4,14 @@
 
 #include "app/Windows.h"
 #include "common/AmountField.h"
+#include "common/FieldRules.h"
 #include "common/LookupField.h"
 #include "common/PictureArea.h"
 #include "documentation/TEditionmedia.h"
 #include "equipment/TEditionmateriel.h"
+#include "exchange/CsvImport.h"
+#include "exchange/MassImport.h"
+#include "exchange/XmlImport.h"
 #include "reference/CardForm.h"
 #include "reference/TEditionlien.h"
 #include "reference/TEditionmoteurderecherche.h"
@@ -17,6 +21,8 @@
 #include "store/Session.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -108,6 +114,8 @@ private slots:
     void engineRows();
     void techniqueRows();
     void documentationRows();
+    void importRows_data();
+    void importRows();
 
 private:
     QTemporaryDir m_dir;
@@ -301,6 +309,135 @@ void TestRecordKinds::documentationRows()
                                "url=text: | date_achat=text: | valeur_achat=text: | annee_publication=text: | "
                                "id_fournisseur=integer:0 | id_rangement=integer:0 | id_auteur=integer:0 | "
                                "contenu=text:Chapitres | id_pret=integer:0 | iSimport=integer:0")));
+}
+
+// The rows each import writes, column by column, from a file holding every value it reads.
+void TestRecordKinds::importRows_data()
+{
+    QTest::addColumn<QString>("path"); // "xml", "csv-documentation", "csv-equipment", "folder"
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QStringList>("expected");
+    const QString placeholder = QString::fromLatin1(FieldRules::placeholderBytes().toHex());
+    QTest::newRow("xml equipment")
+        << "xml"
+        << "materiels"
+        << columns(QStringLiteral("id=integer:1 | nom=text: Foulard  | visuel=blob:") + placeholder +
+                   QStringLiteral(" | designation=text:Soie | isAcommander=text:1 | isHS=text:0 | "
+                                  "isMaintenance=text:0 | isConsommable=text:0 | quantite=text:3 | url=text: | "
+                                  "date_achat=text:01/02/2020 | valeur_achat=text:12,50 | id_fournisseur=integer:0 | "
+                                  "id_rangement=integer:0 | description=text:Rouge | id_pret=integer:0 | "
+                                  "iSimport=integer:1"));
+    QTest::newRow("xml documentation")
+        << "xml"
+        << "medias"
+        << columns(QStringLiteral("id=integer:1 | nom=text:Card College | visuel=blob:") + placeholder +
+                   QStringLiteral(" | description=text:Cours | commentaire=text: | isLivre=text:1 | isEbook=text:0 | "
+                                  "isDVD=text:0 | isStreaming=text:0 | isK7=text:0 | isFichier=text:1 | "
+                                  "isNotes=text:0 | isVideo=text:0 | isNotice=text:0 | "
+                                  "nom_fichier=text:%%DATABASE_PATH%%\\livres/cc.pdf | url=text: | "
+                                  "date_achat=text: | valeur_achat=text:0 | annee_publication=text:1994 | "
+                                  "id_fournisseur=integer:0 | id_rangement=integer:0 | id_auteur=integer:1 | "
+                                  "contenu=text:Tomes | id_pret=integer:0 | iSimport=integer:1"));
+    QTest::newRow("xml routine")
+        << "xml"
+        << "routines"
+        << columns(QStringLiteral("id=integer:1 | nom=text:Ambitieuse | id_createur=integer:1 | visuel=blob:") +
+                   placeholder +
+                   QStringLiteral(" | isMaitrise=text:1 | isAtravailler=text:0 | isIdee=text:0 | isAbandon=text:0 | "
+                                  "isCulture=text:0 | description=text:Carte | preparation=text: | modus=text:Monte | "
+                                  "remarques=text: | fiche_technique=text: | demo=null: | bande_son=text:/son/a.mp3 | "
+                                  "nom_fichier=text: | url=text:http://a.fr | duree=text:00:04:30 | "
+                                  "evaluation=integer:7 | difficulte=null: | iSimport=integer:1 | "
+                                  "fiche_technique_interne=null:"));
+    QTest::newRow("csv documentation")
+        << "csv-documentation"
+        << "medias"
+        << columns(QStringLiteral("id=integer:1 | nom=text:Card College | visuel=blob:") + placeholder +
+                   QStringLiteral(" | description=text:Cours | commentaire=text: | isLivre=text:0 | isEbook=text:1 | "
+                                  "isDVD=text:0 | isStreaming=text:0 | isK7=text:0 | isFichier=text:1 | "
+                                  "isNotes=text:0 | isVideo=text:0 | isNotice=text:0 | "
+                                  "nom_fichier=text:/ailleurs/cc.pdf | url=text: | date_achat=text: | "
+                                  "valeur_achat=text: | annee_publication=text: | id_fournisseur=integer:0 | "
+                                  "id_rangement=integer:0 | id_auteur=integer:1 | contenu=text: | id_pret=integer:0 | "
+                                  "iSimport=integer:1"));
+    QTest::newRow("csv equipment")
+        << "csv-equipment"
+        << "materiels"
+        << columns(QStringLiteral("id=integer:1 | nom=text:Foulard | visuel=blob:") + placeholder +
+                   QStringLiteral(" | designation=text:Soie | isAcommander=text:0 | isHS=text:0 | "
+                                  "isMaintenance=text:0 | isConsommable=text:0 | quantite=text: | url=text: | "
+                                  "date_achat=text: | valeur_achat=text:15 | id_fournisseur=integer:0 | "
+                                  "id_rangement=integer:0 | description=text: | id_pret=integer:0 | "
+                                  "iSimport=integer:1"));
+    QTest::newRow("folder")
+        << "folder"
+        << "medias"
+        << columns(QStringLiteral("id=integer:1 | nom=text:Card College | visuel=blob:") + placeholder +
+                   QStringLiteral(" | description=text: | commentaire=text: | isLivre=text:0 | isEbook=text:1 | "
+                                  "isDVD=text:0 | isStreaming=text:0 | isK7=text:0 | isFichier=text:1 | "
+                                  "isNotes=text:0 | isVideo=text:0 | isNotice=text:0 | "
+                                  "nom_fichier=text:%%DATABASE_PATH%%\\livres/Roberto Giobbi - Card College.pdf | "
+                                  "url=text: | date_achat=text: | valeur_achat=text: | annee_publication=text: | "
+                                  "id_fournisseur=integer:0 | id_rangement=integer:0 | id_auteur=integer:1 | "
+                                  "contenu=text: | id_pret=integer:0 | iSimport=integer:1"));
+}
+
+void TestRecordKinds::importRows()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, table);
+    QFETCH(QStringList, expected);
+    const QString folder = Session::current().DatabasePath;
+    QDir(folder).mkpath(QStringLiteral("livres"));
+    const auto file = [&](const QString &name, const QByteArray &bytes) {
+        const QString target = QDir(folder).filePath(name);
+        QFile f(target);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            qFatal("cannot write %s", qPrintable(target));
+        return target;
+    };
+    QString error;
+    if (path == QLatin1String("xml")) {
+        const QByteArray xml =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<vorelis version=\"1.8.2\"><materiels><materiel id=\"1\">"
+            "<nom> Foulard </nom><designation>Soie</designation><description>Rouge</description>"
+            "<consommable>oui</consommable><a_commander>1</a_commander><quantite>3</quantite>"
+            "<valeur_achat>12,50 \xE2\x82\xAC</valeur_achat><date_achat>01/02/2020</date_achat></materiel></materiels>"
+            "<medias><media id=\"1\"><nom> Card College </nom><nom_auteur> Roberto Giobbi </nom_auteur>"
+            "<description>Cours</description><contenu>Tomes</contenu><valeur_achat>abc</valeur_achat>"
+            "<annee_publication>1994</annee_publication><livre>1</livre><fichier>0</fichier>"
+            "<nom_fichier>" +
+            QFile::encodeName(folder) +
+            "livres/cc.pdf</nom_fichier></media></medias>"
+            "<routines><routine id=\"1\"><nom>Ambitieuse</nom><nom_auteur>Giobbi Roberto</nom_auteur>"
+            "<description>Carte</description><modus>Monte</modus><maitrise>1</maitrise><url>http://a.fr</url>"
+            "<evaluation>7</evaluation><difficulte></difficulte><duree>00:04:30 env.</duree>"
+            "<bande_son>/son/a.mp3</bande_son></routine></routines></vorelis>\n";
+        XmlImport::Options options;
+        options.databasePath = folder;
+        const XmlImport::Result result =
+            XmlImport::run(Session::current().database(), file(QStringLiteral("in.xml"), xml), options, {});
+        QCOMPARE(result.outcome, XmlImport::Outcome::Done);
+    } else if (path.startsWith(QLatin1String("csv"))) {
+        CsvImport::Options options;
+        options.databasePath = folder;
+        const bool equipment = path == QLatin1String("csv-equipment");
+        options.kind = equipment ? CsvImport::Kind::Equipment : CsvImport::Kind::Documentation;
+        const QByteArray csv = equipment ? QByteArray(" Foulard ;Soie;15 \xE2\x82\xAC\n")
+                                         : QByteArray("Roberto Giobbi;Card College;Cours;fichier;/ailleurs/cc.pdf\n");
+        const CsvImport::Result result =
+            CsvImport::run(Session::current().database(), file(QStringLiteral("in.csv"), csv), options, {});
+        QCOMPARE(result.outcome, CsvImport::Outcome::Done);
+    } else {
+        file(QStringLiteral("livres/Roberto Giobbi - Card College.pdf"), "%PDF");
+        QVERIFY(
+            MassImport::run(Session::current().database(), QDir(folder).filePath(QStringLiteral("livres")), folder, {})
+                .ok);
+    }
+    compare(row(table, lastId(table)), expected);
+    if (table != QLatin1String("materiels"))
+        QCOMPARE(TestSupport::scalar(QStringLiteral("SELECT group_concat(nom, '|') FROM auteurs")).toString(),
+                 QStringLiteral("Roberto Giobbi"));
 }
 
 QTEST_MAIN(TestRecordKinds)

@@ -5,6 +5,7 @@
 #include "common/Dialogs.h"
 #include "common/FieldRules.h"
 #include "common/FileDialogs.h"
+#include "exchange/CsvImport.h"
 #include "exchange/CsvReader.h"
 #include "exchange/ImportLog.h"
 #include "exchange/TImportCSV.h"
@@ -12,14 +13,19 @@
 #include "store/Session.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
+
+#include <algorithm>
 
 using TestSupport::count;
 using TestSupport::exec;
@@ -108,6 +114,7 @@ private slots:
     void read_data();
     void read();
     void readLongLine();
+    void streamHoldsABoundedWindow();
 
     void documentation_data();
     void documentation();
@@ -118,6 +125,9 @@ private slots:
     void refusedFiles_data();
     void refusedFiles();
     void failureKeepsEarlierLinesAndTheirLogOnly();
+    void strayByteKeepsAccentsAndAuthors();
+    void progressCoversBothReadings();
+    void windowAnswersWhileImporting();
     void windowsAndNotices();
 
 private:
@@ -147,6 +157,11 @@ void TestCsvImport::read_data()
         << QByteArray("a;b\n\"c;d\ne;f\n") << CsvReader::Status::UnterminatedQuote << R{};
     QTest::newRow("Latin-1 bytes read as Windows-1252")
         << QByteArray("\xC9t\xE9;c\x9Cur \x80\n") << ok << R{{QStringLiteral("Été"), QStringLiteral("cœur €")}};
+    QTest::newRow("a stray Windows-1252 byte garbles only its own line")
+        << QByteArray("\xC3\x89t\xC3\xA9;c\xC5\x93ur\r\nD\xE9j\xE0;\x80\n\"G\xC3\xA9rard\";x") << ok
+        << R{{QStringLiteral("Été"), QStringLiteral("cœur")},
+             {QStringLiteral("Déjà"), QStringLiteral("€")},
+             {QStringLiteral("Gérard"), QStringLiteral("x")}};
     QTest::newRow("UTF-8 accents") << QByteArray("Été;cœur €") << ok
                                    << R{{QStringLiteral("Été"), QStringLiteral("cœur €")}};
     QTest::newRow("ragged rows") << QByteArray("a\nb;c;d;e\nf;g") << ok << R{{"a"}, {"b", "c", "d", "e"}, {"f", "g"}};
@@ -179,6 +194,46 @@ void TestCsvImport::readLongLine()
     QCOMPARE(doc.rows.at(0).at(1).size(), big.size());
     QCOMPARE(doc.rows.at(1).at(0).size(), big.size() + 1);
     QCOMPARE(doc.widest, 2);
+}
+
+void TestCsvImport::streamHoldsABoundedWindow()
+{
+    // About 6 MB of lines, a few of them in Windows-1252: what the reader holds stays within a
+    // couple of chunks, however long the file.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("big.csv"));
+    QFile out(path);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    const int lines = 100000;
+    for (int i = 0; i < lines; ++i)
+        out.write(QByteArray::number(i) + (i % 1000 == 0 ? ";Auteur \xE9;" : ";Auteur \xC3\xA9;") +
+                  QByteArray(40, 'd') + ";livre\r\n");
+    out.close();
+    QFile in(path);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    CsvReader::Stream stream(&in);
+    QStringList row;
+    int rows = 0;
+    while (stream.next(&row)) {
+        if (row.value(1) != QStringLiteral("Auteur é"))
+            QFAIL(qPrintable(QStringLiteral("row %1: %2").arg(rows).arg(row.join(QLatin1Char('|')))));
+        ++rows;
+    }
+    QCOMPARE(stream.status(), CsvReader::Status::Ok);
+    QCOMPARE(rows, lines);
+    QCOMPARE(stream.position(), in.size());
+    QVERIFY2(stream.peakHeld() <= 3 * CsvReader::Stream::ChunkBytes, qPrintable(QString::number(stream.peakHeld())));
+
+    // A record beyond any spreadsheet's refuses the file, without holding more than that.
+    const QByteArray part(CsvReader::MaxRecordBytes / 4, 'x');
+    QByteArray huge = "a;\"" + part + "\n" + part + "\n" + part + "\n" + part + "\"\n";
+    QBuffer buffer(&huge);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    CsvReader::Stream refused(&buffer);
+    while (refused.next(&row)) {
+    }
+    QCOMPARE(refused.status(), CsvReader::Status::TooLong);
+    QVERIFY(refused.peakHeld() < 3 * CsvReader::MaxRecordBytes);
 }
 
 void TestCsvImport::documentation_data()
@@ -350,6 +405,82 @@ void TestCsvImport::failureKeepsEarlierLinesAndTheirLogOnly()
         scalar(QStringLiteral("SELECT group_concat(nom, ',') FROM (SELECT nom FROM materiels ORDER BY id)")).toString(),
         QStringLiteral("Un,Deux"));
     QCOMPARE(lines, (QStringList{"Import de : Un", "Import de : Deux"}));
+}
+
+void TestCsvImport::strayByteKeepsAccentsAndAuthors()
+{
+    exec(QStringLiteral("INSERT INTO auteurs (nom) VALUES (?)"), {QStringLiteral("Gérard Majax")});
+    // UTF-8 but for one line saved by another program in Windows-1252.
+    importFile(ImportCSV, write(m_dir, "G\xC3\xA9rard Majax;L'\xC3\xA9t\xC3\xA9\n"
+                                       "G\xC3\xA9rard Majax;No\xC3\xAB"
+                                       "l\n"
+                                       "Majax G\xE9"
+                                       "rard;Ann\xE9"
+                                       "e\n"));
+    QCOMPARE(Dialogs::Testing::log().size(), 0);
+    QCOMPARE(
+        scalar(QStringLiteral("SELECT group_concat(nom, '|') FROM (SELECT nom FROM medias ORDER BY id)")).toString(),
+        QStringLiteral("L'été|Noël|Année"));
+    QCOMPARE(scalar(QStringLiteral("SELECT group_concat(nom, '|') FROM auteurs")).toString(),
+             QStringLiteral("Gérard Majax"));
+}
+
+void TestCsvImport::progressCoversBothReadings()
+{
+    QByteArray csv;
+    for (int i = 0; i < 3000; ++i)
+        csv += "Objet " + QByteArray::number(i) + ";designation;12\n";
+    const QString path = write(m_dir, csv);
+    QVector<QPair<qint64, qint64>> calls;
+    CsvImport::Options options;
+    options.kind = CsvImport::Kind::Equipment;
+    options.progress = [&calls](qint64 done, qint64 total) { calls.append({done, total}); };
+    const CsvImport::Result result = CsvImport::run(Session::current().database(), path, options, {});
+    QCOMPARE(result.outcome, CsvImport::Outcome::Done);
+    QCOMPARE(count(QStringLiteral("materiels")), 3000);
+    // Told of every line in both readings, in order, from the start to the whole of both.
+    QCOMPARE(calls.size(), 2 * 3000);
+    const qint64 total = 2 * csv.size();
+    for (int i = 0; i < calls.size(); ++i) {
+        QCOMPARE(calls.at(i).second, total);
+        QVERIFY(calls.at(i).first > (i == 0 ? 0 : calls.at(i - 1).first));
+    }
+    QCOMPARE(calls.at(2999).first, total / 2);
+    QCOMPARE(calls.last().first, total);
+}
+
+void TestCsvImport::windowAnswersWhileImporting()
+{
+    QByteArray csv;
+    for (int i = 0; i < 20000; ++i)
+        csv += "Auteur " + QByteArray::number(i % 50) + ";Titre " + QByteArray::number(i) + ";d;livre\n";
+    const QString path = write(m_dir, csv);
+    // A timer of the window's thread: it ticks only when the import lets the events through.
+    QVector<int> seen;
+    QTimer timer;
+    timer.setInterval(0);
+    QObject::connect(&timer, &QTimer::timeout, [&seen] {
+        if (!ImportCSV->progressBar()->isVisible())
+            return;
+        seen.append(ImportCSV->progressBar()->value());
+        if (seen.size() == 1)
+            QTest::keyClick(ImportCSV, Qt::Key_Escape);
+    });
+    TestSupport::whileShown(ImportCSV, [&] {
+        FileDialogs::Testing::push(path);
+        ImportCSV->Choose();
+        QVERIFY(!ImportCSV->progressBar()->isVisible());
+        timer.start();
+        ImportCSV->ImportFile();
+        timer.stop();
+        QVERIFY(!ImportCSV->progressBar()->isVisible());
+        // Escape while it ran did not close it.
+        QVERIFY(ImportCSV->isVisible());
+    });
+    QCOMPARE(count(QStringLiteral("medias")), 20000);
+    const int max = ImportCSV->progressBar()->maximum();
+    QVERIFY2(std::any_of(seen.cbegin(), seen.cend(), [max](int v) { return v > 0 && v < max; }),
+             qPrintable(QString::number(seen.size())));
 }
 
 void TestCsvImport::windowsAndNotices()

@@ -14,7 +14,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 #include <fcntl.h>
@@ -88,6 +90,7 @@ private slots:
     void importsSortedWithKindsDuplicatesAndPaths();
     void secondImportCreatesNothing();
     void walkEndsOnLinkLoopsAndLogsWhatItSkips();
+    void progressAndAnsweringWindow();
     void windowAndMenu();
 
 private:
@@ -232,6 +235,9 @@ void TestMassImport::walkEndsOnLinkLoopsAndLogsWhatItSkips()
     touch(folder.filePath(QStringLiteral("a/Livre.pdf")));
     QVERIFY(QFile::link(folder.path(), folder.filePath(QStringLiteral("a/boucle"))));
     QVERIFY(QFile::link(folder.filePath(QStringLiteral("a/Livre.pdf")), folder.filePath(QStringLiteral("Lien.pdf"))));
+    // Links whose target is gone: said when the mask takes their name, like a file gone.
+    QVERIFY(QFile::link(folder.filePath(QStringLiteral("a/parti.pdf")), folder.filePath(QStringLiteral("Perdu.pdf"))));
+    QVERIFY(QFile::link(folder.filePath(QStringLiteral("a/parti.txt")), folder.filePath(QStringLiteral("Perdu.txt"))));
     // A name in bytes that are not UTF-8: skipped and said when it cannot be found again.
     const QByteArray raw = QFile::encodeName(folder.path()) + "/Nom\xE9\xFF.pdf";
     const bool rawMade = ::close(::creat(raw.constData(), 0644)) == 0;
@@ -241,6 +247,10 @@ void TestMassImport::walkEndsOnLinkLoopsAndLogsWhatItSkips()
              qPrintable(lines.join(QLatin1Char('\n'))));
     QVERIFY(lines.contains(line("", "Livre")));
     QVERIFY(lines.contains(line("", "Lien")));
+    QVERIFY2(lines.contains(QStringLiteral("[ ATTENTION ] Fichier introuvable, il ne sera pas importé : ") +
+                            folder.filePath(QStringLiteral("Perdu.pdf"))),
+             qPrintable(lines.join(QLatin1Char('\n'))));
+    QVERIFY(!lines.join(QLatin1Char('\n')).contains(QStringLiteral("Perdu.txt")));
     if (rawMade)
         QVERIFY2(lines.contains(QStringLiteral("[ ATTENTION ] Nom de fichier illisible, il ne sera pas importé : ") +
                                 QFile::decodeName(raw)),
@@ -251,6 +261,48 @@ void TestMassImport::walkEndsOnLinkLoopsAndLogsWhatItSkips()
     const MassImport::Walk gone = MassImport::walk(folder.filePath(QStringLiteral("nulle-part")));
     QVERIFY(gone.files.isEmpty());
     QCOMPARE(gone.skipped.size(), 1);
+}
+
+void TestMassImport::progressAndAnsweringWindow()
+{
+    QTemporaryDir folder;
+    const int files = 400;
+    for (int i = 0; i < files; ++i)
+        touch(folder.filePath(QStringLiteral("d%1/Auteur %2 - Titre %3.pdf").arg(i % 7).arg(i % 13).arg(i)));
+    // The walk is told of each entry (of a total it does not know), then each file of the known total.
+    QVector<QPair<qint64, qint64>> calls;
+    const MassImport::Result result =
+        MassImport::run(Session::current().database(), folder.path(), Session::current().DatabasePath, {},
+                        ImportBatch::DefaultRecords, [&calls](qint64 done, qint64 total) {
+                            calls.append({done, total});
+                        });
+    QVERIFY(result.ok);
+    QCOMPARE(count(QStringLiteral("medias")), files);
+    QCOMPARE(calls.size(), (files + 7) + files);
+    for (int i = 0; i < files + 7; ++i)
+        QCOMPARE(calls.at(i), qMakePair(qint64(i + 1), qint64(0)));
+    for (int i = 0; i < files; ++i)
+        QCOMPARE(calls.at(files + 7 + i), qMakePair(qint64(i), qint64(files)));
+
+    // In the window, a timer of its thread ticks while the import runs, with the bar shown.
+    exec(QStringLiteral("DELETE FROM medias"));
+    QStringList shownDuring;
+    QTimer timer;
+    timer.setInterval(0);
+    QObject::connect(&timer, &QTimer::timeout, [&shownDuring] {
+        if (Importdemasse->progressBar()->isVisible())
+            shownDuring << Importdemasse->log()->toPlainText();
+    });
+    TestSupport::whileShown(Importdemasse, [&] {
+        FileDialogs::Testing::push(folder.path());
+        Importdemasse->Choose();
+        timer.start();
+        Importdemasse->ImportFiles();
+        timer.stop();
+        QVERIFY(!Importdemasse->progressBar()->isVisible());
+    });
+    QCOMPARE(count(QStringLiteral("medias")), files);
+    QVERIFY(!shownDuring.isEmpty());
 }
 
 void TestMassImport::windowAndMenu()

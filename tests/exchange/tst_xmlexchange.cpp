@@ -25,11 +25,15 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTimer>
 #include <QtTest>
+
+#include <algorithm>
 
 using TestSupport::count;
 using TestSupport::exec;
@@ -141,6 +145,7 @@ private slots:
 
     void exportWindow();
     void importWindow();
+    void importTellsProgressAndWindowAnswers();
 
 private:
     void fillSource();
@@ -828,6 +833,65 @@ void TestXmlExchange::importWindow()
     QCOMPARE(count(QStringLiteral("medias")), 2);
     QCOMPARE(count(QStringLiteral("materiels")), 0);
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM medias WHERE iSimport='0'")).toInt(), 2);
+}
+
+void TestXmlExchange::importTellsProgressAndWindowAnswers()
+{
+    QByteArray records;
+    const int equipment = 4000;
+    for (int i = 0; i < equipment; ++i)
+        records += "<materiel id=\"" + QByteArray::number(i) + "\"><nom>Objet " + QByteArray::number(i) +
+                   "</nom><description>" + QByteArray(600, 'd') + "</description></materiel>\n";
+    const QString file =
+        writeFile(m_dir, QStringLiteral("gros.xml"), document("<materiels>" + records + "</materiels>"));
+    const qint64 size = QFileInfo(file).size();
+
+    // The check is told of each piece of the file read, up to its whole size.
+    QVector<qint64> checked;
+    QCOMPARE(XmlImport::check(file, nullptr,
+                              [&](qint64 done, qint64 total) {
+                                  QCOMPARE(total, size);
+                                  checked << done;
+                              }),
+             XmlImport::FileCheck::Ok);
+    QVERIFY(checked.size() > 1);
+    QVERIFY(std::is_sorted(checked.cbegin(), checked.cend()));
+    QCOMPARE(checked.last(), size);
+
+    // In the window, a timer of its thread ticks while the file is checked and while it is
+    // imported, with the bar shown and moving.
+    QVector<int> ticks;
+    bool choosing = true;
+    int duringCheck = 0;
+    QTimer timer;
+    timer.setInterval(0);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (!Import->progressBar()->isVisible())
+            return;
+        if (choosing)
+            ++duringCheck;
+        else
+            ticks << Import->progressBar()->value();
+        if (ticks.size() == 1)
+            QTest::keyClick(Import, Qt::Key_Escape);
+    });
+    TestSupport::whileShown(Import, [&] {
+        FileDialogs::Testing::push(file);
+        timer.start();
+        Import->ChooseFile();
+        choosing = false;
+        QCOMPARE(Import->fileField()->text(), file);
+        Import->ImportXml();
+        timer.stop();
+        QVERIFY(Import->isVisible());
+        QVERIFY(!Import->progressBar()->isVisible());
+        QVERIFY(Import->log()->toPlainText().endsWith(XmlImport::EndLine));
+    });
+    QCOMPARE(count(QStringLiteral("materiels")), equipment);
+    QVERIFY(duringCheck > 0);
+    const int max = Import->progressBar()->maximum();
+    QVERIFY2(std::any_of(ticks.cbegin(), ticks.cend(), [max](int v) { return v > 0 && v < max; }),
+             qPrintable(QString::number(ticks.size())));
 }
 
 QTEST_MAIN(TestXmlExchange)
