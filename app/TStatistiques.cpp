@@ -326,7 +326,7 @@ QWidget *TStatistiques::purchasesPage()
     grid->addWidget(table, 1, 1);
 
     // The months of the last year with purchases, named in French.
-    const MonthPurchases &m = m_figures.months;
+    const MonthPurchases &m = p.lastYear;
     BarSpec months;
     months.objectName = QStringLiteral("chartPurchaseMonths");
     months.title = QStringLiteral("Achats de %1 par mois").arg(m.year);

@@ -229,15 +229,16 @@ qint64 i64(const QSqlQuery &q, int column)
 bool counts(const QSqlDatabase &db, const QString &table, const QStringList &conditions, const QStringList &flags,
             const QStringList &labels, QVector<Count> *out)
 {
-    QStringList sums, none;
+    // Each count reads the flag's index rather than the rows, which carry the pictures.
+    QStringList columns, none;
     for (const QString &c : conditions)
-        sums << QStringLiteral("SUM(%1)").arg(c);
+        columns << QStringLiteral("(SELECT COUNT(*) FROM %1 WHERE %2)").arg(table, c);
     for (const QString &f : flags)
-        none << QStringLiteral("%1 = '0'").arg(f);
+        none << QStringLiteral("SELECT id FROM %1 WHERE %2 = '0'").arg(table, f);
     if (labels.size() > conditions.size())
-        sums << QStringLiteral("SUM(%1)").arg(none.join(QStringLiteral(" AND ")));
+        columns << QStringLiteral("(SELECT COUNT(*) FROM (%1))").arg(none.join(QStringLiteral(" INTERSECT ")));
     QSqlQuery q(db);
-    if (!run(q, QStringLiteral("SELECT %1 FROM %2").arg(sums.join(QStringLiteral(", ")), table), &lastError))
+    if (!run(q, QStringLiteral("SELECT %1").arg(columns.join(QStringLiteral(", "))), &lastError))
         return false;
     out->clear();
     const bool row = q.next();
@@ -343,29 +344,51 @@ QVector<Bar> topWithOthers(const QVector<Bar> &bars, int keep)
 
 bool purchases(const QSqlDatabase &db, Purchases *out)
 {
+    // Grouped by month too, so that the months of the last year come from the same reading.
     static const QString sql = QStringLiteral(
-        "SELECT y, SUM(kind = 1), SUM(kind = 2),"
+        "SELECT y, m, SUM(kind = 1), SUM(kind = 2),"
         " TOTAL(CASE WHEN kind = 1 THEN a END), TOTAL(CASE WHEN kind = 2 THEN a END),"
         " SUM(kind = 1 AND a IS NULL), SUM(kind = 2 AND a IS NULL) FROM ("
-        " SELECT 1 AS kind, vorelis_year(date_achat) AS y, vorelis_amount(valeur_achat) AS a FROM materiels"
-        " UNION ALL SELECT 2, vorelis_year(date_achat), vorelis_amount(valeur_achat) FROM medias)"
-        " GROUP BY y ORDER BY y");
+        " SELECT 1 AS kind, vorelis_year(date_achat) AS y, vorelis_month(date_achat) AS m,"
+        "  vorelis_amount(valeur_achat) AS a FROM materiels"
+        " UNION ALL SELECT 2, vorelis_year(date_achat), vorelis_month(date_achat), vorelis_amount(valeur_achat)"
+        "  FROM medias)"
+        " GROUP BY y, m ORDER BY y, m");
     QSqlQuery q(db);
     if (!run(q, sql, &lastError))
         return false;
     *out = Purchases();
     while (q.next()) {
-        const qint64 equipment = i64(q, 1), documentation = i64(q, 2);
+        const qint64 equipment = i64(q, 2), documentation = i64(q, 3);
         if (q.value(0).isNull()) {
             out->equipmentUndated = equipment;
             out->documentationUndated = documentation;
-        } else if (i64(q, 0) == 0) {
+            continue;
+        }
+        const int year = int(i64(q, 0));
+        if (year == 0) {
             out->equipmentBadDate = equipment;
             out->documentationBadDate = documentation;
+            continue;
+        }
+        if (out->years.isEmpty() || out->years.last().year != year) {
+            out->years.append({year, 0, 0, 0, 0});
+            out->lastYear = MonthPurchases();
+            out->lastYear.year = year;
+        }
+        YearPurchases &y = out->years.last();
+        y.equipment += equipment;
+        y.documentation += documentation;
+        y.equipmentValue += q.value(4).toDouble();
+        y.documentationValue += q.value(5).toDouble();
+        out->equipmentWithoutValue += i64(q, 6);
+        out->documentationWithoutValue += i64(q, 7);
+        const int month = int(i64(q, 1));
+        if (month >= 1 && month <= 12) {
+            out->lastYear.equipment[size_t(month - 1)] = equipment;
+            out->lastYear.documentation[size_t(month - 1)] = documentation;
         } else {
-            out->years.append({int(i64(q, 0)), equipment, documentation, q.value(3).toDouble(), q.value(4).toDouble()});
-            out->equipmentWithoutValue += i64(q, 5);
-            out->documentationWithoutValue += i64(q, 6);
+            out->lastYear.withoutMonth += equipment + documentation;
         }
     }
     return true;
@@ -523,7 +546,6 @@ All compute(const QSqlDatabase &db)
     lastError.clear();
     QSqlQuery q(db);
     all.ok = valueTotals(db, &all.totals) && valueByPlace(db, &all.places) && purchases(db, &all.bought) &&
-             (all.bought.years.isEmpty() || purchasesByMonth(db, all.bought.years.last().year, &all.months)) &&
              equipmentStates(db, &all.equipment) && documentationKinds(db, &all.documentation) &&
              routineStatuses(db, &all.routines) && scales(db, &all.marks) && sequenceDurations(db, &all.sequences) &&
              loansByContact(db, &all.loans) && routinesPerAudience(db, &all.perAudience) &&

@@ -66,6 +66,14 @@ bool valueByPlace(const QSqlDatabase &db, QVector<Bar> *out);
 // The first `keep` bars, then one bar "Autres" summing the rest (when there is a rest).
 QVector<Bar> topWithOthers(const QVector<Bar> &bars, int keep);
 
+// Purchases of one year by month (index 0 = January); dates giving only the year counted apart.
+struct MonthPurchases {
+    int year = 0;
+    std::array<qint64, 12> equipment{};
+    std::array<qint64, 12> documentation{};
+    qint64 withoutMonth = 0;
+};
+
 // Purchases per year.
 struct YearPurchases {
     int year = 0;
@@ -79,16 +87,10 @@ struct Purchases {
     qint64 equipmentUndated = 0, documentationUndated = 0;
     qint64 equipmentBadDate = 0, documentationBadDate = 0;
     qint64 equipmentWithoutValue = 0, documentationWithoutValue = 0;
+    MonthPurchases lastYear; // the months of the last year in `years`
 };
 bool purchases(const QSqlDatabase &db, Purchases *out);
-
-// Purchases of one year by month (index 0 = January); dates giving only the year counted apart.
-struct MonthPurchases {
-    int year = 0;
-    std::array<qint64, 12> equipment{};
-    std::array<qint64, 12> documentation{};
-    qint64 withoutMonth = 0;
-};
+// The months of any one year.
 bool purchasesByMonth(const QSqlDatabase &db, int year, MonthPurchases *out);
 
 // A labelled count; `key` says which list shows the same records (see the statistics window).
@@ -137,7 +139,6 @@ struct All {
     ValueTotals totals;
     QVector<Bar> places;
     Purchases bought;
-    MonthPurchases months; // of the last year with purchases
     QVector<Count> equipment, documentation, routines;
     Scales marks;
     QVector<SequenceDuration> sequences;

@@ -302,6 +302,10 @@ void TestStatistics::figuresOfOddValues()
     QCOMPARE(p.documentationBadDate, 1);
     QCOMPARE(p.documentationWithoutValue, 1); // Notes B, 2021 without value
 
+    // The last year's months come with the years; 2021 holds only "2021".
+    QCOMPARE(p.lastYear.year, 2021);
+    QCOMPARE(p.lastYear.withoutMonth, 1);
+    QCOMPARE(p.lastYear.documentation, (std::array<qint64, 12>{}));
     MonthPurchases m;
     QVERIFY(purchasesByMonth(db, 2020, &m));
     const std::array<qint64, 12> equipment2020 = {0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0};     // 05/06/2020
@@ -611,6 +615,8 @@ void TestStatistics::exportsPngAndOnePagePdf()
             for (int i = 0; i < Statistiques->tabs()->count(); ++i) {
                 Statistiques->tabs()->setCurrentIndex(i);
                 Statistiques->grab().save(QStringLiteral("%1/tab%2.png").arg(shots).arg(i));
+                FigureCharts::exportPicture(Statistiques->tabs()->currentWidget(),
+                                            QStringLiteral("%1/tab%2.pdf").arg(shots).arg(i), nullptr);
             }
     });
 }
