@@ -1,6 +1,7 @@
 #include "routines/Teditiontour.h"
 
 #include "common/FieldActions.h"
+#include "common/FieldBinding.h"
 #include "common/LinkGrid.h"
 #include "common/LookupField.h"
 #include "common/PathField.h"
@@ -356,9 +357,9 @@ void Teditiontour::exportRtf()
     RoutineRtf::Content content;
     content.name = m_title->text();
     content.creator = m_creator->text();
-    content.description = m_description->toPlainText();
-    content.preparation = m_preparation->toPlainText();
-    content.execution = m_execution->toPlainText();
-    content.remarks = m_remarks->toPlainText();
+    content.description = FieldBinding::longText(m_description);
+    content.preparation = FieldBinding::longText(m_preparation);
+    content.execution = FieldBinding::longText(m_execution);
+    content.remarks = FieldBinding::longText(m_remarks);
     FieldActions::exportFile(RoutineRtf::Filter, RoutineRtf::document(content), RoutineRtf::DoneText);
 }

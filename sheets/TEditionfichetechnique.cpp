@@ -2,6 +2,7 @@
 
 #include "common/Dialogs.h"
 #include "common/FieldActions.h"
+#include "common/FieldBinding.h"
 #include "common/PictureArea.h"
 #include "common/StoreMessages.h"
 #include "sheets/SheetPdf.h"
@@ -417,9 +418,9 @@ void TEditionfichetechnique::showCue()
         m_light->setPlainText(cue.light);
         m_sound->setPlainText(cue.sound);
         m_shownCue = cue;
-        m_shownTexts[0] = m_event->toPlainText();
-        m_shownTexts[1] = m_light->toPlainText();
-        m_shownTexts[2] = m_sound->toPlainText();
+        m_shownTexts[0] = FieldBinding::longText(m_event);
+        m_shownTexts[1] = FieldBinding::longText(m_light);
+        m_shownTexts[2] = FieldBinding::longText(m_sound);
         updateButtons();
         // Last, so that a picture that cannot be read is reported over a page already filled.
         m_cuePicture->setPictureBytes(cue.picture);
@@ -442,7 +443,7 @@ bool TEditionfichetechnique::writeCue(qint64 *id, QString *error) const
     // The page turns line ends and some blanks into its own: untouched texts keep their stored form.
     const bool shown = CueStored && m_shownCue.id == m_cueId && m_cueId > 0;
     const auto text = [&](const QPlainTextEdit *edit, int i, const QString &stored) {
-        const QString now = typed(edit->toPlainText());
+        const QString now = typed(FieldBinding::longText(edit));
         return shown && now == m_shownTexts[i] ? stored : now;
     };
     cue.event = text(m_event, 0, m_shownCue.event);
