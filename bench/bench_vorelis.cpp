@@ -40,6 +40,7 @@
 #include "search/SearchIndex.h"
 #include "search/SearchStatements.h"
 #include "search/TRechercheavancee.h"
+#include "search/SearchFold.h"
 #include "search/TRechercheinstantanee.h"
 #include "search/TRecherchemotscles.h"
 #include "search/TRechercheparbalise.h"
@@ -76,6 +77,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <functional>
 
 namespace {
@@ -1158,7 +1160,11 @@ void instantFigures(const QString &folder, int records)
     QTimer ticker;
     ticker.setInterval(5);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
-        longest = qMax(longest, tick.nsecsElapsed() / 1e6 - 5);
+        const double stall = tick.nsecsElapsed() / 1e6 - 5;
+        if (stall > 30 && qEnvironmentVariableIsSet("BENCH_STALLS"))
+            fprintf(stderr, "stall %.1f ms at %d %% of the build, %.0f ms in\n", stall, index.progress(),
+                    clock.nsecsElapsed() / 1e6);
+        longest = qMax(longest, stall);
         tick.restart();
     });
     clock.start();
@@ -1214,7 +1220,7 @@ void instantFigures(const QString &folder, int records)
     window->show();
     QWidget *painted = window->list()->viewport();
     const auto keystrokes = [&](const QString &name, const QStringList &queries) {
-        Timings typed, alone;
+        Timings typed, alone, counted, countAlone;
         int rowsSeen = 0;
         for (const QString &query : queries) {
             window->field()->setText(query.left(query.size() - 1));
@@ -1229,8 +1235,9 @@ void instantFigures(const QString &folder, int records)
                     return false;
                 }
             } probe;
-            bool shown = false;
+            bool shown = false, total = false;
             const auto c = QObject::connect(window, &TRechercheinstantanee::resultsShown, [&] { shown = true; });
+            const auto d = QObject::connect(window, &TRechercheinstantanee::countShown, [&] { total = true; });
             painted->installEventFilter(&probe);
             QElapsedTimer t;
             t.start();
@@ -1241,15 +1248,27 @@ void instantFigures(const QString &folder, int records)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             typed << t.nsecsElapsed() / 1e6;
             painted->removeEventFilter(&probe);
+            while (!total)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            counted << t.nsecsElapsed() / 1e6;
             QObject::disconnect(c);
+            QObject::disconnect(d);
             rowsSeen += window->model()->rowCount();
             alone << once([&] { index.search(query); });
+            countAlone << once([&] {
+                index.search(query);
+                SearchIndex::Counting counting;
+                counting.words = SearchFold::words(query);
+                index.countSome(counting, 1000000);
+            });
         }
         line(QStringLiteral("instant search: keystroke to painted results, %1 (%2 queries, %3 rows shown on average)")
                  .arg(name)
                  .arg(queries.size())
                  .arg(rowsSeen / qMax(1, int(queries.size()))),
              typed, QStringLiteral("the index query alone"), alone);
+        line(QStringLiteral("instant search: keystroke to the count of all matches shown, %1").arg(name), counted,
+             QStringLiteral("the index query and the count alone"), countAlone);
     };
     keystrokes(QStringLiteral("one word"),
                {QStringLiteral("laiton"),        QStringLiteral("eventail"),   QStringLiteral("cuivre"),
@@ -1280,6 +1299,52 @@ void instantFigures(const QString &folder, int records)
                                                QStringLiteral("eponges rouges bois"),
                                                QStringLiteral("gobelets laiton pliant")});
     window->hide();
+
+    // The triggers' share of a bulk write: 10,000 equipment rows inserted in one transaction with
+    // the index attached, against the same rows into a copy of the file without it.
+    const auto inserts = [](QSqlDatabase db) {
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("BEGIN"));
+        q.prepare(QStringLiteral("INSERT INTO materiels(nom, designation, description) VALUES (?, ?, ?)"));
+        for (int i = 0; i < 10000; ++i) {
+            q.addBindValue(QStringLiteral("Foulard de soie numéro %1").arg(i));
+            q.addBindValue(QStringLiteral("Foulard"));
+            q.addBindValue(QStringLiteral("Un foulard de soie rouge pour l'apparition, lot %1").arg(i));
+            if (!q.exec())
+                qFatal("insert failed");
+        }
+        if (!q.exec(QStringLiteral("COMMIT")))
+            qFatal("commit failed");
+    };
+    const auto removeInserted = [](QSqlDatabase db, qint64 above) {
+        QSqlQuery(db).exec(QStringLiteral("DELETE FROM materiels WHERE id > %1").arg(above));
+    };
+    qint64 lastId = 0;
+    {
+        QSqlQuery q(Form1->database());
+        if (q.exec(QStringLiteral("SELECT max(id) FROM materiels")) && q.next())
+            lastId = q.value(0).toLongLong();
+    }
+    const QString plain = QDir(folder).filePath(QStringLiteral("instant-plain.vrl"));
+    replaceWith(work, plain);
+    {
+        QSqlDatabase bare = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-plain"));
+        bare.setDatabaseName(plain);
+        bare.open();
+        QSqlQuery(bare).exec(QStringLiteral("PRAGMA cache_size=-65536"));
+        if (index.state() != SearchIndex::Ready)
+            qFatal("the instant search index is not in use");
+        figure(
+            QStringLiteral("instant search: 10,000 equipment inserts in one transaction, index kept in step"),
+            [&] { removeInserted(Form1->database(), lastId); }, [&] { inserts(Form1->database()); },
+            QStringLiteral("the same inserts without the index"), [&] { removeInserted(bare, lastId); },
+            [&] { inserts(bare); });
+        removeInserted(Form1->database(), lastId);
+        bare.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench-plain"));
+    QFile::remove(plain);
+
     // What searches fall back to while the index is built or unusable.
     Timings direct;
     for (const QString &q : {QStringLiteral("laiton"), QStringLiteral("eventail laiton ancien")})

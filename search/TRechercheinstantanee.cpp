@@ -300,6 +300,10 @@ TRechercheinstantanee::TRechercheinstantanee(QWidget *parent) : QDialog(parent)
     m_debounce->setSingleShot(true);
     connect(m_debounce, &QTimer::timeout, this, &TRechercheinstantanee::SearchNow);
     connect(m_field, &QLineEdit::textChanged, this, &TRechercheinstantanee::typed);
+    // The count of a large result goes on between the events, a slice at a time.
+    m_counter = new QTimer(this);
+    m_counter->setInterval(0);
+    connect(m_counter, &QTimer::timeout, this, &TRechercheinstantanee::countMore);
 
     SearchIndex &index = SearchIndex::instance();
     connect(&index, &SearchIndex::progressChanged, this, [this] { showProgress(); });
@@ -321,6 +325,7 @@ void TRechercheinstantanee::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     m_field->clear();
+    m_counter->stop();
     m_model->setResult(SearchIndex::Result());
     m_status->clear();
     showProgress();
@@ -351,18 +356,46 @@ void TRechercheinstantanee::SearchNow()
     m_lastDuration = timer.elapsed();
     if (!result.hits.isEmpty())
         selectRow(0);
-    const QLocale locale;
-    if (result.words.isEmpty())
+    m_counter->stop();
+    if (result.words.isEmpty()) {
         m_status->clear();
-    else if (result.total == 0)
-        m_status->setText(QStringLiteral("Aucun résultat"));
-    else if (result.total > result.hits.size())
-        m_status->setText(QStringLiteral("%1 résultats, %2 affichés")
-                              .arg(locale.toString(result.total), locale.toString(result.hits.size())));
-    else
-        m_status->setText(result.total == 1 ? QStringLiteral("1 résultat")
-                                            : QStringLiteral("%1 résultats").arg(locale.toString(result.total)));
+    } else if (result.counted) {
+        showCount(result.total, result.hits.size());
+    } else {
+        // Shown at once: the rows, and that there are more; the exact count follows.
+        m_status->setText(QStringLiteral("Plus de %1 résultats, %1 affichés").arg(QLocale().toString(result.hits.size())));
+        m_counting = SearchIndex::Counting();
+        m_counting.words = result.words;
+        m_counter->start();
+    }
     emit resultsShown();
+}
+
+void TRechercheinstantanee::countMore()
+{
+    if (!isVisible()) {
+        m_counter->stop();
+        return;
+    }
+    if (!SearchIndex::instance().countSome(m_counting, 10))
+        return;
+    m_counter->stop();
+    if (!m_counting.failed)
+        showCount(int(m_counting.total), m_model->rowCount());
+}
+
+void TRechercheinstantanee::showCount(int total, int shown)
+{
+    const QLocale locale;
+    if (total == 0)
+        m_status->setText(QStringLiteral("Aucun résultat"));
+    else if (total > shown)
+        m_status->setText(
+            QStringLiteral("%1 résultats, %2 affichés").arg(locale.toString(total), locale.toString(shown)));
+    else
+        m_status->setText(total == 1 ? QStringLiteral("1 résultat")
+                                     : QStringLiteral("%1 résultats").arg(locale.toString(total)));
+    emit countShown();
 }
 
 void TRechercheinstantanee::selectRow(int row)
