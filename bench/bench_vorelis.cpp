@@ -1161,7 +1161,7 @@ void instantFigures(const QString &folder, int records)
     ticker.setInterval(5);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         const double stall = tick.nsecsElapsed() / 1e6 - 5;
-        if (stall > 30 && qEnvironmentVariableIsSet("BENCH_STALLS"))
+        if (stall > 30 && qEnvironmentVariableIsSet("BENCH_DETAILS"))
             fprintf(stderr, "stall %.1f ms at %d %% of the build, %.0f ms in\n", stall, index.progress(),
                     clock.nsecsElapsed() / 1e6);
         longest = qMax(longest, stall);
@@ -1185,6 +1185,19 @@ void instantFigures(const QString &folder, int records)
     const double built = clock.nsecsElapsed() / 1e6;
     if (index.state() != SearchIndex::Ready)
         qFatal("the instant search index was not built");
+    // The floor of the stall: the same ticks with nothing running, for as long (up to 20 s); what
+    // the machine's other work costs the event loop.
+    const double buildStall = longest;
+    longest = 0;
+    {
+        QEventLoop loop;
+        QTimer::singleShot(int(qMin(20000.0, built - opened)), &loop, &QEventLoop::quit);
+        tick.start();
+        ticker.start();
+        loop.exec();
+        ticker.stop();
+    }
+    const double idleStall = longest;
     const QString cache = index.cacheFile(work);
     // The floor: the same folded texts into a bare FTS5 table, on a connection of its own.
     const QString bare = QDir(folder).filePath(QStringLiteral("instant-bare.db"));
@@ -1208,7 +1221,8 @@ void instantFigures(const QString &folder, int records)
              .arg(records)
              .arg(opened, 0, 'f', 0),
          {built - opened}, QStringLiteral("bare FTS5 build of the same text"), {floorMs});
-    line(QStringLiteral("instant search: longest event-loop stall during the build"), {longest}, QString(), {});
+    line(QStringLiteral("instant search: longest event-loop stall during the build"), {buildStall},
+         QStringLiteral("the same with nothing running (up to 20 s)"), {idleStall});
     line(QStringLiteral("instant search: the built index put in place, on the interface thread"),
          {index.installMilliseconds()}, QString(), {});
     out << QStringLiteral("instant search: index size, share of the collection file (%)\t%1\t\t\n")
@@ -1236,10 +1250,14 @@ void instantFigures(const QString &folder, int records)
                 }
             } probe;
             bool shown = false, total = false;
-            const auto c = QObject::connect(window, &TRechercheinstantanee::resultsShown, [&] { shown = true; });
+            double shownAt = 0;
+            QElapsedTimer t;
+            const auto c = QObject::connect(window, &TRechercheinstantanee::resultsShown, [&] {
+                shown = true;
+                shownAt = t.nsecsElapsed() / 1e6;
+            });
             const auto d = QObject::connect(window, &TRechercheinstantanee::countShown, [&] { total = true; });
             painted->installEventFilter(&probe);
-            QElapsedTimer t;
             t.start();
             const QString last = query.right(1);
             QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, last);
@@ -1247,6 +1265,9 @@ void instantFigures(const QString &folder, int records)
             while (!(shown && probe.painted))
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             typed << t.nsecsElapsed() / 1e6;
+            if (qEnvironmentVariableIsSet("BENCH_DETAILS"))
+                fprintf(stderr, "%s: results in the list after %.1f ms, painted after %.1f ms\n", qPrintable(query),
+                        shownAt, typed.last());
             painted->removeEventFilter(&probe);
             while (!total)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
