@@ -78,6 +78,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 namespace {
@@ -1181,6 +1182,8 @@ void instantFigures(const QString &folder, int records)
         if (index.state() == SearchIndex::Building)
             loop.exec();
     }
+    // The wait since the last tick holds the index put in place, which ended the loop.
+    longest = qMax(longest, tick.nsecsElapsed() / 1e6 - 5);
     ticker.stop();
     const double built = clock.nsecsElapsed() / 1e6;
     if (index.state() != SearchIndex::Ready)
@@ -1258,6 +1261,8 @@ void instantFigures(const QString &folder, int records)
             });
             const auto d = QObject::connect(window, &TRechercheinstantanee::countShown, [&] { total = true; });
             painted->installEventFilter(&probe);
+            timespec cpuStart{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuStart);
             t.start();
             const QString last = query.right(1);
             QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, last);
@@ -1265,9 +1270,14 @@ void instantFigures(const QString &folder, int records)
             while (!(shown && probe.painted))
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             typed << t.nsecsElapsed() / 1e6;
-            if (qEnvironmentVariableIsSet("BENCH_DETAILS"))
-                fprintf(stderr, "%s: results in the list after %.1f ms, painted after %.1f ms\n", qPrintable(query),
-                        shownAt, typed.last());
+            if (qEnvironmentVariableIsSet("BENCH_DETAILS")) {
+                // The interface thread's own processor time: what the keystroke costs without the machine's load.
+                timespec cpuEnd{};
+                clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuEnd);
+                const double cpu = (cpuEnd.tv_sec - cpuStart.tv_sec) * 1e3 + (cpuEnd.tv_nsec - cpuStart.tv_nsec) / 1e6;
+                fprintf(stderr, "%s: results in the list after %.1f ms, painted after %.1f ms, %.1f ms of processor\n",
+                        qPrintable(query), shownAt, typed.last(), cpu);
+            }
             painted->removeEventFilter(&probe);
             while (!total)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 5);

@@ -536,6 +536,9 @@ bool SearchIndex::attachCache(const QString &cache)
 void SearchIndex::createTriggers(bool direct)
 {
     QSqlQuery q(m_db);
+    // One transaction for the lot: the temporary schema changes once, not at each trigger.
+    q.exec(QStringLiteral("SAVEPOINT vorelis_search_triggers"));
+    const auto release = qScopeGuard([&q] { q.exec(QStringLiteral("RELEASE vorelis_search_triggers")); });
     if (!direct)
         q.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1(kind INTEGER, rid INTEGER, PRIMARY KEY(kind, rid))")
                    .arg(Dirty));
@@ -574,9 +577,11 @@ void SearchIndex::dropTriggers()
         while (q.next())
             names << q.value(0).toString();
     q.finish();
+    q.exec(QStringLiteral("SAVEPOINT vorelis_search_triggers"));
     for (const QString &name : qAsConst(names))
         q.exec(QStringLiteral("DROP TRIGGER temp.%1").arg(name));
     q.exec(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(Dirty));
+    q.exec(QStringLiteral("RELEASE vorelis_search_triggers"));
 }
 
 bool SearchIndex::triggersIntact()
@@ -700,6 +705,8 @@ void SearchIndex::buildOnThread(const QString &collection, const QString &target
     ok = ok && writeMeta(c, QStringLiteral("format"), QString::number(FormatVersion)) &&
          writeMeta(c, QStringLiteral("collection"), canonical(collection)) &&
          writeMeta(c, QStringLiteral("clean"), QStringLiteral("0"));
+    // Once in place the cache is written in the program's transactions, with a journal.
+    ok = ok && c.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
     if (!ok)
         c.exec(QStringLiteral("ROLLBACK"));
     m_buildOk = ok;
@@ -742,7 +749,7 @@ void SearchIndex::install()
                 dirty.append({q.value(0).toInt(), q.value(1).toLongLong()});
     }
     bool ok = true;
-    {
+    if (!dirty.isEmpty()) {
         OwnConnection c(built);
         ok = c.ok() && c.exec(QStringLiteral("ATTACH DATABASE ? AS src"), {m_file}) && c.exec(QStringLiteral("BEGIN"));
         for (const auto &d : qAsConst(dirty)) {
@@ -753,7 +760,6 @@ void SearchIndex::install()
                     ok = c.exec(s);
         }
         ok = ok && c.exec(QStringLiteral("COMMIT")) && c.exec(QStringLiteral("DETACH DATABASE src"));
-        ok = ok && c.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
     }
     QFile::remove(cache);
     ok = ok && QFile::rename(built, cache);
