@@ -946,7 +946,8 @@ SearchIndex::Result SearchIndex::searchIndexed(const QStringList &words, int lim
     QVector<qint64> keys;
     if (indexed.isEmpty()) {
         // Too short for the index: names that start with what is typed.
-        const QString range = QStringLiteral(" FROM %1 d WHERE d.fname >= ? AND d.fname < ? || char(1114111)").arg(Docs);
+        const QString range =
+            QStringLiteral(" FROM %1 d WHERE d.fname >= ? AND d.fname < ? || char(1114111)").arg(Docs);
         if (!readKeys(m_db, QStringLiteral("SELECT d.key, vorelis_grade(d.fname, '', ?) AS g") + range + order,
                       {joined, joined, joined, limit}, &keys)) {
             *ok = false;
@@ -967,8 +968,8 @@ SearchIndex::Result SearchIndex::searchIndexed(const QStringList &words, int lim
                 .arg(Fts, QStringLiteral("%1"), Docs);
         // Every word in the name: the whole index is asked, but only for the names.
         QVariantList values{joined, QStringLiteral("fname : (") + matchExpression(indexed) + QLatin1Char(')')};
-        QString sql = QStringLiteral("SELECT d.key, vorelis_grade(d.fname, '', ?) AS g FROM ") + matched.arg(QString()) +
-                      QStringLiteral(" WHERE 1");
+        QString sql = QStringLiteral("SELECT d.key, vorelis_grade(d.fname, '', ?) AS g FROM ") +
+                      matched.arg(QString()) + QStringLiteral(" WHERE 1");
         for (const QString &w : qAsConst(others)) {
             sql += QStringLiteral(" AND instr(d.fname, ?) > 0");
             values << w;
@@ -1057,9 +1058,10 @@ bool SearchIndex::countSome(Counting &c, int milliseconds)
         c.done = c.failed = true;
         return true;
     }
-    QString sql = QStringLiteral("SELECT count(*) FROM %1 JOIN %2 d ON d.key = %1.rowid WHERE %1 MATCH ? AND "
-                                 "%1.rowid >= ? AND %1.rowid < ?")
-                      .arg(Fts, Docs);
+    // The records themselves are read only for the words too short for the index.
+    const QString join = others.isEmpty() ? QString() : QStringLiteral(" JOIN %1 d ON d.key = %2.rowid").arg(Docs, Fts);
+    QString sql =
+        QStringLiteral("SELECT count(*) FROM %1%2 WHERE %1 MATCH ? AND %1.rowid >= ? AND %1.rowid < ?").arg(Fts, join);
     QVariantList filters;
     sql += wordFilters(others, &filters);
     QSqlQuery q(m_db);

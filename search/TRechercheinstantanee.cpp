@@ -193,8 +193,8 @@ public:
                 piece = metrics.elidedText(piece, Qt::ElideRight, room);
             painter->setFont(run.bold ? bold : opt.font);
             painter->setPen(run.grey && !selected ? QColor(Qt::gray) : text);
-            painter->drawText(QRect(x, r.top(), room, r.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                              piece);
+            painter->drawText(QRect(x, r.top(), room, r.height()),
+                              Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, piece);
             x += metrics.horizontalAdvance(piece);
         }
         painter->restore();
@@ -455,7 +455,8 @@ void TRechercheinstantanee::SearchNow()
         showCount(result.total, result.hits.size());
     } else {
         // Shown at once: the rows, and that there are more; the exact count follows.
-        m_status->setText(QStringLiteral("Plus de %1 résultats, %1 affichés").arg(QLocale().toString(result.hits.size())));
+        m_status->setText(
+            QStringLiteral("Plus de %1 résultats, %1 affichés").arg(QLocale().toString(result.hits.size())));
         m_counting = SearchIndex::Counting();
         m_counting.words = result.words;
         m_counter->start();

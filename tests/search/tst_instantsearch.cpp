@@ -586,6 +586,15 @@ void TestInstantSearch::windowCountsALargeResult()
             exec(QStringLiteral("INSERT INTO materiels(nom) VALUES ('Baguette %1')").arg(i));
         QVERIFY(unit.commit());
     }
+    // Counted by slices, with a word too short for the index looked for in the records.
+    const SearchIndex::Result few = SearchIndex::instance().search(QStringLiteral("baguette 1"), 10);
+    QCOMPARE(few.hits.size(), 10);
+    QVERIFY(!few.counted);
+    SearchIndex::Counting counting;
+    counting.words = few.words;
+    while (!SearchIndex::instance().countSome(counting, 1)) {
+    }
+    QCOMPARE(counting.total, qint64(133));
     bool shown = false;
     onNextShowing(Rechercheinstantanee, [&] {
         shown = true;
