@@ -182,7 +182,7 @@ void TestSelection::layout()
             size = d->size();
             caption = d->windowTitle();
             for (int c = 0; c < d->grid()->columnCount(); ++c)
-                headers << d->grid()->horizontalHeaderItem(c)->text();
+                headers << d->grid()->caption(c);
         };
         if (dialog == m_dialog)
             selectTags(kind, body, &ran);
@@ -322,12 +322,12 @@ void TestSelection::result()
                 break;
             case Close::SelectAfterClick:
                 QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier,
-                                  g->visualItemRect(g->item(2, 1)).center());
+                                  g->cellRect(2, 1).center());
                 d->selectButton()->click();
                 break;
             case Close::SelectAfterDoubleClick:
                 QTest::mouseDClick(g->viewport(), Qt::LeftButton, Qt::NoModifier,
-                                   g->visualItemRect(g->item(1, 1)).center());
+                                   g->cellRect(1, 1).center());
                 openAfterDoubleClick = d->isVisible() && !g->viewport()->findChild<QLineEdit *>();
                 d->selectButton()->click();
                 break;
