@@ -148,13 +148,11 @@ void RecordGridModel::sortRows(int column, Qt::SortOrder order, QVector<int> *mo
         return column < r.size() ? r[column] : none;
     };
     if (order == Qt::AscendingOrder)
-        std::stable_sort(from.begin(), from.end(), [&](int a, int b) {
-            return QString::compare(key(a), key(b), Qt::CaseInsensitive) < 0;
-        });
+        std::stable_sort(from.begin(), from.end(),
+                         [&](int a, int b) { return QString::compare(key(a), key(b), Qt::CaseInsensitive) < 0; });
     else
-        std::stable_sort(from.begin(), from.end(), [&](int a, int b) {
-            return QString::compare(key(b), key(a), Qt::CaseInsensitive) < 0;
-        });
+        std::stable_sort(from.begin(), from.end(),
+                         [&](int a, int b) { return QString::compare(key(b), key(a), Qt::CaseInsensitive) < 0; });
     QVector<Row> rows;
     QVector<bool> grey;
     rows.reserve(m_rows.size());
