@@ -270,6 +270,11 @@ void RecordGrid::setRows(const QStringList &first, const QVector<QStringList> &r
             cells[c] = texts[c - 1];
         rows.append(std::move(cells));
     }
+    setRows(std::move(rows));
+}
+
+void RecordGrid::setRows(QVector<RecordGridModel::Row> rows)
+{
     // Rows set whole (reports, search results) come in the order they were given.
     m_model->setRows(std::move(rows));
 }

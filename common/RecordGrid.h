@@ -84,6 +84,8 @@ public:
     void removeRow(int row);
     // Replaces the rows: row r holds first[r] in column 0, then the texts of rest[r].
     void setRows(const QStringList &first, const QVector<QStringList> &rest);
+    // Replaces the rows with whole rows of texts, column 0 first, in the order given.
+    void setRows(QVector<RecordGridModel::Row> rows);
 
     // Runs changes to the texts or colours of existing cells (never to the rows or columns), and
     // tells the view once at the end: thousands of changes told one by one cost more than the rest.
