@@ -25,6 +25,8 @@
 namespace {
 
 const int Limit = 200;
+// How long the count waits at most for the list's paint.
+const int CountAfterPaint = 100;
 
 QHash<int, std::function<void(qint64, const QString &)>> &viewers()
 {
@@ -355,6 +357,7 @@ TRechercheinstantanee::TRechercheinstantanee(QWidget *parent) : QDialog(parent)
     m_list->setFocusPolicy(Qt::NoFocus);
     m_list->setShowGrid(false);
     m_list->setWordWrap(false);
+    m_list->viewport()->installEventFilter(this);
     m_list->verticalHeader()->hide();
     m_list->verticalHeader()->setDefaultSectionSize(m_list->fontMetrics().height() + 6);
     m_list->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
@@ -432,6 +435,8 @@ void TRechercheinstantanee::showProgress()
 
 void TRechercheinstantanee::typed()
 {
+    // The count of what was typed before is dropped now, not after one more slice of it.
+    m_counter->stop();
     // Through the index a search costs about the rows it shows and runs at once; reading the
     // tables is slow and waits for a pause in the typing.
     m_debounce->start(SearchIndex::instance().state() == SearchIndex::Ready || m_lastDuration < 30 ? 0 : 60);
@@ -459,13 +464,16 @@ void TRechercheinstantanee::SearchNow()
             QStringLiteral("Plus de %1 résultats, %1 affichés").arg(QLocale().toString(result.hits.size())));
         m_counting = SearchIndex::Counting();
         m_counting.words = result.words;
-        m_counter->start();
+        // The count's first slice waits for the rows to be painted (the list's paint starts it at
+        // once); the longer interval only covers a list that is not painted at all.
+        m_counter->start(m_list->viewport()->isVisible() ? CountAfterPaint : 0);
     }
     emit resultsShown();
 }
 
 void TRechercheinstantanee::countMore()
 {
+    m_counter->setInterval(0);
     if (!isVisible()) {
         m_counter->stop();
         return;
@@ -501,6 +509,10 @@ void TRechercheinstantanee::selectRow(int row)
 
 bool TRechercheinstantanee::eventFilter(QObject *watched, QEvent *event)
 {
+    // The rows are being painted: the count goes on once they are.
+    if (watched == m_list->viewport() && event->type() == QEvent::Paint && m_counter->isActive() &&
+        m_counter->interval() != 0)
+        m_counter->start(0);
     if (watched == m_field && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         const int rows = m_model->rowCount();
