@@ -1281,8 +1281,10 @@ void instantFigures(const QString &folder, int records)
             const QString last = query.right(1);
             QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, last);
             QApplication::sendEvent(window->field(), &press);
+            // One pass of the event loop at a time: the time is taken as soon as the pass that
+            // painted ends, not after what the loop would run next within a few milliseconds.
             while (!(shown && probe.painted))
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                QCoreApplication::processEvents();
             typed << t.nsecsElapsed() / 1e6;
             if (qEnvironmentVariableIsSet("BENCH_DETAILS")) {
                 // The interface thread's own processor time: what the keystroke costs without the machine's load.
