@@ -72,6 +72,7 @@
 #include <QSqlRecord>
 #include <QTableView>
 #include <QTextStream>
+#include <QEventLoop>
 #include <QTimer>
 
 #include <fcntl.h>
@@ -407,6 +408,29 @@ double toFirstPaint(const std::function<void()> &trigger, QDialog *window, QWidg
     return probe.ms;
 }
 
+// From `fill` to the first paint of `view` shown as a window of its own.
+double bareToFirstPaint(QAbstractItemView *view, const std::function<void()> &fill)
+{
+    struct FirstPaint : QObject {
+        QEventLoop loop;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Paint)
+                QTimer::singleShot(0, &loop, &QEventLoop::quit); // once the paint is done
+            return false;
+        }
+    } probe;
+    view->viewport()->installEventFilter(&probe);
+    QElapsedTimer clock;
+    clock.start();
+    fill();
+    view->show();
+    probe.loop.exec();
+    const double ms = clock.nsecsElapsed() / 1e6;
+    view->viewport()->removeEventFilter(&probe);
+    return ms;
+}
+
 // From the menu action to the first paint of the window's grid.
 double menuToFirstPaint(const QString &action, QDialog *window, QWidget *painted)
 {
@@ -427,7 +451,7 @@ void openForViewing(const QString &file)
 // connection is opened outside the timing, as the window's is: warm, one kept open across the runs;
 // cold, a new one each run, opened before the file is evicted.
 void menuFigures(const QString &name, const QString &file, const QString &action, QDialog *window, QWidget *painted,
-                 const QString &floorName, const std::function<void(QSqlDatabase)> &floor)
+                 const QString &floorName, const std::function<double(QSqlDatabase)> &floor)
 {
     const QString connection = QStringLiteral("bench-floor");
     for (const bool cold : {false, true}) {
@@ -450,7 +474,7 @@ void menuFigures(const QString &name, const QString &file, const QString &action
                     db.open();
                     evict(file);
                 }
-                b << once([&] { floor(db); });
+                b << floor(db);
             }
             db.close();
         }
@@ -469,18 +493,22 @@ void windowFigures(const QString &folder, int records)
     replaceWith(dataFile(folder, records, 8, 1.0 / 3), work);
     openForViewing(work);
 
+    // The floor shows a window too: a bare view, hidden between runs, timed from the statement to its
+    // first paint through the same event loop as the windows.
     QTableView bare;
     BareModel model;
     bare.setModel(&model);
     bare.resize(906, 530);
-    bare.show();
     const auto bareGrid = [&](const QString &sql) {
         return [&bare, &model, sql](QSqlDatabase db) {
-            QSqlQuery q(db);
-            q.setForwardOnly(true);
-            q.exec(sql);
-            model.fill(q);
-            bare.repaint();
+            bare.hide();
+            QCoreApplication::processEvents();
+            return bareToFirstPaint(&bare, [&] {
+                QSqlQuery q(db);
+                q.setForwardOnly(true);
+                q.exec(sql);
+                model.fill(q);
+            });
         };
     };
     Inventairemateriel->resize(906, 530);
