@@ -1021,7 +1021,8 @@ void TestFaults::outsideFiles()
     startCollection();
     const qint64 sheet = insertNamed(QStringLiteral("fiches_techniques"), QStringLiteral("Gala"));
     exec(QStringLiteral("INSERT INTO cues (titre, id_fiche_technique, ordre) VALUES ('Ouverture', ?, 1)"), {sheet});
-    TestSupport::insertNumbered(QStringLiteral("contacts"), QStringLiteral("Contact "), 20, 2);
+    for (int i = 1; i <= 20; ++i)
+        insertNamed(QStringLiteral("contacts"), QStringLiteral("Contact %1").arg(i));
     TestSupport::insertNumbered(QStringLiteral("medias"), QStringLiteral("Document "), 20, 2);
     const QString old = m_dir.filePath(QStringLiteral("ancienne%1.vrl").arg(++m_files));
     QVERIFY(SchemaHistory::writeFile(old, 5));
