@@ -608,7 +608,8 @@ void TEditionfichetechnique::discardNewCue()
 {
     // The cues after a new cue never stored come back down, leaving no gap.
     QString error;
-    if (!CueStored && !m_cueUnread && CurrentCue < CueCount && !Sheets::shiftCuesAbove(db(), RecordId(), CurrentCue, -1, &error))
+    if (!CueStored && !m_cueUnread && CurrentCue < CueCount &&
+        !Sheets::shiftCuesAbove(db(), RecordId(), CurrentCue, -1, &error))
         Dialogs::failure(StoreMessages::NotWritten, error);
 }
 

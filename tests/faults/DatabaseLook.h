@@ -11,8 +11,7 @@ class DatabaseLook
 public:
     DatabaseLook(const QString &path, const char *vfs)
     {
-        m_ok =
-            sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, vfs) == SQLITE_OK;
+        m_ok = sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, vfs) == SQLITE_OK;
         sqlite3_busy_timeout(m_db, 1000);
     }
     ~DatabaseLook() { sqlite3_close(m_db); }

@@ -71,12 +71,14 @@ int main(int argc, char **argv)
         return 2;
     const QString kind = args.at(1), file = args.at(2), input = args.value(3);
     bool ok = false;
-    if (kind == QLatin1String("upgrade"))
+    if (kind == QLatin1String("upgrade")) {
         ok = upgrade(file);
-    else if (kind == QLatin1String("compact"))
-        say("started"), ok = CollectionStore::compact(file);
-    else
+    } else if (kind == QLatin1String("compact")) {
+        say("started");
+        ok = CollectionStore::compact(file);
+    } else {
         ok = importInto(kind, file, input);
+    }
     say("done");
     return ok ? 0 : 1;
 }

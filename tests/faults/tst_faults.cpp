@@ -27,6 +27,7 @@
 #include "reference/TAssistantcategories.h"
 #include "reference/TEditionlien.h"
 #include "reference/TEditionmoteurderecherche.h"
+#include "reference/TExportationcontacts.h"
 #include "reference/TForm3.h"
 #include "reference/TForm4.h"
 #include "reference/TGestionauteurs.h"
@@ -36,7 +37,6 @@
 #include "reference/TGestionliens.h"
 #include "reference/TGestionmoteursderecherche.h"
 #include "reference/Teditfournisseur.h"
-#include "reference/TExportationcontacts.h"
 #include "reference/Teditioncontact.h"
 #include "reference/WebRecordEditor.h"
 #include "routines/TAffecterpublic.h"
@@ -44,14 +44,14 @@
 #include "routines/TGestionenchainements.h"
 #include "routines/TGestionroutines.h"
 #include "routines/Teditiontour.h"
+#include "search/SearchIndex.h"
 #include "search/TEditiontechnique.h"
 #include "search/TGestiontechniques.h"
 #include "sheets/ChecklistPdf.h"
 #include "sheets/SheetPdf.h"
 #include "sheets/TEditionfichetechnique.h"
-#include "statistics/FigureCharts.h"
 #include "sheets/TGestionFichesTechniques.h"
-#include "search/SearchIndex.h"
+#include "statistics/FigureCharts.h"
 #include "store/CollectionStore.h"
 #include "store/Session.h"
 
@@ -297,7 +297,10 @@ const QVector<EditorCase> &editorCases()
          [] { insertNamed(QStringLiteral("routines"), QStringLiteral("Anneaux")); },
          [](QDialog *w) { pick(w, "routineAdd", "Anneaux"); }, QStringLiteral("SELECT COUNT(*) FROM lnk_enchainements"),
          1},
-        {"technical sheet", [] { return Editionfichetechnique; }, QStringLiteral("fiches_techniques"), {},
+        {"technical sheet",
+         [] { return Editionfichetechnique; },
+         QStringLiteral("fiches_techniques"),
+         {},
          [](QDialog *) {
              TEditionfichetechnique *e = Editionfichetechnique;
              e->cueName()->setText(QStringLiteral("Ouverture"));
@@ -310,10 +313,20 @@ const QVector<EditorCase> &editorCases()
         {"technique", [] { return Editiontechnique; }, QStringLiteral("techniques"), {}, {}, {}, 0},
         {"contact", [] { return Editioncontact; }, QStringLiteral("contacts"), {}, {}, {}, 0},
         {"supplier", [] { return Editfournisseur; }, QStringLiteral("fournisseurs"), {}, {}, {}, 0},
-        {"web link", [] { return Editionlien; }, QStringLiteral("bookmarks"), {},
-         [](QDialog *w) { typeAddress(w, "http://exemple.fr/tours"); }, {}, 0},
-        {"search engine", [] { return Editionmoteurderecherche; }, QStringLiteral("moteurs"), {},
-         [](QDialog *w) { typeAddress(w, "http://exemple.fr/?q="); }, {}, 0},
+        {"web link",
+         [] { return Editionlien; },
+         QStringLiteral("bookmarks"),
+         {},
+         [](QDialog *w) { typeAddress(w, "http://exemple.fr/tours"); },
+         {},
+         0},
+        {"search engine",
+         [] { return Editionmoteurderecherche; },
+         QStringLiteral("moteurs"),
+         {},
+         [](QDialog *w) { typeAddress(w, "http://exemple.fr/?q="); },
+         {},
+         0},
         {"storage place", [] { return Form3; }, QStringLiteral("rangement"), {}, {}, {}, 0, false},
         {"tag", [] { return Assistantcategories; }, QStringLiteral("categorie"), {}, {}, {}, 0, false},
         {"author", [] { return Assistantauteur; }, QStringLiteral("auteurs"), {}, {}, {}, 0, false},
@@ -390,7 +403,8 @@ const QVector<DeleteCase> &deleteCases()
         {"contact",
          [] { return Gestioncontacts; },
          QStringLiteral("contacts"),
-         {linkRow(QStringLiteral("lnk_spectateurs"), QStringLiteral("id_spectateur"), QStringLiteral("id_dest"), "900")}},
+         {linkRow(QStringLiteral("lnk_spectateurs"), QStringLiteral("id_spectateur"), QStringLiteral("id_dest"),
+                  "900")}},
         {"supplier",
          [] { return Gestionfournisseurs; },
          QStringLiteral("fournisseurs"),
@@ -823,8 +837,9 @@ void TestFaults::sequenceMove(Runner &r)
                 return Told{!e->isVisible() && !errorShown(), errorShown()};
             },
             [](FileLook &f) {
-                const QString order = f.text("SELECT group_concat(nom, ',') FROM (SELECT r.nom FROM lnk_enchainements l "
-                                             "JOIN routines r ON r.id=l.id_routine ORDER BY l.position)");
+                const QString order =
+                    f.text("SELECT group_concat(nom, ',') FROM (SELECT r.nom FROM lnk_enchainements l "
+                           "JOIN routines r ON r.id=l.id_routine ORDER BY l.position)");
                 return order == QLatin1String("Anneaux,Balles")   ? State::None
                        : order == QLatin1String("Balles,Anneaux") ? State::All
                                                                   : State::Broken;
@@ -902,9 +917,9 @@ void TestFaults::folderImport(Runner &r)
     r.write(
         [&] {
             log.clear();
-            const MassImport::Result result = MassImport::run(Session::current().database(), folder,
-                                                              Session::current().DatabasePath,
-                                                              [&log](const QStringList &l) { log += l; }, 10);
+            const MassImport::Result result = MassImport::run(
+                Session::current().database(), folder, Session::current().DatabasePath,
+                [&log](const QStringList &l) { log += l; }, 10);
             return Told{result.ok, !result.ok};
         },
         [&log](FileLook &f) {
@@ -934,13 +949,15 @@ QVector<TestFaults::PathCase> TestFaults::paths()
         {QStringLiteral("equipment delete"), [this](Runner &r) { equipmentDelete(r); }},
     };
     for (const EditorCase &c : editorCases()) {
-        out.append({QStringLiteral("%1 new").arg(QLatin1String(c.name)), [this, &c](Runner &r) { editorSave(r, c, false); }});
+        out.append(
+            {QStringLiteral("%1 new").arg(QLatin1String(c.name)), [this, &c](Runner &r) { editorSave(r, c, false); }});
         if (c.edits)
             out.append({QStringLiteral("%1 edit").arg(QLatin1String(c.name)),
                         [this, &c](Runner &r) { editorSave(r, c, true); }});
     }
     for (const DeleteCase &c : deleteCases())
-        out.append({QStringLiteral("%1 delete").arg(QLatin1String(c.name)), [this, &c](Runner &r) { deleteRecord(r, c); }});
+        out.append(
+            {QStringLiteral("%1 delete").arg(QLatin1String(c.name)), [this, &c](Runner &r) { deleteRecord(r, c); }});
     out += {
         {QStringLiteral("sequence row move"), [this](Runner &r) { sequenceMove(r); }},
         {QStringLiteral("sheet cue delete"), [this](Runner &r) { cueDelete(r); }},
@@ -1029,10 +1046,10 @@ void TestFaults::outsideFiles()
 
     const QString folder = m_dir.filePath(QStringLiteral("sorties%1").arg(m_files));
     QVERIFY(QDir().mkpath(folder));
-    const QString suffix = kind.endsWith(QLatin1String("pdf")) ? QStringLiteral("pdf")
+    const QString suffix = kind.endsWith(QLatin1String("pdf"))   ? QStringLiteral("pdf")
                            : kind.endsWith(QLatin1String("png")) ? QStringLiteral("png")
-                           : kind == QLatin1String("rtf") ? QStringLiteral("rtf")
-                           : kind == QLatin1String("xml") ? QStringLiteral("xml")
+                           : kind == QLatin1String("rtf")        ? QStringLiteral("rtf")
+                           : kind == QLatin1String("xml")        ? QStringLiteral("xml")
                            : kind.endsWith(QLatin1String("csv")) ? QStringLiteral("csv")
                                                                  : QStringLiteral("bak");
     const QString target = folder + QStringLiteral("/fichier.") + suffix;
@@ -1052,9 +1069,9 @@ void TestFaults::outsideFiles()
         FileDialogs::Testing::enable();
         FileDialogs::Testing::push(target);
         if (kind == QLatin1String("csv")) {
-            written = FieldActions::exportCsv(QStringLiteral("Nom;Description;"),
-                                              QVector<QStringList>(50, {QStringLiteral("Gobelets"),
-                                                                        QStringLiteral("Trois gobelets en cuivre")}));
+            written = FieldActions::exportCsv(
+                QStringLiteral("Nom;Description;"),
+                QVector<QStringList>(50, {QStringLiteral("Gobelets"), QStringLiteral("Trois gobelets en cuivre")}));
         } else if (kind == QLatin1String("contacts csv")) {
             TestSupport::whileShown(Exportationcontacts, [&] { Exportationcontacts->exportButton()->click(); });
             written = !errorShown();

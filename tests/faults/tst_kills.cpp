@@ -56,7 +56,8 @@ QString wholeResources(DatabaseLook &f)
         return QStringLiteral("a record twice");
     if (f.number("SELECT COUNT(*) FROM medias m JOIN auteurs a ON a.id=m.id_auteur AND "
                  "substr(a.nom,8)=substr(m.nom,5)") != docs ||
-        f.number("SELECT COUNT(*) FROM auteurs a WHERE NOT EXISTS (SELECT 1 FROM medias m WHERE m.id_auteur=a.id)") != 0)
+        f.number("SELECT COUNT(*) FROM auteurs a WHERE NOT EXISTS (SELECT 1 FROM medias m WHERE m.id_auteur=a.id)") !=
+            0)
         return QStringLiteral("half a record");
     return QString();
 }
@@ -155,8 +156,7 @@ QString TestKills::check(const QString &kind, const QString &file)
         const QString taken = file + QStringLiteral(".v5.bak");
         if (QFileInfo::exists(taken)) {
             DatabaseLook old(taken, nullptr);
-            if (old.integrity() != QLatin1String("ok") ||
-                old.number("SELECT databaseversion FROM vorelis_info") != 5 ||
+            if (old.integrity() != QLatin1String("ok") || old.number("SELECT databaseversion FROM vorelis_info") != 5 ||
                 old.number("SELECT COUNT(*) FROM materiels") != 50000)
                 return QStringLiteral("the copy before the upgrade is not whole");
         } else if (version == 8) {

@@ -64,7 +64,8 @@ public:
                 return;
             }
             sqlite3_busy_timeout(db, 10000);
-            const char *statements[] = {"SELECT COUNT(*) FROM materiels", "SELECT nom FROM medias ORDER BY id DESC LIMIT 50",
+            const char *statements[] = {"SELECT COUNT(*) FROM materiels",
+                                        "SELECT nom FROM medias ORDER BY id DESC LIMIT 50",
                                         "SELECT COUNT(*) FROM lnk_categories WHERE dest=3"};
             for (int i = 0; !m_stop; ++i) {
                 sqlite3_stmt *st = nullptr;
