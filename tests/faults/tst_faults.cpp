@@ -55,6 +55,7 @@
 #include "store/CollectionStore.h"
 #include "store/Session.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -426,6 +427,32 @@ const QVector<DeleteCase> &deleteCases()
     return cases;
 }
 
+// A window's "Valider": told of a success when it closed without an error.
+Told validate(QDialog *w, QAbstractButton *button)
+{
+    Dialogs::Testing::clear();
+    button->click();
+    return Told{!w->isVisible() && !errorShown(), errorShown()};
+}
+
+// What the file shows as `now`: as before the change, as after it, or neither.
+State beforeOrAfter(const QString &now, const char *before, const char *after)
+{
+    return now == QLatin1String(before) ? State::None : now == QLatin1String(after) ? State::All : State::Broken;
+}
+
+// A sequence of two routines, "Anneaux" then "Balles".
+qint64 sequenceOfTwo()
+{
+    const qint64 sequence = insertNamed(QStringLiteral("enchainements"), QStringLiteral("Gala"));
+    const qint64 a = insertNamed(QStringLiteral("routines"), QStringLiteral("Anneaux"));
+    const qint64 b = insertNamed(QStringLiteral("routines"), QStringLiteral("Balles"));
+    exec(QStringLiteral("INSERT INTO lnk_enchainements (id_routine, id_enchainement, position) VALUES (?, ?, 1), "
+                        "(?, ?, 2)"),
+         {a, sequence, b, sequence});
+    return sequence;
+}
+
 // The row of a grid showing `text` in one of its cells; -1 when none does.
 int rowShowing(const RecordGrid *grid, const QString &text)
 {
@@ -517,21 +544,16 @@ void TestFaults::equipmentNew(Runner &r)
         e->nameField()->setText(QStringLiteral("Gobelets"));
         TestSupport::pickNext(QStringLiteral("Close"));
         e->button(QStringLiteral("tagAdd"))->click();
-        r.write(
-            [&] {
-                Dialogs::Testing::clear();
-                e->validateButton()->click();
-                return Told{!e->isVisible() && !errorShown(), errorShown()};
-            },
-            [](FileLook &f) {
-                const int items = f.number("SELECT COUNT(*) FROM materiels");
-                const int links = f.number("SELECT COUNT(*) FROM lnk_categories");
-                const int whole = f.number("SELECT COUNT(*) FROM materiels m JOIN lnk_categories l ON l.dest=1 "
-                                           "AND l.id_dest=m.id WHERE m.nom='Gobelets'");
-                if (items == 0 && links == 0)
-                    return State::None;
-                return items == 1 && links == 1 && whole == 1 ? State::All : State::Broken;
-            });
+        r.write([&] { return validate(e, e->validateButton()); },
+                [](FileLook &f) {
+                    const int items = f.number("SELECT COUNT(*) FROM materiels");
+                    const int links = f.number("SELECT COUNT(*) FROM lnk_categories");
+                    const int whole = f.number("SELECT COUNT(*) FROM materiels m JOIN lnk_categories l ON l.dest=1 "
+                                               "AND l.id_dest=m.id WHERE m.nom='Gobelets'");
+                    if (items == 0 && links == 0)
+                        return State::None;
+                    return items == 1 && links == 1 && whole == 1 ? State::All : State::Broken;
+                });
     });
     e->openRecord(ModeNew);
 }
@@ -548,24 +570,20 @@ void TestFaults::equipmentEdit(Runner &r)
         e->nameField()->setText(QStringLiteral("Boîte à secret"));
         TestSupport::pickNext(QStringLiteral("Salon"));
         e->button(QStringLiteral("tagAdd"))->click();
-        r.write(
-            [&] {
-                Dialogs::Testing::clear();
-                e->validateButton()->click();
-                return Told{!e->isVisible() && !errorShown(), errorShown()};
-            },
-            [](FileLook &f) {
-                const QString name = f.text("SELECT nom FROM materiels");
-                const QString tags = f.text("SELECT group_concat(c.nom, ',') FROM (SELECT c.nom FROM lnk_categories l "
-                                            "JOIN categorie c ON c.id=l.id_categorie WHERE l.dest=1 ORDER BY c.nom) c");
-                if (f.number("SELECT COUNT(*) FROM materiels") != 1)
+        r.write([&] { return validate(e, e->validateButton()); },
+                [](FileLook &f) {
+                    const QString name = f.text("SELECT nom FROM materiels");
+                    const QString tags =
+                        f.text("SELECT group_concat(c.nom, ',') FROM (SELECT c.nom FROM lnk_categories l "
+                               "JOIN categorie c ON c.id=l.id_categorie WHERE l.dest=1 ORDER BY c.nom) c");
+                    if (f.number("SELECT COUNT(*) FROM materiels") != 1)
+                        return State::Broken;
+                    if (name == QLatin1String("Boite") && tags == QLatin1String("Close-up"))
+                        return State::None;
+                    if (name == QStringLiteral("Boîte à secret") && tags == QLatin1String("Close-up,Salon"))
+                        return State::All;
                     return State::Broken;
-                if (name == QLatin1String("Boite") && tags == QLatin1String("Close-up"))
-                    return State::None;
-                if (name == QStringLiteral("Boîte à secret") && tags == QLatin1String("Close-up,Salon"))
-                    return State::All;
-                return State::Broken;
-            });
+                });
     });
     e->openRecord(ModeEdit, item);
 }
@@ -752,20 +770,15 @@ void TestFaults::editorSave(Runner &r, const EditorCase &c, bool edit)
         nameOf(w)->setText(newName);
         if (c.fill)
             c.fill(w);
-        r.write(
-            [&] {
-                Dialogs::Testing::clear();
-                validateOf(w)->click();
-                return Told{!w->isVisible() && !errorShown(), errorShown()};
-            },
-            [&](FileLook &f) {
-                const int now = f.number(count, newName);
-                const int before = f.number(count, oldName);
-                const int links = c.linkCount.isEmpty() ? 0 : f.number(c.linkCount);
-                if (now == 0 && links == 0 && before == (edit ? 1 : 0))
-                    return State::None;
-                return now == 1 && before == 0 && links == c.links ? State::All : State::Broken;
-            });
+        r.write([&] { return validate(w, validateOf(w)); },
+                [&](FileLook &f) {
+                    const int now = f.number(count, newName);
+                    const int before = f.number(count, oldName);
+                    const int links = c.linkCount.isEmpty() ? 0 : f.number(c.linkCount);
+                    if (now == 0 && links == 0 && before == (edit ? 1 : 0))
+                        return State::None;
+                    return now == 1 && before == 0 && links == c.links ? State::All : State::Broken;
+                });
     });
     if (auto *e = qobject_cast<RecordEditor *>(w))
         e->openRecord(edit ? ModeEdit : ModeNew, id);
@@ -820,30 +833,18 @@ void TestFaults::deleteRecord(Runner &r, const DeleteCase &c)
 void TestFaults::sequenceMove(Runner &r)
 {
     r.file = startCollection();
-    const qint64 sequence = insertNamed(QStringLiteral("enchainements"), QStringLiteral("Gala"));
-    const qint64 a = insertNamed(QStringLiteral("routines"), QStringLiteral("Anneaux"));
-    const qint64 b = insertNamed(QStringLiteral("routines"), QStringLiteral("Balles"));
-    exec(QStringLiteral("INSERT INTO lnk_enchainements (id_routine, id_enchainement, position) VALUES (?, ?, 1), "
-                        "(?, ?, 2)"),
-         {a, sequence, b, sequence});
+    const qint64 sequence = sequenceOfTwo();
     TEditionenchainement *e = Editionenchainement;
     TestSupport::onNextShowing(e, [&] {
         e->routineGrid()->selectRowAt(1);
         e->button(QStringLiteral("routineUp"))->click();
-        r.write(
-            [&] {
-                Dialogs::Testing::clear();
-                e->validateButton()->click();
-                return Told{!e->isVisible() && !errorShown(), errorShown()};
-            },
-            [](FileLook &f) {
-                const QString order =
-                    f.text("SELECT group_concat(nom, ',') FROM (SELECT r.nom FROM lnk_enchainements l "
-                           "JOIN routines r ON r.id=l.id_routine ORDER BY l.position)");
-                return order == QLatin1String("Anneaux,Balles")   ? State::None
-                       : order == QLatin1String("Balles,Anneaux") ? State::All
-                                                                  : State::Broken;
-            });
+        r.write([&] { return validate(e, e->validateButton()); },
+                [](FileLook &f) {
+                    return beforeOrAfter(f.text("SELECT group_concat(nom, ',') FROM (SELECT r.nom FROM "
+                                                "lnk_enchainements l JOIN routines r ON r.id=l.id_routine ORDER BY "
+                                                "l.position)"),
+                                         "Anneaux,Balles", "Balles,Anneaux");
+                });
     });
     e->openRecord(ModeEdit, sequence);
 }
@@ -867,11 +868,10 @@ void TestFaults::cueDelete(Runner &r)
                 return Told{e->cueName()->text() == QLatin1String("C") && !errorShown(), errorShown()};
             },
             [](FileLook &f) {
-                const QString cues = f.text("SELECT group_concat(ordre || titre, ',') FROM (SELECT ordre, titre "
-                                            "FROM cues ORDER BY ordre)");
-                return cues == QLatin1String("1A,2B,3C") ? State::None
-                       : cues == QLatin1String("1A,2C")  ? State::All
-                                                         : State::Broken;
+                return beforeOrAfter(
+                    f.text(
+                        "SELECT group_concat(ordre || titre, ',') FROM (SELECT ordre, titre FROM cues ORDER BY ordre)"),
+                    "1A,2B,3C", "1A,2C");
             });
     });
     e->openRecord(ModeEdit, sheet);
@@ -881,26 +881,16 @@ void TestFaults::cueDelete(Runner &r)
 void TestFaults::audience(Runner &r)
 {
     r.file = startCollection();
-    const qint64 sequence = insertNamed(QStringLiteral("enchainements"), QStringLiteral("Gala"));
-    const qint64 a = insertNamed(QStringLiteral("routines"), QStringLiteral("Anneaux"));
-    const qint64 b = insertNamed(QStringLiteral("routines"), QStringLiteral("Balles"));
-    exec(QStringLiteral("INSERT INTO lnk_enchainements (id_routine, id_enchainement, position) VALUES (?, ?, 1), "
-                        "(?, ?, 2)"),
-         {a, sequence, b, sequence});
+    const qint64 sequence = sequenceOfTwo();
     const qint64 contact = insertNamed(QStringLiteral("contacts"), QStringLiteral("Alice"));
     TAffecterpublic *w = Affecterpublic;
     TestSupport::whileShown(w, [&] {
         w->setChoice(sequence, contact);
-        r.write(
-            [&] {
-                Dialogs::Testing::clear();
-                w->validateButton()->click();
-                return Told{!w->isVisible() && !errorShown(), errorShown()};
-            },
-            [](FileLook &f) {
-                const int seen = f.number("SELECT COUNT(*) FROM lnk_spectateurs");
-                return seen == 0 ? State::None : seen == 2 ? State::All : State::Broken;
-            });
+        r.write([&] { return validate(w, w->validateButton()); },
+                [](FileLook &f) {
+                    const int seen = f.number("SELECT COUNT(*) FROM lnk_spectateurs");
+                    return seen == 0 ? State::None : seen == 2 ? State::All : State::Broken;
+                });
     });
 }
 
