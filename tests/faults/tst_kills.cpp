@@ -103,9 +103,10 @@ void TestKills::prepare(const QString &kind, QString *start, QString *input)
     QString error;
     QVERIFY2(CollectionStore::createFile(*start, QStringLiteral("Essai"), &error), qPrintable(error));
     if (kind == QLatin1String("compact")) {
-        QVERIFY(run(*start, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<60000) "
-                            "INSERT INTO categorie (nom) SELECT printf('Catégorie %05d', i) FROM n;"
-                            "DELETE FROM categorie WHERE id % 3 <> 0;"));
+        // Long names, so that the compaction has pages enough to take a while.
+        QVERIFY(run(*start, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<150000) "
+                            "INSERT INTO categorie (nom) SELECT printf('Catégorie %06d %s', i, hex(randomblob(40))) "
+                            "FROM n; DELETE FROM categorie WHERE id % 3 <> 0;"));
         return;
     }
     const auto number = [](int i) { return QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')); };
@@ -141,8 +142,9 @@ QString TestKills::check(const QString &kind, const QString &file)
     if (integrity != QLatin1String("ok"))
         return QStringLiteral("integrity: ") + integrity;
     if (kind == QLatin1String("compact")) {
-        if (f.number("SELECT COUNT(*) FROM categorie") != 20000 ||
-            f.number("SELECT COUNT(*) FROM categorie WHERE id % 3 = 0 AND nom=printf('Catégorie %05d', id)") != 20000)
+        if (f.number("SELECT COUNT(*) FROM categorie") != 50000 ||
+            f.number("SELECT COUNT(*) FROM categorie WHERE id % 3 = 0 AND substr(nom, 1, 16)=printf('Catégorie "
+                     "%06d', id) AND length(nom)=97") != 50000)
             return QStringLiteral("rows lost");
         return QString();
     }
@@ -208,12 +210,20 @@ void TestKills::killed()
         return qMakePair(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, clock.elapsed());
     };
 
-    // Once to the end, to know how long the write takes.
-    const QString whole = fresh();
-    const auto done = write(whole, -1);
-    QVERIFY(done.first);
-    const QString wholeCheck = check(kind, whole);
-    QVERIFY2(wholeCheck.isEmpty(), qPrintable(wholeCheck));
+    // Twice to the end, to know how long the write takes once its input is in the cache.
+    QPair<bool, qint64> done;
+    for (int i = 0; i < 2; ++i) {
+        const QString whole = fresh();
+        const auto once = write(whole, -1);
+        QVERIFY(once.first);
+        const QString wholeCheck = check(kind, whole);
+        QVERIFY2(wholeCheck.isEmpty(), qPrintable(wholeCheck));
+        if (!input.isEmpty()) {
+            DatabaseLook f(whole, nullptr);
+            QCOMPARE(f.number("SELECT COUNT(*) FROM medias"), kind == QLatin1String("folder") ? Files : Records);
+        }
+        done = i == 0 ? once : qMakePair(true, qMin(done.second, once.second));
+    }
 
     const bool full = qEnvironmentVariable("VORELIS_FAULT_SWEEP") == QLatin1String("full");
     const int points = full ? 20 : 5;
