@@ -441,6 +441,15 @@ State beforeOrAfter(const QString &now, const char *before, const char *after)
     return now == QLatin1String(before) ? State::None : now == QLatin1String(after) ? State::All : State::Broken;
 }
 
+// The log of an import that stopped names the `docs` records kept ("Doc 01" to "Doc nn"), the last of
+// them last.
+bool logNamesKept(const QStringList &log, int docs)
+{
+    const QStringList kept = log.filter(QStringLiteral("Import de AUTEUR"));
+    return kept.size() == docs &&
+           (docs == 0 || kept.constLast().endsWith(QStringLiteral("Doc %1").arg(docs, 2, 10, QLatin1Char('0'))));
+}
+
 // A sequence of two routines, "Anneaux" then "Balles".
 qint64 sequenceOfTwo()
 {
@@ -680,12 +689,15 @@ void TestFaults::csvImport(Runner &r)
     options.kind = CsvImport::Kind::Documentation;
     options.databasePath = Session::current().DatabasePath;
     options.batchRecords = 10;
+    QStringList log;
     r.write(
         [&] {
-            const CsvImport::Result result = CsvImport::run(Session::current().database(), csv, options, {});
+            log.clear();
+            const CsvImport::Result result =
+                CsvImport::run(Session::current().database(), csv, options, [&log](const QStringList &l) { log += l; });
             return Told{result.outcome == CsvImport::Outcome::Done, result.outcome == CsvImport::Outcome::Failed};
         },
-        [](FileLook &f) {
+        [&log](FileLook &f) {
             // A retry imports the file again: the titles count, not the rows.
             const int docs = f.number("SELECT COUNT(DISTINCT nom) FROM medias");
             const int orphans = f.number("SELECT COUNT(*) FROM medias m LEFT JOIN auteurs a ON a.id=m.id_auteur "
@@ -694,7 +706,9 @@ void TestFaults::csvImport(Runner &r)
                                         "(SELECT 1 FROM medias m WHERE m.id_auteur=a.id)");
             if (orphans != 0 || unused != 0)
                 return State::Broken;
-            return docs == 0 ? State::None : docs == 30 ? State::All : State::Partial;
+            if (docs == 30)
+                return State::All;
+            return !logNamesKept(log, docs) ? State::Broken : docs == 0 ? State::None : State::Partial;
         });
 }
 
@@ -922,10 +936,7 @@ void TestFaults::folderImport(Runner &r)
                 return State::Broken;
             if (docs == 30)
                 return State::All;
-            // The log names the records kept, the last of them last.
-            const QStringList kept = log.filter(QStringLiteral("Import de AUTEUR"));
-            if (kept.size() != docs ||
-                (docs > 0 && !kept.constLast().endsWith(QStringLiteral("Doc %1").arg(docs, 2, 10, QLatin1Char('0')))))
+            if (!logNamesKept(log, docs))
                 return State::Broken;
             return docs == 0 ? State::None : State::Partial;
         });
