@@ -467,7 +467,7 @@ int rowShowing(const RecordGrid *grid, const QString &text)
 {
     for (int row = 0; row < grid->rowCount(); ++row)
         for (int c = 0; c < grid->columnCount(); ++c)
-            if (grid->item(row, c) && grid->item(row, c)->text() == text)
+            if (grid->cell(row, c) == text)
                 return row;
     return -1;
 }
