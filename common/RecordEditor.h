@@ -190,10 +190,12 @@ protected:
     bool runGuarded(const std::function<void()> &configure) override;
     // After a save, before `saved` is emitted: what the editor keeps of the record just written.
     virtual void recordSaved(bool /*wasNew*/) {}
+    // Part of the record could not be read: reported, nothing can be saved over what is shown, and
+    // the editor closes.
+    void readFailed(const QString &error);
 
 private:
     void applyMode();
-    void readFailed(const QString &error);
     void showCaption();
     bool save(bool stayingOpen);
     RecordKind::SaveResult write(QString *error);
