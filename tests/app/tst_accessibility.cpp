@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -64,6 +65,7 @@ private slots:
     void cleanupTestCase() { TestSupport::destroyWindows(); }
 
     void iconButtonsAreNamed();
+    void standardIconsShared();
     void buttonsAreReachableByTab();
     void tooltipChangesFollow();
     void listAndEditorFromTheKeyboard();
@@ -98,6 +100,22 @@ void TestAccessibility::iconButtonsAreNamed()
     }
     if (!faults.isEmpty())
         QFAIL(qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+// The style hands every window the same standard icon, drawn as its base style draws it.
+void TestAccessibility::standardIconsShared()
+{
+    QStyle *style = QApplication::style();
+    auto *proxy = qobject_cast<QProxyStyle *>(style);
+    QVERIFY(proxy);
+    for (const QStyle::StandardPixmap sp : {QStyle::SP_DialogOkButton, QStyle::SP_FileDialogDetailedView}) {
+        const QIcon first = style->standardIcon(sp);
+        QCOMPARE(style->standardIcon(sp).cacheKey(), first.cacheKey());
+        QVERIFY(!first.isNull());
+        const QIcon plain = proxy->baseStyle()->standardIcon(sp);
+        QCOMPARE(first.availableSizes(), plain.availableSizes());
+        QCOMPARE(first.pixmap(16, 16).toImage(), plain.pixmap(16, 16).toImage());
+    }
 }
 
 // A button the Tab key never reaches and without a shortcut can only be clicked.
