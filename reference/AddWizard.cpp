@@ -14,14 +14,18 @@
 #include <QVBoxLayout>
 
 AddWizard::AddWizard(const AddWizardSpec &spec, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                          Qt::CustomizeWindowHint),
+    : Deferred(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                           Qt::CustomizeWindowHint),
       m_spec(spec)
 {
     setObjectName(spec.objectName);
     setWindowTitle(spec.caption);
     setModal(true);
+}
 
+void AddWizard::build()
+{
+    const AddWizardSpec &spec = m_spec;
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 10);
     auto *panel = new QWidget(this);
@@ -89,6 +93,30 @@ AddWizard::AddWizard(const AddWizardSpec &spec, QWidget *parent)
     setFixedSize(sizeHint().expandedTo(QSize(560, 0)));
 }
 
+QLineEdit *AddWizard::nameEdit() const
+{
+    ensureBuilt();
+    return m_name;
+}
+
+QLineEdit *AddWizard::descriptionEdit() const
+{
+    ensureBuilt();
+    return m_description;
+}
+
+QPushButton *AddWizard::validateButton() const
+{
+    ensureBuilt();
+    return m_validate;
+}
+
+QPushButton *AddWizard::cancelButton() const
+{
+    ensureBuilt();
+    return m_cancel;
+}
+
 void AddWizard::updateValidate()
 {
     m_validate->setEnabled(!m_name->text().isEmpty());
@@ -96,6 +124,7 @@ void AddWizard::updateValidate()
 
 void AddWizard::Validate()
 {
+    ensureBuilt();
     if (!m_validate->isEnabled())
         return;
     QString trimmed;
@@ -126,7 +155,7 @@ void AddWizard::Validate()
 
 void AddWizard::reject()
 {
-    if (m_spec.cancelClearsName)
+    if (m_spec.cancelClearsName && isBuilt())
         m_name->clear();
     QDialog::reject();
 }

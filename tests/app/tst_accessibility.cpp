@@ -1,6 +1,7 @@
 #include "app/TForm1.h"
 #include "app/TForm2.h"
 #include "app/Windows.h"
+#include "common/DeferredBuild.h"
 #include "common/Dialogs.h"
 #include "common/FileDialogs.h"
 #include "common/LookupField.h"
@@ -35,10 +36,18 @@ struct Window {
     QWidget *widget;
 };
 
+// Every window with its contents: those built on first need are built here.
+template <typename T> QWidget *built(T *window)
+{
+    if (auto *deferred = dynamic_cast<DeferredBuild *>(window))
+        deferred->ensureBuilt();
+    return window;
+}
+
 QVector<Window> everyWindow()
 {
     QVector<Window> all;
-#define VORELIS_LIST(folder, Class, instance) all.append({#instance, instance});
+#define VORELIS_LIST(folder, Class, instance) all.append({#instance, built(instance)});
     VORELIS_WINDOWS(VORELIS_LIST)
 #undef VORELIS_LIST
     return all;
