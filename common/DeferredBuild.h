@@ -20,6 +20,12 @@ public:
 
 protected:
     virtual void build() = 0;
+    // A part of the contents, built first if need be: `return part(m_grid);`.
+    template <typename T> T *part(T *const &member) const
+    {
+        ensureBuilt();
+        return member;
+    }
 
 private:
     mutable bool m_built = false;

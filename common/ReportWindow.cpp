@@ -116,36 +116,6 @@ void ReportWindow::build()
     layout->addLayout(bottom);
 }
 
-RecordGrid *ReportWindow::grid() const
-{
-    ensureBuilt();
-    return m_grid;
-}
-
-QLabel *ReportWindow::totalLabel() const
-{
-    ensureBuilt();
-    return m_total;
-}
-
-QComboBox *ReportWindow::choiceBox() const
-{
-    ensureBuilt();
-    return m_choice;
-}
-
-QPushButton *ReportWindow::exportButton() const
-{
-    ensureBuilt();
-    return m_export;
-}
-
-QPushButton *ReportWindow::closeButton() const
-{
-    ensureBuilt();
-    return m_close;
-}
-
 const Report::Definition &ReportWindow::report() const
 {
     ensureBuilt();

@@ -73,14 +73,13 @@ public:
     static bool hasRecordOpener(int recordKind);
 
     const ReportWindowSpec &spec() const { return m_spec; }
-    // The parts, built on the first call.
-    RecordGrid *grid() const;
-    QLabel *totalLabel() const;   // null without a total
-    QComboBox *choiceBox() const; // null without choices
+    RecordGrid *grid() const { return part(m_grid); }
+    QLabel *totalLabel() const { return part(m_total); }    // null without a total
+    QComboBox *choiceBox() const { return part(m_choice); } // null without choices
     // The report listed: the chosen one, or the only one.
     const Report::Definition &report() const;
-    QPushButton *exportButton() const;
-    QPushButton *closeButton() const;
+    QPushButton *exportButton() const { return part(m_export); }
+    QPushButton *closeButton() const { return part(m_close); }
 
     // Empties the grid and lists the report again; the first row is selected.
     void Load();

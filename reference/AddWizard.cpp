@@ -93,30 +93,6 @@ void AddWizard::build()
     setFixedSize(sizeHint().expandedTo(QSize(560, 0)));
 }
 
-QLineEdit *AddWizard::nameEdit() const
-{
-    ensureBuilt();
-    return m_name;
-}
-
-QLineEdit *AddWizard::descriptionEdit() const
-{
-    ensureBuilt();
-    return m_description;
-}
-
-QPushButton *AddWizard::validateButton() const
-{
-    ensureBuilt();
-    return m_validate;
-}
-
-QPushButton *AddWizard::cancelButton() const
-{
-    ensureBuilt();
-    return m_cancel;
-}
-
 void AddWizard::updateValidate()
 {
     m_validate->setEnabled(!m_name->text().isEmpty());

@@ -26,10 +26,10 @@ class AddWizard : public Deferred<QDialog>
 {
     Q_OBJECT
 public:
-    QLineEdit *nameEdit() const;
-    QLineEdit *descriptionEdit() const; // null without a description
-    QPushButton *validateButton() const;
-    QPushButton *cancelButton() const;
+    QLineEdit *nameEdit() const { return part(m_name); }
+    QLineEdit *descriptionEdit() const { return part(m_description); }
+    QPushButton *validateButton() const { return part(m_validate); }
+    QPushButton *cancelButton() const { return part(m_cancel); }
     QString helpText() const { return m_spec.help; }
 
     void Validate();
