@@ -420,24 +420,38 @@ void openForViewing(const QString &file)
 }
 
 // A window's figure warm (cache filled by the run before) and cold (the file evicted from the
-// system's cache and the connection reopened, so that SQLite's cache is empty too).
+// system's cache and the connection reopened, so that SQLite's cache is empty too). The floor's
+// connection is opened outside the timing, as the window's is: warm, one kept open across the runs;
+// cold, a new one each run, opened before the file is evicted.
 void menuFigures(const QString &name, const QString &file, const QString &action, QDialog *window, QWidget *painted,
                  const QString &floorName, const std::function<void(QSqlDatabase)> &floor)
 {
+    const QString connection = QStringLiteral("bench-floor");
     for (const bool cold : {false, true}) {
         Timings a, b;
-        menuToFirstPaint(action, window, painted); // the warm-up run
-        for (int i = 0; i < runs; ++i) {
-            if (cold) {
-                Form1->collection().close();
-                Form1->collection().open(file);
-                evict(file);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+            db.setDatabaseName(file);
+            db.open();
+            menuToFirstPaint(action, window, painted); // the warm-up runs
+            floor(db);
+            for (int i = 0; i < runs; ++i) {
+                if (cold) {
+                    Form1->collection().close();
+                    Form1->collection().open(file);
+                    evict(file);
+                }
+                a << menuToFirstPaint(action, window, painted);
+                if (cold) {
+                    db.close();
+                    db.open();
+                    evict(file);
+                }
+                b << once([&] { floor(db); });
             }
-            a << menuToFirstPaint(action, window, painted);
-            if (cold)
-                evict(file);
-            b << once([&] { onFreshConnection(file, floor); });
+            db.close();
         }
+        QSqlDatabase::removeDatabase(connection);
         line(QStringLiteral("%1, menu to first paint, %2 cache")
                  .arg(name, cold ? QStringLiteral("cold") : QStringLiteral("warm")),
              a, floorName, b);
