@@ -109,6 +109,7 @@ private slots:
     void init();
     void cleanup();
 
+    void builtWhenFirstNeeded();
     void windowsAsDesigned_data();
     void windowsAsDesigned();
     void emptySelectionExportsHeader_data();
@@ -150,6 +151,27 @@ void TestEquipmentReports::cleanup()
 {
     ReportWindow::setRecordOpener(ReportWindowSpec::Equipment, {});
     TestSupport::destroyWindows();
+}
+
+// Created at start-up with their caption only; the grid and buttons come with the first showing
+// or the first call that reaches them.
+void TestEquipmentReports::builtWhenFirstNeeded()
+{
+    ReportWindow *w = VisualisationMateriel;
+    QVERIFY(!w->isBuilt());
+    QCOMPARE(w->windowTitle(), QStringLiteral("Visualisation par rangement"));
+    QVERIFY(!w->findChild<RecordGrid *>());
+    bool gridShown = false;
+    whileShown(w, [&] {
+        const auto *grid = w->findChild<RecordGrid *>(QStringLiteral("grid"));
+        gridShown = grid && grid->isVisible();
+    });
+    QVERIFY(gridShown);
+
+    ReportWindow *reached = Visualisationconsommables;
+    QVERIFY(!reached->isBuilt());
+    QCOMPARE(reached->grid()->columnCount(), 5);
+    QVERIFY(reached->isBuilt());
 }
 
 void TestEquipmentReports::windowsAsDesigned_data()
