@@ -195,7 +195,7 @@ void TestDocumentationReports::windowsAsDesigned()
     QStringList shown;
     for (int c = 0; c < w->grid()->columnCount(); ++c)
         if (!w->grid()->isColumnHidden(c))
-            shown << w->grid()->horizontalHeaderItem(c)->text();
+            shown << w->grid()->caption(c);
     QCOMPARE(shown, headers);
     QVERIFY(w->grid()->isColumnHidden(0));
     QCOMPARE(w->totalLabel() != nullptr, which == Accounting);

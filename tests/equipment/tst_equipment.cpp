@@ -200,7 +200,7 @@ void TestEquipment::inventoryAsDesigned()
     QCOMPARE(w->minimumSize(), QSize(550, 410));
     QStringList headers;
     for (int c = 0; c < w->grid()->columnCount(); ++c)
-        headers << w->grid()->horizontalHeaderItem(c)->text();
+        headers << w->grid()->caption(c);
     QCOMPARE(headers, (QStringList{"ID", "Materiel", "Désignation", "Import"}));
     QVERIFY(w->grid()->isColumnHidden(0));
     QVERIFY(w->grid()->isColumnHidden(3));

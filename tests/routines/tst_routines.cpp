@@ -90,7 +90,7 @@ void TestRoutines::listAsDesigned()
     QCOMPARE(w->minimumSize(), QSize(550, 410));
     QStringList headers;
     for (int c = 0; c < w->grid()->columnCount(); ++c)
-        headers << w->grid()->horizontalHeaderItem(c)->text();
+        headers << w->grid()->caption(c);
     QCOMPARE(headers, (QStringList{"ID", "Nom de la routine", "Créateur", "Import", "Demo vidéo"}));
     for (int hidden : {0, 3, 4})
         QVERIFY(w->grid()->isColumnHidden(hidden));
