@@ -7,6 +7,7 @@ class LinkGrid;
 class LookupField;
 class PathField;
 class QCheckBox;
+class QLayout;
 class QLineEdit;
 class QPlainTextEdit;
 class QToolButton;
@@ -52,6 +53,10 @@ protected:
 private:
     void buildLayout();
     QWidget *generalPage();
+    // The picture beside the title, author and kinds.
+    QLayout *head(QWidget *picture, const LookupRow &author);
+    // The file, link, purchase, year, supplier and storage rows.
+    QLayout *fields(const LookupRow &supplier, const LookupRow &storage);
     QWidget *contentsPage();
     QWidget *remarksPage();
     // "Assigner un fichier :" clicked: unticking it forgets the file.

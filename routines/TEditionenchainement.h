@@ -5,6 +5,7 @@
 #include <functional>
 
 class LookupField;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class RecordGrid;
@@ -34,7 +35,6 @@ public:
     void MoveUp();
     void MoveDown();
     void ExportCsv();
-    void ExportSheetPdf();
 
 protected:
     void startNew() override;
@@ -43,6 +43,8 @@ protected:
     void afterShowing() override;
 
 private:
+    // The routines in performance order, with the buttons that add, remove and move them.
+    QLayout *routineList();
     void appendRoutine(qint64 id, const QString &name, const QString &creator, const QString &duration);
     void exchangeRows(int a, int b);
     void renumber();
