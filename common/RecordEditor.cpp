@@ -193,6 +193,15 @@ void RecordEditor::addGridRow(QGridLayout *grid, int row, const LookupRow &looku
     addGridRow(grid, row, lookup.label, lookup.field, lookup.buttons);
 }
 
+QHBoxLayout *RecordEditor::besidePicture(QWidget *picture, QLayout *fields)
+{
+    auto *row = new QHBoxLayout;
+    row->addWidget(picture, 0, Qt::AlignTop);
+    row->addSpacing(6);
+    row->addLayout(fields, 1);
+    return row;
+}
+
 QHBoxLayout *RecordEditor::linkGridWithButtons(const LinkList &list)
 {
     auto *buttons = new QVBoxLayout;
@@ -288,6 +297,8 @@ LookupRow RecordEditor::addLookupRow(QWidget *parent, const LookupRowSpec &spec)
         row.field->setCardOpener(spec.openCard);
     row.label = label(parent, spec.caption, row.field);
     LookupField *field = row.field;
+    if (!spec.webSearch.isEmpty())
+        row.buttons << webSearchButton(parent, spec.webSearch, field);
     for (const LookupRowSpec::Action &a : spec.actions) {
         QToolButton *b = iconButton(parent, spec.objectName + a.name, a.hint, a.icon, a.fallback);
         connect(b, &QToolButton::clicked, field, [field, run = a.run] { run(field); });
@@ -348,6 +359,13 @@ QToolButton *RecordEditor::webSearchButton(QWidget *parent, const QString &objec
     m_webSearchUsed = true;
     connect(b, &QToolButton::clicked, this, [this, b, field] { m_webSearch->PopupUnder(b, field->text()); });
     return b;
+}
+
+void RecordEditor::addSearchedRow(QGridLayout *grid, int row, const QString &caption, QLineEdit *field,
+                                  const QString &webSearch)
+{
+    QWidget *parent = field->parentWidget();
+    addGridRow(grid, row, label(parent, caption, field), field, {webSearchButton(parent, webSearch, field)});
 }
 
 QToolButton *RecordEditor::visitButton(QWidget *parent, const QString &hint, const QLineEdit *link)

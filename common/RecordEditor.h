@@ -28,6 +28,7 @@ class PictureArea;
 class QCheckBox;
 class QGridLayout;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -77,6 +78,7 @@ struct LookupRowSpec {
     QString column;
     QString caption; // of its label
     QString clearHint;
+    QString webSearch; // the name of a web-search button for the name shown, first when given
     QVector<Action> actions;
     std::function<void(qint64)> openCard; // what the card action opens
     bool clearedOnCancel = false;         // cancelling the choice points to none
@@ -187,6 +189,8 @@ public:
     static void addGridRow(QGridLayout *grid, int row, QLabel *label, QWidget *field,
                            const QVector<QToolButton *> &buttons);
     static void addGridRow(QGridLayout *grid, int row, const LookupRow &lookup);
+    // The editors' picture at the left of `fields`, against the top.
+    static QHBoxLayout *besidePicture(QWidget *picture, QLayout *fields);
     // A link list with its add and remove buttons beside it.
     static QHBoxLayout *linkGridWithButtons(const LinkList &list);
 
@@ -222,6 +226,8 @@ protected:
     void addBottomWidget(QWidget *widget);
     // A web-search button beside `field`: the web-search menu pops up under it for its text.
     QToolButton *webSearchButton(QWidget *parent, const QString &objectName, const QLineEdit *field);
+    // `field` on a row of `grid` with its label and a web-search button named `webSearch`.
+    void addSearchedRow(QGridLayout *grid, int row, const QString &caption, QLineEdit *field, const QString &webSearch);
     // "visitLink" beside `link`: opens its address, when it holds one.
     static QToolButton *visitButton(QWidget *parent, const QString &hint, const QLineEdit *link);
 

@@ -65,6 +65,7 @@ QWidget *TEditionmedia::generalPage()
     m_title = textField(c, QStringLiteral("name"));
     LookupRowSpec author{QStringLiteral("author"),    QStringLiteral("auteurs"),  SelectionDialog::Author,
                          QStringLiteral("id_auteur"), QStringLiteral("Auteur :"), QStringLiteral("Supprimer l'auteur")};
+    author.webSearch = QStringLiteral("webSearchAuthor");
     const LookupRow authorRow = addLookupRow(c, author);
     m_author = authorRow.field;
     for (const KindBox &k : Kinds)
@@ -131,27 +132,17 @@ QWidget *TEditionmedia::generalPage()
 
 QLayout *TEditionmedia::head(QWidget *picture, const LookupRow &author)
 {
-    QWidget *c = m_title->parentWidget();
     auto *top = new QGridLayout;
     top->setHorizontalSpacing(8);
-    addGridRow(top, 0, label(c, QStringLiteral("Titre :"), m_title), m_title,
-               {webSearchButton(c, QStringLiteral("webSearchTitle"), m_title)});
-    // The web search before the clear button.
-    QVector<QToolButton *> authorButtons = author.buttons;
-    authorButtons.prepend(webSearchButton(c, QStringLiteral("webSearchAuthor"), m_author));
-    addGridRow(top, 1, author.label, m_author, authorButtons);
+    addSearchedRow(top, 0, QStringLiteral("Titre :"), m_title, QStringLiteral("webSearchTitle"));
+    addGridRow(top, 1, author);
     auto *kinds = new QGridLayout;
     for (int i = 0; i < m_kinds.size(); ++i)
         kinds->addWidget(m_kinds[i], i / 4, i % 4);
     kinds->setColumnStretch(4, 1);
     top->addLayout(kinds, 2, 0, 1, 4);
     top->setColumnStretch(1, 1);
-
-    auto *head = new QHBoxLayout;
-    head->addWidget(picture, 0, Qt::AlignTop);
-    head->addSpacing(6);
-    head->addLayout(top, 1);
-    return head;
+    return besidePicture(picture, top);
 }
 
 QLayout *TEditionmedia::fields(const LookupRow &supplier, const LookupRow &storage)
@@ -223,26 +214,6 @@ QCheckBox *TEditionmedia::kindBox(const QString &column) const
         if (column == QLatin1String(Kinds[i].column))
             return m_kinds[i];
     return nullptr;
-}
-
-qint64 TEditionmedia::AuthorId() const
-{
-    return m_author->id();
-}
-
-qint64 TEditionmedia::SupplierId() const
-{
-    return m_supplier->id();
-}
-
-qint64 TEditionmedia::StorageId() const
-{
-    return m_storage->id();
-}
-
-qint64 TEditionmedia::LenderId() const
-{
-    return m_lender->id();
 }
 
 void TEditionmedia::afterShowing()

@@ -41,12 +41,6 @@ public:
     LinkGrid *tagGrid() const { return m_tags; }
     LinkGrid *techniqueGrid() const { return m_techniques; }
 
-    // The private ids of the look-up fields.
-    qint64 AuthorId() const;
-    qint64 SupplierId() const;
-    qint64 StorageId() const;
-    qint64 LenderId() const;
-
 protected:
     void afterShowing() override;
 

@@ -106,10 +106,8 @@ QLayout *TEditionmateriel::head(QWidget *picture)
     QWidget *c = content();
     auto *top = new QGridLayout;
     top->setHorizontalSpacing(8);
-    addGridRow(top, 0, label(c, QStringLiteral("Nom du matériel :"), m_nameField), m_nameField,
-               {webSearchButton(c, QStringLiteral("webSearchName"), m_nameField)});
-    addGridRow(top, 1, label(c, QStringLiteral("Désignation :"), m_designation), m_designation,
-               {webSearchButton(c, QStringLiteral("webSearchDesignation"), m_designation)});
+    addSearchedRow(top, 0, QStringLiteral("Nom du matériel :"), m_nameField, QStringLiteral("webSearchName"));
+    addSearchedRow(top, 1, QStringLiteral("Désignation :"), m_designation, QStringLiteral("webSearchDesignation"));
     auto *flags = new QHBoxLayout;
     for (QCheckBox *b : {m_toOrder, m_outOfService, m_maintenance, m_consumable})
         flags->addWidget(b);
@@ -123,12 +121,7 @@ QLayout *TEditionmateriel::head(QWidget *picture)
     quantity->addStretch(1);
     top->addLayout(quantity, 3, 0, 1, 3);
     top->setColumnStretch(1, 1);
-
-    auto *head = new QHBoxLayout;
-    head->addWidget(picture, 0, Qt::AlignTop);
-    head->addSpacing(6);
-    head->addLayout(top, 1);
-    return head;
+    return besidePicture(picture, top);
 }
 
 QLayout *TEditionmateriel::purchaseRow()
@@ -143,21 +136,6 @@ QLayout *TEditionmateriel::purchaseRow()
     purchase->addWidget(m_purchaseValue);
     purchase->addStretch(1);
     return purchase;
-}
-
-qint64 TEditionmateriel::SupplierId() const
-{
-    return m_supplier->id();
-}
-
-qint64 TEditionmateriel::StorageId() const
-{
-    return m_storage->id();
-}
-
-qint64 TEditionmateriel::LenderId() const
-{
-    return m_lender->id();
 }
 
 void TEditionmateriel::startNew()

@@ -37,11 +37,6 @@ public:
     QPlainTextEdit *descriptionText() const { return m_description; }
     LinkGrid *tagGrid() const { return m_tags; }
 
-    // The private ids of the look-up fields.
-    qint64 SupplierId() const;
-    qint64 StorageId() const;
-    qint64 LenderId() const;
-
 protected:
     void startNew() override;
     void afterShowing() override;

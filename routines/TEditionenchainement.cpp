@@ -122,11 +122,6 @@ QLayout *TEditionenchainement::routineList()
     return list;
 }
 
-qint64 TEditionenchainement::InternalSheetId() const
-{
-    return m_sheet->id();
-}
-
 QVector<qint64> TEditionenchainement::routineIds() const
 {
     QVector<qint64> ids;

@@ -19,8 +19,6 @@ class TEditionenchainement : public RecordEditor
 public:
     explicit TEditionenchainement(QWidget *parent = nullptr);
 
-    qint64 InternalSheetId() const;
-
     QLineEdit *descriptionField() const { return m_description; }
     LookupField *sheetField() const { return m_sheet; }
     RecordGrid *routineGrid() const { return m_routines; }

@@ -106,9 +106,11 @@ QWidget *Teditiontour::generalPage()
     c->setObjectName(QStringLiteral("generalPage"));
     auto *picture = pictureSlot(c, QStringLiteral("Cliquez pour ajouter une image"));
     m_title = textField(c, QStringLiteral("name"));
-    const LookupRow creator = addLookupRow(c, {QStringLiteral("creator"), QStringLiteral("auteurs"),
-                                               SelectionDialog::Author, QStringLiteral("id_createur"),
-                                               QStringLiteral("Créateur :"), QStringLiteral("Supprimer le créateur")});
+    LookupRowSpec creatorRow{QStringLiteral("creator"),    QStringLiteral("auteurs"),
+                             SelectionDialog::Author,      QStringLiteral("id_createur"),
+                             QStringLiteral("Créateur :"), QStringLiteral("Supprimer le créateur")};
+    creatorRow.webSearch = QStringLiteral("webSearchCreator");
+    const LookupRow creator = addLookupRow(c, creatorRow);
     m_creator = creator.field;
     for (const FlagBox &f : Flags)
         m_flags << checkBox(c, QLatin1String(f.objectName), QString::fromUtf8(f.caption));
@@ -169,25 +171,16 @@ QWidget *Teditiontour::generalPage()
 
 QLayout *Teditiontour::head(QWidget *picture, const LookupRow &creator)
 {
-    QWidget *c = m_title->parentWidget();
     auto *fields = new QGridLayout;
     fields->setHorizontalSpacing(8);
-    addGridRow(fields, 0, label(c, QStringLiteral("Nom :"), m_title), m_title,
-               {webSearchButton(c, QStringLiteral("webSearchTitle"), m_title)});
-    // The web search before the clear button.
-    QVector<QToolButton *> creatorButtons = creator.buttons;
-    creatorButtons.prepend(webSearchButton(c, QStringLiteral("webSearchCreator"), m_creator));
-    addGridRow(fields, 1, creator.label, m_creator, creatorButtons);
+    addSearchedRow(fields, 0, QStringLiteral("Nom :"), m_title, QStringLiteral("webSearchTitle"));
+    addGridRow(fields, 1, creator);
     auto *flags = new QGridLayout;
     for (int i = 0; i < m_flags.size(); ++i)
         flags->addWidget(m_flags[i], i / 2, i % 2);
     fields->addLayout(flags, 2, 0, 1, 4);
     fields->setColumnStretch(1, 1);
-    auto *head = new QHBoxLayout;
-    head->addWidget(picture, 0, Qt::AlignTop);
-    head->addSpacing(6);
-    head->addLayout(fields, 1);
-    return head;
+    return besidePicture(picture, fields);
 }
 
 QLayout *Teditiontour::marks()
