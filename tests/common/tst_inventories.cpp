@@ -65,6 +65,8 @@ struct InventoryCase {
     int panelWidth;
     int fieldWidth;
     int checkWidth;
+    // The kind code of its records in the technique links; 0: they have none.
+    int techniqueDest;
 };
 
 qint64 insertEquipment(const QString &name, const QString &designation = QString())
@@ -122,6 +124,7 @@ InventoryCase equipment()
     k.panelWidth = 300;
     k.fieldWidth = 280;
     k.checkWidth = -1; // the dialog's own
+    k.techniqueDest = 0;
     return k;
 }
 
@@ -177,6 +180,7 @@ InventoryCase documentation()
     k.panelWidth = 440;
     k.fieldWidth = 380;
     k.checkWidth = 380;
+    k.techniqueDest = 2;
     return k;
 }
 
@@ -234,6 +238,7 @@ InventoryCase routines()
     k.panelWidth = 440;
     k.fieldWidth = 380;
     k.checkWidth = 380;
+    k.techniqueDest = 3;
     return k;
 }
 
@@ -275,6 +280,7 @@ private slots:
     void search();
     void limit();
     void importedGrey();
+    void deleteLeavesNoTechniqueForTheNextRecord();
     void menuOpensInventory();
 
 private:
@@ -383,6 +389,33 @@ void TestInventories::importedGrey()
     QCOMPARE(listed, (QStringList{"Importé", "Jamais marqué", "Saisi"}));
     QCOMPARE(grey, (QList<bool>{true, false, false}));
     QCOMPARE(importCells, (QStringList{"1", "0", "0"}));
+}
+
+// The next new record takes the largest id plus 1, that of the one just deleted: it must not
+// inherit its techniques.
+void TestInventories::deleteLeavesNoTechniqueForTheNextRecord()
+{
+    const InventoryCase &k = kind();
+    if (!k.techniqueDest)
+        QSKIP("no technique links for these records");
+    const QString insert = QStringLiteral("INSERT INTO %1 (nom) VALUES (?)").arg(k.table);
+    exec(insert, {QStringLiteral("Premier")});
+    const qint64 last = exec(insert, {QStringLiteral("Dernier")});
+    const qint64 technique = insertNamed(QStringLiteral("techniques"), QStringLiteral("Forçage"));
+    exec(QStringLiteral("INSERT INTO lnk_techniques (id_technique, dest, id_dest) VALUES (?, ?, ?)"),
+         {technique, k.techniqueDest, last});
+    InventoryWindow *w = k.window();
+    TestSupport::whileShown(w, [w] {
+        w->grid()->selectRowAt(0);
+        Dialogs::Testing::push(Result::Yes);
+        w->Delete();
+    });
+    const qint64 next = TestSupport::scalar(QStringLiteral("SELECT MAX(id) + 1 FROM %1").arg(k.table)).toLongLong();
+    QCOMPARE(next, last);
+    QCOMPARE(TestSupport::scalar(QStringLiteral("SELECT COUNT(*) FROM lnk_techniques WHERE dest=? AND id_dest=?"),
+                                 {k.techniqueDest, next})
+                 .toInt(),
+             0);
 }
 
 void TestInventories::menuOpensInventory()

@@ -46,7 +46,6 @@ private slots:
 
     void listedWithAuthors();
     void deleteAsksAndCascades();
-    void deleteLeavesNoTechniqueForTheNextResource();
     void steppingThroughTheOpener();
 
 private:
@@ -142,26 +141,6 @@ void TestDocumentation::deleteAsksAndCascades()
     });
     QCOMPARE(Dialogs::Testing::last().message, QStringLiteral("Voulez-vous supprimer le média Boite ?"));
     QCOMPARE(TestSupport::count(QStringLiteral("medias")), 1);
-}
-
-// The next new resource takes the largest id plus 1, that of the one just deleted: it must not
-// inherit its techniques.
-void TestDocumentation::deleteLeavesNoTechniqueForTheNextResource()
-{
-    insertResource(QStringLiteral("Premier"));
-    const qint64 last = insertResource(QStringLiteral("Dernier"));
-    const qint64 technique = insertNamed(QStringLiteral("techniques"), QStringLiteral("Forçage"));
-    exec(QStringLiteral("INSERT INTO lnk_techniques (id_technique, dest, id_dest) VALUES (?, 2, ?)"),
-         {technique, last});
-    whileListed([] {
-        Inventairemedias->grid()->selectRowAt(0);
-        Dialogs::Testing::push(Result::Yes);
-        Inventairemedias->Delete();
-    });
-    const qint64 next = scalar(QStringLiteral("SELECT MAX(id) + 1 FROM medias")).toLongLong();
-    QCOMPARE(next, last);
-    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM lnk_techniques WHERE dest=2 AND id_dest=?"), {next}).toInt(),
-             0);
 }
 
 // Add and edit go through the opener the wiring sets; edit steps in the order the grid shows.

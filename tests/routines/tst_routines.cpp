@@ -55,7 +55,6 @@ private slots:
     void listedWithCreatorsAndDemo();
     void deleteAsksAndRemovesEveryLink();
     void deleteIsAllOrNothing();
-    void deleteLeavesNoTechniqueForTheNextRoutine();
     void steppingThroughTheOpener();
     void menuOpensTheWindows();
 
@@ -219,26 +218,6 @@ void TestRoutines::deleteIsAllOrNothing()
     QCOMPARE(routineLinks(routine), QVector<int>(7, 1));
     QCOMPARE(Dialogs::Testing::log().size(), 2);
     QCOMPARE(Dialogs::Testing::log().last().kind, QStringLiteral("report"));
-}
-
-// The next new routine takes the largest id plus 1, that of the one just deleted: it must not
-// inherit its techniques.
-void TestRoutines::deleteLeavesNoTechniqueForTheNextRoutine()
-{
-    insertRoutine(QStringLiteral("Première"));
-    const qint64 last = insertRoutine(QStringLiteral("Dernière"));
-    const qint64 technique = insertNamed(QStringLiteral("techniques"), QStringLiteral("Double lift"));
-    exec(QStringLiteral("INSERT INTO lnk_techniques (id_technique, dest, id_dest) VALUES (?, 3, ?)"),
-         {technique, last});
-    whileListed([] {
-        Gestionroutines->grid()->selectRowAt(0);
-        Dialogs::Testing::push(Result::Yes);
-        Gestionroutines->Delete();
-    });
-    const qint64 next = scalar(QStringLiteral("SELECT MAX(id) + 1 FROM routines")).toLongLong();
-    QCOMPARE(next, last);
-    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM lnk_techniques WHERE dest=3 AND id_dest=?"), {next}).toInt(),
-             0);
 }
 
 // Add and edit go through the opener the wiring sets; edit steps through the rows as shown, here
