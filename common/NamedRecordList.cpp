@@ -6,22 +6,29 @@
 namespace {
 const QString IdField = QStringLiteral("id");
 const QString NameField = QStringLiteral("nom");
+
+ListWindowSpec windowSpec(const NamedListSpec &spec)
+{
+    ListWindowSpec s;
+    s.objectName = spec.objectName;
+    s.caption = spec.caption;
+    s.size = spec.size;
+    s.minimumSize = QSize(0, 0);
+    GridColumn id{QStringLiteral("ID"), IdField};
+    id.hidden = true;
+    GridColumn name{spec.nameCaption, NameField};
+    name.stretch = true;
+    s.columns = {id, name};
+    s.search.prompt = spec.searchPrompt;
+    s.count = spec.count;
+    return s;
+}
 } // namespace
 
-NamedRecordList::NamedRecordList(ListWindowSpec window, const QString &nameCaption, const QString &aRecord,
-                                 QWidget *parent)
-    : ListWindow(
-          [&window, &nameCaption] {
-              GridColumn id{QStringLiteral("ID"), IdField};
-              id.hidden = true;
-              GridColumn name{nameCaption, NameField};
-              name.stretch = true;
-              window.columns = {id, name};
-              return window;
-          }(),
-          parent)
+NamedRecordList::NamedRecordList(const NamedListSpec &spec, QWidget *parent) : ListWindow(windowSpec(spec), parent)
 {
     const QString space = QStringLiteral(" ");
+    const QString &aRecord = spec.aRecord;
     addRecordButtons({{RecordButton::Search, QStringLiteral("Rechercher") + space + aRecord, [this] { Search(); }},
                       {RecordButton::Edit, QStringLiteral("Editer") + space + aRecord, [this] { Edit(); }},
                       {RecordButton::Add, QStringLiteral("Ajouter") + space + aRecord, [this] { Add(); }},

@@ -4,6 +4,17 @@
 
 class EditorContract;
 
+// What differs between the lists of named records (the search dialog's widths aside).
+struct NamedListSpec {
+    QString objectName;
+    QString caption;
+    QSize size;
+    QString nameCaption;  // the title of the name column
+    QString aRecord;      // how the buttons' hints end: "une technique"
+    QString searchPrompt; // of the search dialog
+    ListWindowSpec::Count count;
+};
+
 // A list of named records: a hidden id, the name stretched over the grid, and the search, edit,
 // add and delete buttons, their hints ending with what a record is ("une technique"). Editing
 // and adding go through the kind's editor; deleting asks first, then selects the row above.
@@ -16,8 +27,7 @@ public:
     void Delete();
 
 protected:
-    // `window` gets its two columns, the name's titled `nameCaption`.
-    NamedRecordList(ListWindowSpec window, const QString &nameCaption, const QString &aRecord, QWidget *parent);
+    NamedRecordList(const NamedListSpec &spec, QWidget *parent);
 
     // The window's table of differences.
     virtual EditorContract *editor() const = 0;

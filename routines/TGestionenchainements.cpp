@@ -7,24 +7,15 @@
 
 #include <QLabel>
 
-namespace {
-ListWindowSpec spec()
-{
-    ListWindowSpec s;
-    s.objectName = QStringLiteral("Gestionenchainements");
-    s.caption = QStringLiteral("Liste des enchainements");
-    s.size = QSize(903, 527);
-    s.minimumSize = QSize(500, 500);
-    s.search.prompt = QStringLiteral("Rechercher un enchainement :");
-    s.searchKept = true;
-    s.count = ListWindowSpec::Count::BesideClose;
-    return s;
-}
-} // namespace
-
 TGestionenchainements::TGestionenchainements(QWidget *parent)
-    : NamedRecordList(spec(), QStringLiteral("Nom de l'enchainement"), QStringLiteral("un enchainement"), parent)
+    : NamedRecordList({QStringLiteral("Gestionenchainements"), QStringLiteral("Liste des enchainements"),
+                       QSize(903, 527), QStringLiteral("Nom de l'enchainement"), QStringLiteral("un enchainement"),
+                       QStringLiteral("Rechercher un enchainement :"), ListWindowSpec::Count::BesideClose},
+                      parent)
 {
+    setMinimumSize(500, 500);
+    // The search stays in force between showings.
+    m_spec.searchKept = true;
 }
 
 bool TGestionenchainements::runListing(QSqlQuery &query)

@@ -4,24 +4,14 @@
 #include "search/Techniques.h"
 #include "store/Session.h"
 
-namespace {
-ListWindowSpec windowSpec()
-{
-    ListWindowSpec s;
-    s.objectName = QStringLiteral("Gestiontechniques");
-    s.caption = QStringLiteral("Gestion des techniques");
-    s.size = QSize(589, 530);
-    s.minimumSize = QSize(0, 0);
-    s.search.prompt = QStringLiteral("Rechercher la technique :");
-    s.search.fieldWidth = 150;
-    s.search.panelWidth = 0;
-    return s;
-}
-} // namespace
-
 TGestiontechniques::TGestiontechniques(QWidget *parent)
-    : NamedRecordList(windowSpec(), QStringLiteral("Nom des techniques"), QStringLiteral("une technique"), parent)
+    : NamedRecordList({QStringLiteral("Gestiontechniques"), QStringLiteral("Gestion des techniques"), QSize(589, 530),
+                       QStringLiteral("Nom des techniques"), QStringLiteral("une technique"),
+                       QStringLiteral("Rechercher la technique :"), ListWindowSpec::Count::None},
+                      parent)
 {
+    m_spec.search.fieldWidth = 150;
+    m_spec.search.panelWidth = 0;
 }
 
 bool TGestiontechniques::runListing(QSqlQuery &query)

@@ -6,27 +6,16 @@
 
 #include <QLabel>
 
-namespace {
-ListWindowSpec windowSpec()
-{
-    ListWindowSpec s;
-    s.count = ListWindowSpec::Count::BesideClose;
-    s.objectName = QStringLiteral("GestionFichesTechniques");
-    s.caption = QStringLiteral("Inventaire des fiches techniques");
-    s.size = QSize(902, 525);
-    s.minimumSize = QSize(0, 0);
-    s.search.prompt = QStringLiteral("Rechercher une fiche :");
-    s.search.fieldWidth = 380;
-    s.search.panelWidth = 440;
-    s.search.panelHeight = 60;
-    return s;
-}
-} // namespace
-
 TGestionFichesTechniques::TGestionFichesTechniques(QWidget *parent)
-    : NamedRecordList(windowSpec(), QStringLiteral("Nom de la fiche technique"), QStringLiteral("une fiche technique"),
+    : NamedRecordList({QStringLiteral("GestionFichesTechniques"), QStringLiteral("Inventaire des fiches techniques"),
+                       QSize(902, 525), QStringLiteral("Nom de la fiche technique"),
+                       QStringLiteral("une fiche technique"), QStringLiteral("Rechercher une fiche :"),
+                       ListWindowSpec::Count::BesideClose},
                       parent)
 {
+    m_spec.search.fieldWidth = 380;
+    m_spec.search.panelWidth = 440;
+    m_spec.search.panelHeight = 60;
 }
 
 bool TGestionFichesTechniques::runListing(QSqlQuery &query)
