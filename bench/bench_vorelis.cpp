@@ -37,6 +37,7 @@
 #include "routines/TGestionroutines.h"
 #include "routines/TVisualisationroutinespartype.h"
 #include "routines/Teditiontour.h"
+#include "search/SearchFold.h"
 #include "search/SearchIndex.h"
 #include "search/SearchStatements.h"
 #include "search/TRechercheavancee.h"
@@ -76,6 +77,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <ctime>
 #include <functional>
 
 namespace {
@@ -420,24 +423,38 @@ void openForViewing(const QString &file)
 }
 
 // A window's figure warm (cache filled by the run before) and cold (the file evicted from the
-// system's cache and the connection reopened, so that SQLite's cache is empty too).
+// system's cache and the connection reopened, so that SQLite's cache is empty too). The floor's
+// connection is opened outside the timing, as the window's is: warm, one kept open across the runs;
+// cold, a new one each run, opened before the file is evicted.
 void menuFigures(const QString &name, const QString &file, const QString &action, QDialog *window, QWidget *painted,
                  const QString &floorName, const std::function<void(QSqlDatabase)> &floor)
 {
+    const QString connection = QStringLiteral("bench-floor");
     for (const bool cold : {false, true}) {
         Timings a, b;
-        menuToFirstPaint(action, window, painted); // the warm-up run
-        for (int i = 0; i < runs; ++i) {
-            if (cold) {
-                Form1->collection().close();
-                Form1->collection().open(file);
-                evict(file);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+            db.setDatabaseName(file);
+            db.open();
+            menuToFirstPaint(action, window, painted); // the warm-up runs
+            floor(db);
+            for (int i = 0; i < runs; ++i) {
+                if (cold) {
+                    Form1->collection().close();
+                    Form1->collection().open(file);
+                    evict(file);
+                }
+                a << menuToFirstPaint(action, window, painted);
+                if (cold) {
+                    db.close();
+                    db.open();
+                    evict(file);
+                }
+                b << once([&] { floor(db); });
             }
-            a << menuToFirstPaint(action, window, painted);
-            if (cold)
-                evict(file);
-            b << once([&] { onFreshConnection(file, floor); });
+            db.close();
         }
+        QSqlDatabase::removeDatabase(connection);
         line(QStringLiteral("%1, menu to first paint, %2 cache")
                  .arg(name, cold ? QStringLiteral("cold") : QStringLiteral("warm")),
              a, floorName, b);
@@ -1158,7 +1175,11 @@ void instantFigures(const QString &folder, int records)
     QTimer ticker;
     ticker.setInterval(5);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
-        longest = qMax(longest, tick.nsecsElapsed() / 1e6 - 5);
+        const double stall = tick.nsecsElapsed() / 1e6 - 5;
+        if (stall > 30 && qEnvironmentVariableIsSet("BENCH_DETAILS"))
+            fprintf(stderr, "stall %.1f ms at %d %% of the build, %.0f ms in\n", stall, index.progress(),
+                    clock.nsecsElapsed() / 1e6);
+        longest = qMax(longest, stall);
         tick.restart();
     });
     clock.start();
@@ -1175,10 +1196,25 @@ void instantFigures(const QString &folder, int records)
         if (index.state() == SearchIndex::Building)
             loop.exec();
     }
+    // The wait since the last tick holds the index put in place, which ended the loop.
+    longest = qMax(longest, tick.nsecsElapsed() / 1e6 - 5);
     ticker.stop();
     const double built = clock.nsecsElapsed() / 1e6;
     if (index.state() != SearchIndex::Ready)
         qFatal("the instant search index was not built");
+    // The floor of the stall: the same ticks with nothing running, for as long (up to 20 s); what
+    // the machine's other work costs the event loop.
+    const double buildStall = longest;
+    longest = 0;
+    {
+        QEventLoop loop;
+        QTimer::singleShot(int(qMin(20000.0, built - opened)), &loop, &QEventLoop::quit);
+        tick.start();
+        ticker.start();
+        loop.exec();
+        ticker.stop();
+    }
+    const double idleStall = longest;
     const QString cache = index.cacheFile(work);
     // The floor: the same folded texts into a bare FTS5 table, on a connection of its own.
     const QString bare = QDir(folder).filePath(QStringLiteral("instant-bare.db"));
@@ -1202,7 +1238,8 @@ void instantFigures(const QString &folder, int records)
              .arg(records)
              .arg(opened, 0, 'f', 0),
          {built - opened}, QStringLiteral("bare FTS5 build of the same text"), {floorMs});
-    line(QStringLiteral("instant search: longest event-loop stall during the build"), {longest}, QString(), {});
+    line(QStringLiteral("instant search: longest event-loop stall during the build"), {buildStall},
+         QStringLiteral("the same with nothing running (up to 20 s)"), {idleStall});
     line(QStringLiteral("instant search: the built index put in place, on the interface thread"),
          {index.installMilliseconds()}, QString(), {});
     out << QStringLiteral("instant search: index size, share of the collection file (%)\t%1\t\t\n")
@@ -1214,7 +1251,7 @@ void instantFigures(const QString &folder, int records)
     window->show();
     QWidget *painted = window->list()->viewport();
     const auto keystrokes = [&](const QString &name, const QStringList &queries) {
-        Timings typed, alone;
+        Timings typed, alone, counted, countAlone;
         int rowsSeen = 0;
         for (const QString &query : queries) {
             window->field()->setText(query.left(query.size() - 1));
@@ -1229,10 +1266,17 @@ void instantFigures(const QString &folder, int records)
                     return false;
                 }
             } probe;
-            bool shown = false;
-            const auto c = QObject::connect(window, &TRechercheinstantanee::resultsShown, [&] { shown = true; });
-            painted->installEventFilter(&probe);
+            bool shown = false, total = false;
+            double shownAt = 0;
             QElapsedTimer t;
+            const auto c = QObject::connect(window, &TRechercheinstantanee::resultsShown, [&] {
+                shown = true;
+                shownAt = t.nsecsElapsed() / 1e6;
+            });
+            const auto d = QObject::connect(window, &TRechercheinstantanee::countShown, [&] { total = true; });
+            painted->installEventFilter(&probe);
+            timespec cpuStart{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuStart);
             t.start();
             const QString last = query.right(1);
             QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, last);
@@ -1240,16 +1284,36 @@ void instantFigures(const QString &folder, int records)
             while (!(shown && probe.painted))
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             typed << t.nsecsElapsed() / 1e6;
+            if (qEnvironmentVariableIsSet("BENCH_DETAILS")) {
+                // The interface thread's own processor time: what the keystroke costs without the machine's load.
+                timespec cpuEnd{};
+                clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuEnd);
+                const double cpu = (cpuEnd.tv_sec - cpuStart.tv_sec) * 1e3 + (cpuEnd.tv_nsec - cpuStart.tv_nsec) / 1e6;
+                fprintf(stderr, "%s: results in the list after %.1f ms, painted after %.1f ms, %.1f ms of processor\n",
+                        qPrintable(query), shownAt, typed.last(), cpu);
+            }
             painted->removeEventFilter(&probe);
+            while (!total)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            counted << t.nsecsElapsed() / 1e6;
             QObject::disconnect(c);
+            QObject::disconnect(d);
             rowsSeen += window->model()->rowCount();
             alone << once([&] { index.search(query); });
+            countAlone << once([&] {
+                index.search(query);
+                SearchIndex::Counting counting;
+                counting.words = SearchFold::words(query);
+                index.countSome(counting, 1000000);
+            });
         }
         line(QStringLiteral("instant search: keystroke to painted results, %1 (%2 queries, %3 rows shown on average)")
                  .arg(name)
                  .arg(queries.size())
                  .arg(rowsSeen / qMax(1, int(queries.size()))),
              typed, QStringLiteral("the index query alone"), alone);
+        line(QStringLiteral("instant search: keystroke to the count of all matches shown, %1").arg(name), counted,
+             QStringLiteral("the index query and the count alone"), countAlone);
     };
     keystrokes(QStringLiteral("one word"),
                {QStringLiteral("laiton"),        QStringLiteral("eventail"),   QStringLiteral("cuivre"),
@@ -1280,6 +1344,52 @@ void instantFigures(const QString &folder, int records)
                                                QStringLiteral("eponges rouges bois"),
                                                QStringLiteral("gobelets laiton pliant")});
     window->hide();
+
+    // The triggers' share of a bulk write: 10,000 equipment rows inserted in one transaction with
+    // the index attached, against the same rows into a copy of the file without it.
+    const auto inserts = [](QSqlDatabase db) {
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("BEGIN"));
+        q.prepare(QStringLiteral("INSERT INTO materiels(nom, designation, description) VALUES (?, ?, ?)"));
+        for (int i = 0; i < 10000; ++i) {
+            q.addBindValue(QStringLiteral("Foulard de soie numéro %1").arg(i));
+            q.addBindValue(QStringLiteral("Foulard"));
+            q.addBindValue(QStringLiteral("Un foulard de soie rouge pour l'apparition, lot %1").arg(i));
+            if (!q.exec())
+                qFatal("insert failed");
+        }
+        if (!q.exec(QStringLiteral("COMMIT")))
+            qFatal("commit failed");
+    };
+    const auto removeInserted = [](QSqlDatabase db, qint64 above) {
+        QSqlQuery(db).exec(QStringLiteral("DELETE FROM materiels WHERE id > %1").arg(above));
+    };
+    qint64 lastId = 0;
+    {
+        QSqlQuery q(Form1->database());
+        if (q.exec(QStringLiteral("SELECT max(id) FROM materiels")) && q.next())
+            lastId = q.value(0).toLongLong();
+    }
+    const QString plain = QDir(folder).filePath(QStringLiteral("instant-plain.vrl"));
+    replaceWith(work, plain);
+    {
+        QSqlDatabase bare = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-plain"));
+        bare.setDatabaseName(plain);
+        bare.open();
+        QSqlQuery(bare).exec(QStringLiteral("PRAGMA cache_size=-65536"));
+        if (index.state() != SearchIndex::Ready)
+            qFatal("the instant search index is not in use");
+        figure(
+            QStringLiteral("instant search: 10,000 equipment inserts in one transaction, index kept in step"),
+            [&] { removeInserted(Form1->database(), lastId); }, [&] { inserts(Form1->database()); },
+            QStringLiteral("the same inserts without the index"), [&] { removeInserted(bare, lastId); },
+            [&] { inserts(bare); });
+        removeInserted(Form1->database(), lastId);
+        bare.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench-plain"));
+    QFile::remove(plain);
+
     // What searches fall back to while the index is built or unusable.
     Timings direct;
     for (const QString &q : {QStringLiteral("laiton"), QStringLiteral("eventail laiton ancien")})

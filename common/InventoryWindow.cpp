@@ -51,8 +51,7 @@ void InventoryWindow::afterListing()
     g->changeCells([&] {
         for (int row = 0; row < g->rowCount(); ++row) {
             const bool imported = Inventory::isImported(g->cell(row, importColumn));
-            if (QTableWidgetItem *cell = g->item(row, importColumn))
-                cell->setText(imported ? QStringLiteral("1") : QStringLiteral("0"));
+            g->setCell(row, importColumn, imported ? QStringLiteral("1") : QStringLiteral("0"));
             if (imported)
                 g->setRowGrey(row, true);
         }

@@ -32,7 +32,9 @@ void TGestionmoteursderecherche::afterListing()
 {
     // The grid holds the stored flag until here.
     const int column = grid()->columnOf(QStringLiteral("actif"));
-    for (int row = 0; row < grid()->rowCount(); ++row)
-        if (QTableWidgetItem *item = grid()->item(row, column))
-            item->setText(item->text() == QLatin1String("1") ? QStringLiteral("OUI") : QString());
+    RecordGrid *g = grid();
+    g->changeCells([&] {
+        for (int row = 0; row < g->rowCount(); ++row)
+            g->setCell(row, column, g->cell(row, column) == QLatin1String("1") ? QStringLiteral("OUI") : QString());
+    });
 }

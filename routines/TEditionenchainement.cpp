@@ -232,19 +232,13 @@ void TEditionenchainement::MoveDown()
 void TEditionenchainement::exchangeRows(int a, int b)
 {
     // Each row keeps its "Ordre": only the routine moves.
-    for (int c = IdColumn; c < OrderColumn; ++c) {
-        QTableWidgetItem *first = m_routines->takeItem(a, c);
-        QTableWidgetItem *second = m_routines->takeItem(b, c);
-        m_routines->setItem(a, c, second);
-        m_routines->setItem(b, c, first);
-    }
+    m_routines->rows()->exchangeRows(a, b, IdColumn, OrderColumn);
 }
 
 void TEditionenchainement::renumber()
 {
     for (int row = 0; row < m_routines->rowCount(); ++row)
-        if (QTableWidgetItem *i = m_routines->item(row, OrderColumn))
-            i->setText(QString::number(row + 1));
+        m_routines->setCell(row, OrderColumn, QString::number(row + 1));
 }
 
 void TEditionenchainement::updateTotal()

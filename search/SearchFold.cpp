@@ -70,6 +70,16 @@ const QString &foldChar(char32_t c)
     return *it;
 }
 
+// The same as UTF-8, for the database functions that fold every text of the collection.
+const QByteArray &foldCharUtf8(char32_t c)
+{
+    thread_local QHash<char32_t, QByteArray> cache;
+    auto it = cache.constFind(c);
+    if (it == cache.constEnd())
+        it = cache.insert(c, foldChar(c).toUtf8());
+    return *it;
+}
+
 inline char asciiFold(char c)
 {
     if (c >= 'A' && c <= 'Z')
@@ -171,7 +181,7 @@ QByteArray foldUtf8(const char *data, int size)
             ++i;
             continue;
         }
-        out.append(foldChar(c).toUtf8());
+        out.append(foldCharUtf8(c));
         i += len;
     }
     return out;

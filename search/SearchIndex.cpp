@@ -26,9 +26,17 @@
 namespace {
 
 // Raised whenever what the cache holds or how it is laid out changes: older caches are rebuilt.
-const int FormatVersion = 1;
+const int FormatVersion = 2;
 const char *const AttachName = "vsearch";
 const int Chunk = 2000;
+// A record's key in the index: its kind in the high bits, so that each kind is one range of keys
+// the full-text index can be asked for alone.
+const int KindShift = 40;
+
+qint64 keyBase(int kind)
+{
+    return qint64(kind) << KindShift;
+}
 
 // ---- Functions registered on the connections ---------------------------------------------
 
@@ -52,15 +60,30 @@ QByteArray valueBytes(sqlite3_value *v)
     return QByteArray::fromRawData(text, sqlite3_value_bytes(v));
 }
 
+void deleteWords(void *words)
+{
+    delete static_cast<QList<QByteArray> *>(words);
+}
+
 void gradeFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    const QByteArray words = valueBytes(argv[2]);
-    const QList<QByteArray> list = words.split(' ');
-    QList<QByteArray> kept;
-    for (const QByteArray &w : list)
-        if (!w.isEmpty())
-            kept << w;
-    sqlite3_result_int(ctx, SearchFold::grade(valueBytes(argv[0]), valueBytes(argv[1]), kept));
+    // The words are the same for every row of a statement: split once, kept with the statement.
+    auto *kept = static_cast<QList<QByteArray> *>(sqlite3_get_auxdata(ctx, 2));
+    if (!kept) {
+        // A copy: the list outlives this call, the value's bytes may not.
+        const QByteArray words(valueBytes(argv[2]).constData(), sqlite3_value_bytes(argv[2]));
+        kept = new QList<QByteArray>;
+        for (const QByteArray &w : words.split(' '))
+            if (!w.isEmpty())
+                kept->append(w);
+        sqlite3_set_auxdata(ctx, 2, kept, deleteWords);
+        kept = static_cast<QList<QByteArray> *>(sqlite3_get_auxdata(ctx, 2));
+        if (!kept) {
+            sqlite3_result_error_nomem(ctx);
+            return;
+        }
+    }
+    sqlite3_result_int(ctx, SearchFold::grade(valueBytes(argv[0]), valueBytes(argv[1]), *kept));
 }
 
 sqlite3 *handleOf(const QSqlDatabase &db)
@@ -248,12 +271,12 @@ const QString TriggerPrefix = QStringLiteral("vorelis_search_t");
 // Deletes the records of `kind` whose ids `ids` gives, then writes their text again from the tables.
 QString reindexStatements(int kind, const QString &ids)
 {
-    return QStringLiteral("DELETE FROM %1 WHERE key IN (SELECT v*16+%2 FROM (%3)); "
+    return QStringLiteral("DELETE FROM %1 WHERE key IN (SELECT v+%2 FROM (%3)); "
                           "INSERT INTO %1(key,kind,rid,name,body,owner,ownerid,fname,fbody) "
                           "SELECT key,kind,rid,name,body,owner,ownerid,vorelis_fold(name),vorelis_fold(body) "
                           "FROM (%4 WHERE t.id IN (SELECT v FROM (%3)));")
         .arg(Docs)
-        .arg(kind)
+        .arg(keyBase(kind))
         .arg(ids, SearchIndex::documentStatement(kind));
 }
 
@@ -261,8 +284,8 @@ QStringList cacheSchema(const QString &schema)
 {
     const QString p = schema.isEmpty() ? QString() : schema + QLatin1Char('.');
     return {QStringLiteral("CREATE TABLE %1%2(key TEXT PRIMARY KEY, value TEXT)").arg(p, Meta),
-            QStringLiteral("CREATE TABLE %1%2(key INTEGER PRIMARY KEY, kind INTEGER, rid INTEGER, name TEXT, body "
-                           "TEXT, owner TEXT, ownerid INTEGER, fname TEXT, fbody TEXT)")
+            QStringLiteral("CREATE TABLE %1%2(key INTEGER PRIMARY KEY, kind INTEGER, rid INTEGER, fname TEXT, name "
+                           "TEXT, ownerid INTEGER, owner TEXT, fbody TEXT, body TEXT)")
                 .arg(p, Docs),
             QStringLiteral("CREATE VIRTUAL TABLE %1%2 USING fts5(fname, fbody, content='%3', content_rowid='key', "
                            "tokenize='trigram case_sensitive 1')")
@@ -423,10 +446,11 @@ QString SearchIndex::documentStatement(int kind)
         for (const QString &b : k.body)
             body << QStringLiteral("coalesce(%1,'')").arg(b);
         const QString bodyExpr = body.isEmpty() ? QStringLiteral("''") : body.join(QStringLiteral("||char(10)||"));
-        return QStringLiteral("SELECT t.id*16+%1 AS key, %1 AS kind, t.id AS rid, %2 AS name, %3 AS body, %4 AS owner, "
+        return QStringLiteral("SELECT t.id+%7 AS key, %1 AS kind, t.id AS rid, %2 AS name, %3 AS body, %4 AS owner, "
                               "%5 AS ownerid FROM %6 t")
             .arg(kind)
-            .arg(k.name, bodyExpr, k.owner, k.ownerId, k.table);
+            .arg(k.name, bodyExpr, k.owner, k.ownerId, k.table)
+            .arg(keyBase(kind));
     }
     return QString();
 }
@@ -512,6 +536,9 @@ bool SearchIndex::attachCache(const QString &cache)
 void SearchIndex::createTriggers(bool direct)
 {
     QSqlQuery q(m_db);
+    // One transaction for the lot: the temporary schema changes once, not at each trigger.
+    q.exec(QStringLiteral("SAVEPOINT vorelis_search_triggers"));
+    const auto release = qScopeGuard([&q] { q.exec(QStringLiteral("RELEASE vorelis_search_triggers")); });
     if (!direct)
         q.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1(kind INTEGER, rid INTEGER, PRIMARY KEY(kind, rid))")
                    .arg(Dirty));
@@ -550,9 +577,11 @@ void SearchIndex::dropTriggers()
         while (q.next())
             names << q.value(0).toString();
     q.finish();
+    q.exec(QStringLiteral("SAVEPOINT vorelis_search_triggers"));
     for (const QString &name : qAsConst(names))
         q.exec(QStringLiteral("DROP TRIGGER temp.%1").arg(name));
     q.exec(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(Dirty));
+    q.exec(QStringLiteral("RELEASE vorelis_search_triggers"));
 }
 
 bool SearchIndex::triggersIntact()
@@ -594,6 +623,9 @@ void SearchIndex::buildOnThread(const QString &collection, const QString &target
 {
     QDir().mkpath(QFileInfo(target).absolutePath());
     QFile::remove(target);
+    // The stale cache goes here rather than when the new one is put in place: freeing a large
+    // file can take a while, and that is on the interface thread.
+    QFile::remove(target.chopped(4));
     OwnConnection c(target);
     bool ok = c.ok();
     // The file is put in place only once complete: nothing is lost if the machine stops meanwhile.
@@ -645,27 +677,24 @@ void SearchIndex::buildOnThread(const QString &collection, const QString &target
     ok = ok && fill.prepare(QStringLiteral("INSERT INTO %1(rowid, fname, fbody) SELECT key, fname, fbody FROM %2 "
                                            "WHERE key >= ? AND key < ?")
                                 .arg(Fts, Docs));
-    qint64 maxKey = 0;
-    {
-        QSqlQuery q(c.db());
-        if (ok && q.exec(QStringLiteral("SELECT max(key) FROM %1").arg(Docs)) && q.next())
-            maxKey = q.value(0).toLongLong();
-    }
     const qint64 slice = qint64(Chunk) * 16;
     ok = ok && c.exec(QStringLiteral("BEGIN"));
-    for (qint64 from = 0; ok && from <= maxKey; from += slice) {
-        if (m_cancel) {
-            ok = false;
-            break;
-        }
-        fill.addBindValue(from);
-        fill.addBindValue(from + slice);
-        ok = fill.exec();
-        done += fill.numRowsAffected();
-        const int percent = int(qMin<qint64>(99, done * 100 / steps));
-        if (percent != m_progress) {
-            m_progress = percent;
-            emit progressChanged(percent);
+    for (int i = 0; ok && i < kindTexts().size(); ++i) {
+        const qint64 base = keyBase(kindTexts().at(i).kind);
+        for (qint64 from = ranges.at(i).first; ok && from <= ranges.at(i).second; from += slice) {
+            if (m_cancel) {
+                ok = false;
+                break;
+            }
+            fill.addBindValue(base + from);
+            fill.addBindValue(base + from + slice);
+            ok = fill.exec();
+            done += fill.numRowsAffected();
+            const int percent = int(qMin<qint64>(99, done * 100 / steps));
+            if (percent != m_progress) {
+                m_progress = percent;
+                emit progressChanged(percent);
+            }
         }
     }
     fill.finish();
@@ -676,6 +705,8 @@ void SearchIndex::buildOnThread(const QString &collection, const QString &target
     ok = ok && writeMeta(c, QStringLiteral("format"), QString::number(FormatVersion)) &&
          writeMeta(c, QStringLiteral("collection"), canonical(collection)) &&
          writeMeta(c, QStringLiteral("clean"), QStringLiteral("0"));
+    // Once in place the cache is written in the program's transactions, with a journal.
+    ok = ok && c.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
     if (!ok)
         c.exec(QStringLiteral("ROLLBACK"));
     m_buildOk = ok;
@@ -718,7 +749,7 @@ void SearchIndex::install()
                 dirty.append({q.value(0).toInt(), q.value(1).toLongLong()});
     }
     bool ok = true;
-    {
+    if (!dirty.isEmpty()) {
         OwnConnection c(built);
         ok = c.ok() && c.exec(QStringLiteral("ATTACH DATABASE ? AS src"), {m_file}) && c.exec(QStringLiteral("BEGIN"));
         for (const auto &d : qAsConst(dirty)) {
@@ -729,7 +760,6 @@ void SearchIndex::install()
                     ok = c.exec(s);
         }
         ok = ok && c.exec(QStringLiteral("COMMIT")) && c.exec(QStringLiteral("DETACH DATABASE src"));
-        ok = ok && c.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
     }
     QFile::remove(cache);
     ok = ok && QFile::rename(built, cache);
@@ -872,54 +902,122 @@ QString wordFilters(const QStringList &words, QVariantList *values)
 
 } // namespace
 
+namespace {
+
+// Runs a statement whose first column is a key (and second, when `grades` is given, a grade).
+bool readKeys(QSqlDatabase db, const QString &sql, const QVariantList &values, QVector<qint64> *keys,
+              QVector<int> *grades = nullptr)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        return false;
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        return false;
+    while (q.next()) {
+        keys->append(q.value(0).toLongLong());
+        if (grades)
+            grades->append(q.value(1).toInt());
+    }
+    return true;
+}
+
+int kindOfKey(qint64 key)
+{
+    return int(key >> KindShift);
+}
+
+} // namespace
+
+// The best matches are found in tiers, each stopping once the list is full, so that a common word
+// costs about what the rows shown cost: first the records with every word in their name (ordered
+// by grade, kind, name), then the others kind by kind, whole words before pieces of words. Only
+// when fewer than `limit` match is the count known at once; otherwise `countSome` finishes it.
 SearchIndex::Result SearchIndex::searchIndexed(const QStringList &words, int limit, bool *ok)
 {
     QStringList indexed, others;
     splitWords(words, &indexed, &others);
-    QVariantList values;
-    QString sql;
-    // First the order of the matches, carrying only what it needs; then the texts of those shown.
-    const QString grade = QStringLiteral(", vorelis_grade(d.fname, d.fbody, ?) AS g");
-    const QString keys = QStringLiteral("d.key, count(*) OVER () AS total");
-    values << words.join(QLatin1Char(' '));
-    if (!indexed.isEmpty()) {
-        sql = QStringLiteral("SELECT ") + keys + grade +
-              QStringLiteral(" FROM %1 JOIN %2 d ON d.key = %1.rowid WHERE %1 MATCH ?").arg(Fts, Docs);
-        values << matchExpression(indexed);
-        sql += wordFilters(others, &values);
-    } else {
-        // Too short for the index: names that start with what is typed.
-        sql = QStringLiteral("SELECT ") + keys + grade +
-              QStringLiteral(" FROM %1 d WHERE d.fname >= ? AND d.fname < ? || char(1114111)").arg(Docs);
-        const QString prefix = words.join(QLatin1Char(' '));
-        values << prefix << prefix;
-    }
-    sql += Order;
-    values << limit;
-    QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql)) {
-        *ok = false;
-        return Result();
-    }
-    for (const QVariant &v : qAsConst(values))
-        q.addBindValue(v);
-    if (!q.exec()) {
-        *ok = false;
-        return Result();
-    }
+    const QString joined = words.join(QLatin1Char(' '));
+    const QString order = QStringLiteral(" ORDER BY g, d.kind, d.name COLLATE NOCASE, d.rid LIMIT ?");
     Result r;
     r.words = words;
-    QVector<qint64> order;
-    QStringList list;
-    while (q.next()) {
-        order << q.value(0).toLongLong();
-        list << QString::number(order.last());
-        r.total = q.value(1).toInt();
+    QVector<qint64> keys;
+    if (indexed.isEmpty()) {
+        // Too short for the index: names that start with what is typed.
+        const QString range =
+            QStringLiteral(" FROM %1 d WHERE d.fname >= ? AND d.fname < ? || char(1114111)").arg(Docs);
+        if (!readKeys(m_db, QStringLiteral("SELECT d.key, vorelis_grade(d.fname, '', ?) AS g") + range + order,
+                      {joined, joined, joined, limit}, &keys)) {
+            *ok = false;
+            return r;
+        }
+        r.total = keys.size();
+        if (keys.size() >= limit) {
+            QSqlQuery q(m_db);
+            q.prepare(QStringLiteral("SELECT count(*)") + range);
+            q.addBindValue(joined);
+            q.addBindValue(joined);
+            if (q.exec() && q.next())
+                r.total = q.value(0).toInt();
+        }
+    } else {
+        const QString matched =
+            QStringLiteral("(SELECT rowid AS k FROM %1 WHERE %1 MATCH ?%2) m JOIN %3 d ON d.key = m.k")
+                .arg(Fts, QStringLiteral("%1"), Docs);
+        // Every word in the name: the whole index is asked, but only for the names.
+        QVariantList values{joined, QStringLiteral("fname : (") + matchExpression(indexed) + QLatin1Char(')')};
+        QString sql = QStringLiteral("SELECT d.key, vorelis_grade(d.fname, '', ?) AS g FROM ") +
+                      matched.arg(QString()) + QStringLiteral(" WHERE 1");
+        for (const QString &w : qAsConst(others)) {
+            sql += QStringLiteral(" AND instr(d.fname, ?) > 0");
+            values << w;
+        }
+        QVector<int> inName(KindCount + 1, 0);
+        if (!readKeys(m_db, sql + order, values << limit, &keys)) {
+            *ok = false;
+            return r;
+        }
+        for (qint64 key : qAsConst(keys))
+            ++inName[qBound(0, kindOfKey(key), int(KindCount))];
+        if (keys.size() < limit) {
+            // The rest, kind by kind, each kind one range of keys. A kind's name matches come first in
+            // its order and are skipped; whole words (grade 2) of every kind come before pieces.
+            const int need = limit - keys.size();
+            QVector<qint64> whole, pieces;
+            QVariantList base{joined, matchExpression(indexed)};
+            sql = QStringLiteral("SELECT d.key, vorelis_grade(d.fname, d.fbody, ?) AS g FROM ") +
+                  matched.arg(QStringLiteral(" AND rowid >= ? AND rowid < ?")) + QStringLiteral(" WHERE 1");
+            QVariantList filters;
+            sql += wordFilters(others, &filters);
+            sql += QStringLiteral(" ORDER BY g, d.name COLLATE NOCASE, d.rid LIMIT ?");
+            for (int kind = 1; kind <= KindCount && whole.size() < need; ++kind) {
+                QVector<qint64> found;
+                QVector<int> grades;
+                QVariantList values = base;
+                values << keyBase(kind) << keyBase(kind + 1);
+                values << filters << inName.at(kind) + need - whole.size();
+                if (!readKeys(m_db, sql, values, &found, &grades)) {
+                    *ok = false;
+                    return r;
+                }
+                for (int i = 0; i < found.size(); ++i)
+                    if (grades.at(i) >= 2)
+                        (grades.at(i) == 2 ? whole : pieces).append(found.at(i));
+            }
+            keys << whole << pieces;
+            keys.resize(qMin(keys.size(), limit));
+        }
+        r.total = keys.size();
+        r.counted = keys.size() < limit;
     }
-    q.finish();
-    if (order.isEmpty())
+    if (keys.isEmpty())
         return r;
+    // The texts of the rows shown.
+    QStringList list;
+    for (qint64 key : qAsConst(keys))
+        list << QString::number(key);
     QSqlQuery texts(m_db);
     texts.setForwardOnly(true);
     if (!texts.prepare(QStringLiteral("SELECT key, kind, rid, name, body, owner, ownerid FROM %1 WHERE key IN "
@@ -944,10 +1042,80 @@ SearchIndex::Result SearchIndex::searchIndexed(const QStringList &words, int lim
         h.ownerId = texts.value(6).toLongLong();
         byKey.insert(texts.value(0).toLongLong(), h);
     }
-    for (qint64 key : qAsConst(order))
+    for (qint64 key : qAsConst(keys))
         if (byKey.contains(key))
             r.hits.append(byKey.value(key));
     return r;
+}
+
+bool SearchIndex::countSome(Counting &c, int milliseconds)
+{
+    if (c.done)
+        return true;
+    QStringList indexed, others;
+    splitWords(c.words, &indexed, &others);
+    if (m_state != Ready || indexed.isEmpty()) {
+        c.done = c.failed = true;
+        return true;
+    }
+    // The records themselves are read only for the words too short for the index.
+    const QString join = others.isEmpty() ? QString() : QStringLiteral(" JOIN %1 d ON d.key = %2.rowid").arg(Docs, Fts);
+    QString sql =
+        QStringLiteral("SELECT count(*) FROM %1%2 WHERE %1 MATCH ? AND %1.rowid >= ? AND %1.rowid < ?").arg(Fts, join);
+    QVariantList filters;
+    sql += wordFilters(others, &filters);
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) {
+        c.done = c.failed = true;
+        return true;
+    }
+    const QString match = matchExpression(indexed);
+    QElapsedTimer timer;
+    timer.start();
+    while (!c.done && timer.elapsed() < milliseconds) {
+        if (c.from > c.last) {
+            // The next kind: its keys go up to its last record.
+            if (++c.kind > KindCount) {
+                c.done = true;
+                break;
+            }
+            QSqlQuery extent(m_db);
+            extent.prepare(QStringLiteral("SELECT min(key), max(key) FROM %1 WHERE key >= ? AND key < ?").arg(Docs));
+            extent.addBindValue(keyBase(c.kind));
+            extent.addBindValue(keyBase(c.kind + 1));
+            if (!extent.exec() || !extent.next()) {
+                c.done = c.failed = true;
+                break;
+            }
+            c.from = extent.value(0).isNull() ? 0 : extent.value(0).toLongLong();
+            c.last = extent.value(1).isNull() ? -1 : extent.value(1).toLongLong();
+            continue;
+        }
+        QElapsedTimer slice;
+        slice.start();
+        q.addBindValue(match);
+        q.addBindValue(c.from);
+        q.addBindValue(c.from + c.span);
+        for (const QVariant &v : qAsConst(filters))
+            q.addBindValue(v);
+        if (!q.exec() || !q.next()) {
+            c.done = c.failed = true;
+            break;
+        }
+        c.total += q.value(0).toLongLong();
+        q.finish();
+        c.from += c.span;
+        // Slices of a few milliseconds: larger where matches are few, smaller where they are many.
+        const qint64 took = slice.elapsed();
+        if (took < 2)
+            c.span *= 4;
+        else if (took < 4)
+            c.span *= 2;
+        else if (took > 8 && c.span > 256)
+            c.span /= 2;
+    }
+    return c.done;
 }
 
 SearchIndex::Result SearchIndex::searchDirect(const QStringList &words, int limit)

@@ -51,8 +51,21 @@ public:
     };
     struct Result {
         QVector<Hit> hits;
-        int total = 0; // records matching in all
+        int total = 0; // records matching in all; only those shown while not `counted`
+        bool counted = true;
         QStringList words;
+    };
+    // Where the count of a search's matches stands: it goes through the index by slices of keys,
+    // each short enough to keep the interface responsive.
+    struct Counting {
+        QStringList words;
+        int kind = 0;
+        qint64 from = 0;
+        qint64 last = -1;
+        qint64 span = 8192;
+        qint64 total = 0;
+        bool done = false;
+        bool failed = false;
     };
 
     static SearchIndex &instance();
@@ -83,6 +96,8 @@ public:
 
     // Records matching every word of `query`, best first, at most `limit`.
     Result search(const QString &query, int limit = 200);
+    // Counts more of the matches of `counting.words` for about `milliseconds`; true once done.
+    bool countSome(Counting &counting, int milliseconds);
     // The same, reading the tables without the index: what searches fall back to.
     Result searchTables(const QString &query, int limit = 200);
 

@@ -139,17 +139,14 @@ void SearchWindow::showOutcome(const SearchStatements::Outcome &outcome)
         Dialogs::failure(StoreMessages::NotSearched, outcome.error);
         return;
     }
-    QStringList ids;
-    QVector<QStringList> cells;
-    ids.reserve(outcome.rows.size());
-    cells.reserve(outcome.rows.size());
-    for (const SearchStatements::ResultRow &r : outcome.rows) {
-        ids << QString::number(r.id);
-        cells << (m_spec.authorColumn ? QStringList{r.name, r.author, ResultKinds::text(r.kind)}
-                                      : QStringList{r.name, ResultKinds::text(r.kind)});
-    }
+    QVector<RecordGridModel::Row> rows;
+    rows.reserve(outcome.rows.size());
+    for (const SearchStatements::ResultRow &r : outcome.rows)
+        rows << (m_spec.authorColumn
+                     ? RecordGridModel::Row{QString::number(r.id), r.name, r.author, ResultKinds::text(r.kind)}
+                     : RecordGridModel::Row{QString::number(r.id), r.name, ResultKinds::text(r.kind)});
     m_results->resetSort();
-    m_results->setRows(ids, cells);
+    m_results->setRows(std::move(rows));
     m_results->selectRowAt(0);
     m_status->setText(QString::number(outcome.rows.size()) + QStringLiteral(" résultat(s) trouvé(s)"));
     if (outcome.rows.isEmpty() && m_spec.warnWhenNothing)

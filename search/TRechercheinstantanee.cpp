@@ -19,7 +19,6 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableView>
-#include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -95,7 +94,73 @@ QIcon kindIcon(int kind)
     return *icons.insert(kind, QIcon(pixmap));
 }
 
-// Rich text in a cell: the name and the piece of text with the typed words in bold.
+// One piece of a cell's text drawn alike: bold where a word matched, grey for a cue's sheet.
+struct Run {
+    QString text;
+    bool bold = false;
+    bool grey = false;
+};
+
+// The cell's marked text (the few tags and entities the highlighting writes) as runs.
+QVector<Run> runsOf(const QString &html)
+{
+    static const QString greyTag = QStringLiteral("<span style=\"color: gray\">");
+    QVector<Run> runs;
+    Run current;
+    const auto flush = [&] {
+        if (!current.text.isEmpty())
+            runs.append(current);
+        current.text.clear();
+    };
+    for (int i = 0; i < html.size();) {
+        const QChar ch = html.at(i);
+        if (ch == QLatin1Char('<')) {
+            const auto tag = [&](const QString &t) { return QStringView(html).mid(i).startsWith(t); };
+            flush();
+            if (tag(QStringLiteral("<b>"))) {
+                current.bold = true;
+                i += 3;
+            } else if (tag(QStringLiteral("</b>"))) {
+                current.bold = false;
+                i += 4;
+            } else if (tag(greyTag)) {
+                current.grey = true;
+                i += greyTag.size();
+            } else if (tag(QStringLiteral("</span>"))) {
+                current.grey = false;
+                i += 7;
+            } else {
+                current.text += ch;
+                ++i;
+            }
+            continue;
+        }
+        if (ch == QLatin1Char('&')) {
+            static const QPair<QString, QChar> entities[] = {{QStringLiteral("&lt;"), QLatin1Char('<')},
+                                                             {QStringLiteral("&gt;"), QLatin1Char('>')},
+                                                             {QStringLiteral("&amp;"), QLatin1Char('&')},
+                                                             {QStringLiteral("&quot;"), QLatin1Char('"')}};
+            bool known = false;
+            for (const auto &e : entities) {
+                if (QStringView(html).mid(i).startsWith(e.first)) {
+                    current.text += e.second;
+                    i += e.first.size();
+                    known = true;
+                    break;
+                }
+            }
+            if (known)
+                continue;
+        }
+        current.text += ch;
+        ++i;
+    }
+    flush();
+    return runs;
+}
+
+// The name and the piece of text with the typed words in bold, drawn run by run (a rich-text
+// document per cell costs more than the search itself).
 class RichTextDelegate : public QStyledItemDelegate
 {
 public:
@@ -109,18 +174,29 @@ public:
         opt.text.clear();
         QStyle *style = opt.widget ? opt.widget->style() : QApplication::style();
         style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
-        QTextDocument doc;
-        doc.setDocumentMargin(0);
-        doc.setDefaultFont(opt.font);
-        const QColor text = opt.palette.color(
-            QPalette::Normal, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text);
-        doc.setDefaultStyleSheet(QStringLiteral("body { color: %1; }").arg(text.name()));
-        doc.setHtml(QStringLiteral("<body style=\"white-space: pre\">") + html + QStringLiteral("</body>"));
+        const bool selected = opt.state & QStyle::State_Selected;
+        const QColor text = opt.palette.color(QPalette::Normal, selected ? QPalette::HighlightedText : QPalette::Text);
         const QRect r = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, opt.widget);
         painter->save();
-        painter->translate(r.left(), r.top() + qMax(0, (r.height() - int(doc.size().height())) / 2));
-        painter->setClipRect(QRect(0, 0, r.width(), r.height()));
-        doc.drawContents(painter, QRectF(0, 0, r.width(), r.height()));
+        painter->setClipRect(r);
+        QFont bold = opt.font;
+        bold.setBold(true);
+        const QFontMetrics plainMetrics(opt.font), boldMetrics(bold);
+        int x = r.left();
+        for (const Run &run : runsOf(html)) {
+            if (x >= r.right())
+                break;
+            const QFontMetrics &metrics = run.bold ? boldMetrics : plainMetrics;
+            QString piece = run.text;
+            const int room = r.right() - x;
+            if (metrics.horizontalAdvance(piece) > room)
+                piece = metrics.elidedText(piece, Qt::ElideRight, room);
+            painter->setFont(run.bold ? bold : opt.font);
+            painter->setPen(run.grey && !selected ? QColor(Qt::gray) : text);
+            painter->drawText(QRect(x, r.top(), room, r.height()),
+                              Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, piece);
+            x += metrics.horizontalAdvance(piece);
+        }
         painter->restore();
     }
 };
@@ -137,18 +213,9 @@ public:
     {
         beginResetModel();
         m_result = result;
-        m_names.clear();
-        m_pieces.clear();
-        for (const SearchIndex::Hit &h : qAsConst(m_result.hits)) {
-            QString name = SearchFold::highlight(h.name, m_result.words);
-            if (name.isEmpty())
-                name = h.name.toHtmlEscaped();
-            if (!h.owner.isEmpty())
-                name += QStringLiteral(" <span style=\"color: gray\">(%1)</span>").arg(h.owner.toHtmlEscaped());
-            m_names << name;
-            QString piece = SearchFold::highlight(h.body, m_result.words, 40);
-            m_pieces << piece;
-        }
+        // The marked texts are made when a row is first shown: most of the 200 rows never are.
+        m_names = QVector<QString>(m_result.hits.size());
+        m_pieces = QVector<QString>(m_result.hits.size());
         endResetModel();
     }
     const SearchIndex::Result &result() const { return m_result; }
@@ -168,9 +235,9 @@ public:
             case 0:
                 return TRechercheinstantanee::kindText(h.kind);
             case 1:
-                return m_names.at(index.row());
+                return nameText(index.row());
             default:
-                return m_pieces.at(index.row());
+                return pieceText(index.row());
             }
         }
         if (role == Qt::DecorationRole && index.column() == 0)
@@ -194,9 +261,33 @@ public:
     }
 
 private:
+    const QString &nameText(int row) const
+    {
+        QString &name = m_names[row];
+        if (name.isNull()) {
+            const SearchIndex::Hit &h = m_result.hits.at(row);
+            name = SearchFold::highlight(h.name, m_result.words);
+            if (name.isEmpty())
+                name = h.name.toHtmlEscaped();
+            if (!h.owner.isEmpty())
+                name += QStringLiteral(" <span style=\"color: gray\">(%1)</span>").arg(h.owner.toHtmlEscaped());
+        }
+        return name;
+    }
+    const QString &pieceText(int row) const
+    {
+        QString &piece = m_pieces[row];
+        if (piece.isNull()) {
+            piece = SearchFold::highlight(m_result.hits.at(row).body, m_result.words, 40);
+            if (piece.isNull())
+                piece = QStringLiteral("");
+        }
+        return piece;
+    }
+
     SearchIndex::Result m_result;
-    QStringList m_names;
-    QStringList m_pieces;
+    mutable QVector<QString> m_names;
+    mutable QVector<QString> m_pieces;
 };
 
 void TRechercheinstantanee::setRecordViewer(int kind, std::function<void(qint64, const QString &)> viewer)
@@ -300,6 +391,10 @@ TRechercheinstantanee::TRechercheinstantanee(QWidget *parent) : QDialog(parent)
     m_debounce->setSingleShot(true);
     connect(m_debounce, &QTimer::timeout, this, &TRechercheinstantanee::SearchNow);
     connect(m_field, &QLineEdit::textChanged, this, &TRechercheinstantanee::typed);
+    // The count of a large result goes on between the events, a slice at a time.
+    m_counter = new QTimer(this);
+    m_counter->setInterval(0);
+    connect(m_counter, &QTimer::timeout, this, &TRechercheinstantanee::countMore);
 
     SearchIndex &index = SearchIndex::instance();
     connect(&index, &SearchIndex::progressChanged, this, [this] { showProgress(); });
@@ -321,6 +416,7 @@ void TRechercheinstantanee::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     m_field->clear();
+    m_counter->stop();
     m_model->setResult(SearchIndex::Result());
     m_status->clear();
     showProgress();
@@ -336,8 +432,9 @@ void TRechercheinstantanee::showProgress()
 
 void TRechercheinstantanee::typed()
 {
-    // A quick search runs at once; a slow one waits for a pause in the typing.
-    m_debounce->start(m_lastDuration < 30 ? 0 : 60);
+    // Through the index a search costs about the rows it shows and runs at once; reading the
+    // tables is slow and waits for a pause in the typing.
+    m_debounce->start(SearchIndex::instance().state() == SearchIndex::Ready || m_lastDuration < 30 ? 0 : 60);
 }
 
 void TRechercheinstantanee::SearchNow()
@@ -351,18 +448,47 @@ void TRechercheinstantanee::SearchNow()
     m_lastDuration = timer.elapsed();
     if (!result.hits.isEmpty())
         selectRow(0);
-    const QLocale locale;
-    if (result.words.isEmpty())
+    m_counter->stop();
+    if (result.words.isEmpty()) {
         m_status->clear();
-    else if (result.total == 0)
-        m_status->setText(QStringLiteral("Aucun résultat"));
-    else if (result.total > result.hits.size())
-        m_status->setText(QStringLiteral("%1 résultats, %2 affichés")
-                              .arg(locale.toString(result.total), locale.toString(result.hits.size())));
-    else
-        m_status->setText(result.total == 1 ? QStringLiteral("1 résultat")
-                                            : QStringLiteral("%1 résultats").arg(locale.toString(result.total)));
+    } else if (result.counted) {
+        showCount(result.total, result.hits.size());
+    } else {
+        // Shown at once: the rows, and that there are more; the exact count follows.
+        m_status->setText(
+            QStringLiteral("Plus de %1 résultats, %1 affichés").arg(QLocale().toString(result.hits.size())));
+        m_counting = SearchIndex::Counting();
+        m_counting.words = result.words;
+        m_counter->start();
+    }
     emit resultsShown();
+}
+
+void TRechercheinstantanee::countMore()
+{
+    if (!isVisible()) {
+        m_counter->stop();
+        return;
+    }
+    if (!SearchIndex::instance().countSome(m_counting, 10))
+        return;
+    m_counter->stop();
+    if (!m_counting.failed)
+        showCount(int(m_counting.total), m_model->rowCount());
+}
+
+void TRechercheinstantanee::showCount(int total, int shown)
+{
+    const QLocale locale;
+    if (total == 0)
+        m_status->setText(QStringLiteral("Aucun résultat"));
+    else if (total > shown)
+        m_status->setText(
+            QStringLiteral("%1 résultats, %2 affichés").arg(locale.toString(total), locale.toString(shown)));
+    else
+        m_status->setText(total == 1 ? QStringLiteral("1 résultat")
+                                     : QStringLiteral("%1 résultats").arg(locale.toString(total)));
+    emit countShown();
 }
 
 void TRechercheinstantanee::selectRow(int row)

@@ -42,6 +42,8 @@ public:
 signals:
     // The results of a search are in the list (and painted when the list is visible).
     void resultsShown();
+    // The status line says how many records match in all.
+    void countShown();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -51,12 +53,16 @@ private:
     void typed();
     void showProgress();
     void selectRow(int row);
+    void countMore();
+    void showCount(int total, int shown);
 
     QLineEdit *m_field = nullptr;
     QTableView *m_list = nullptr;
     QLabel *m_status = nullptr;
     QProgressBar *m_progress = nullptr;
     QTimer *m_debounce = nullptr;
+    QTimer *m_counter = nullptr;
+    SearchIndex::Counting m_counting;
     InstantResultModel *m_model = nullptr;
     qint64 m_lastDuration = 0;
 };

@@ -296,7 +296,7 @@ void TestInventories::asDesigned()
     QCOMPARE(w->minimumSize(), QSize(550, 410));
     QStringList headers;
     for (int c = 0; c < w->grid()->columnCount(); ++c)
-        headers << w->grid()->horizontalHeaderItem(c)->text();
+        headers << w->grid()->caption(c);
     QCOMPARE(headers, k.headers);
     for (int hidden : k.hiddenColumns)
         QVERIFY(w->grid()->isColumnHidden(hidden));

@@ -14,6 +14,7 @@ private slots:
     void cleanupTestCase();
     void titleClicks_data();
     void titleClicks();
+    void sortCarriesRowState();
 
 private:
     void fill(RecordGrid &grid);
@@ -75,6 +76,28 @@ void TestRecordGrid::titleClicks()
     if (refill)
         fill(grid);
     QCOMPARE(TestSupport::column(&grid, 0), names);
+}
+
+// A title click moves whole rows: the grey of an imported record and the selection go with them.
+void TestRecordGrid::sortCarriesRowState()
+{
+    RecordGrid grid;
+    grid.setColumns(
+        {{QStringLiteral("Nom"), QStringLiteral("nom")}, {QStringLiteral("Texte"), QStringLiteral("texte")}});
+    grid.show();
+    fill(grid);
+    grid.setRowGrey(0, true); // "b"
+    grid.selectRowAt(2);      // "C"
+    TestSupport::clickHeader(&grid, 0);
+    QCOMPARE(TestSupport::column(&grid, 0), (QStringList{"a", "b", "C"}));
+    QVERIFY(!grid.isRowGrey(0));
+    QVERIFY(grid.isRowGrey(1));
+    QCOMPARE(grid.selectedRow(), 2);
+    QCOMPARE(grid.model()->index(1, 1).data(Qt::ForegroundRole).value<QBrush>().color(), QColor(128, 128, 128));
+    TestSupport::clickHeader(&grid, 0);
+    QCOMPARE(grid.selectedRow(), 0);
+    QVERIFY(grid.isRowGrey(1));
+    QCOMPARE(grid.cell(0, 1), QStringLiteral("x"));
 }
 
 QTEST_MAIN(TestRecordGrid)

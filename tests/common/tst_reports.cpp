@@ -269,9 +269,9 @@ void TestReports::windowsAsDesigned()
     QStringList shown;
     for (int c = 0; c < w->grid()->columnCount(); ++c)
         if (!w->grid()->isColumnHidden(c))
-            shown << w->grid()->horizontalHeaderItem(c)->text();
+            shown << w->grid()->caption(c);
     QCOMPARE(shown, k.headers);
-    QCOMPARE(w->grid()->horizontalHeaderItem(0)->text(), QStringLiteral("ID"));
+    QCOMPARE(w->grid()->caption(0), QStringLiteral("ID"));
     QVERIFY(w->grid()->isColumnHidden(0));
     QCOMPARE(w->grid()->horizontalHeader()->sectionResizeMode(1), QHeaderView::Interactive);
     QCOMPARE(w->exportButton()->text(), QStringLiteral("Exporter en CSV"));

@@ -182,7 +182,7 @@ void TestSelection::layout()
             size = d->size();
             caption = d->windowTitle();
             for (int c = 0; c < d->grid()->columnCount(); ++c)
-                headers << d->grid()->horizontalHeaderItem(c)->text();
+                headers << d->grid()->caption(c);
         };
         if (dialog == m_dialog)
             selectTags(kind, body, &ran);
@@ -321,13 +321,11 @@ void TestSelection::result()
                 d->selectButton()->click();
                 break;
             case Close::SelectAfterClick:
-                QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier,
-                                  g->visualItemRect(g->item(2, 1)).center());
+                QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, g->cellRect(2, 1).center());
                 d->selectButton()->click();
                 break;
             case Close::SelectAfterDoubleClick:
-                QTest::mouseDClick(g->viewport(), Qt::LeftButton, Qt::NoModifier,
-                                   g->visualItemRect(g->item(1, 1)).center());
+                QTest::mouseDClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, g->cellRect(1, 1).center());
                 openAfterDoubleClick = d->isVisible() && !g->viewport()->findChild<QLineEdit *>();
                 d->selectButton()->click();
                 break;

@@ -435,8 +435,8 @@ void TestContacts::contactLists()
         types = column(l, QStringLiteral("type"));
         routines = column(Editioncontact->routinesGrid(), QStringLiteral("nom"));
         for (int c = 0; c < l->columnCount(); ++c)
-            headers << l->horizontalHeaderItem(c)->text();
-        headers << Editioncontact->routinesGrid()->horizontalHeaderItem(1)->text();
+            headers << l->caption(c);
+        headers << Editioncontact->routinesGrid()->caption(1);
         idsHidden = l->isColumnHidden(0) && Editioncontact->routinesGrid()->isColumnHidden(0);
         for (int t = 0; t < 3; ++t)
             headers << Editioncontact->tabs()->tabText(t);
@@ -532,7 +532,7 @@ void TestContacts::listWindowsAsDesigned()
     QCOMPARE(w->minimumSize(), QSize(500, 500));
     QStringList seen;
     for (int c = 0; c < w->grid()->columnCount(); ++c)
-        seen << w->grid()->horizontalHeaderItem(c)->text();
+        seen << w->grid()->caption(c);
     QCOMPARE(seen, headers);
     QVERIFY(w->grid()->isColumnHidden(0));
     QStringList tips;
@@ -782,7 +782,7 @@ void TestContacts::exportChoices()
         RecordGrid *g = Exportationcontacts->grid();
         for (int i = 0; i < g->columnCount(); ++i)
             if (!g->isColumnHidden(i))
-                headers << g->horizontalHeaderItem(i)->text();
+                headers << g->caption(i);
     });
     QCOMPARE(startEntry, 0);
     QCOMPARE(entries, (QStringList{"Artiste", "Prospection commerciale", "Client", "Administration", "Non catégorisé",

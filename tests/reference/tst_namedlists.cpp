@@ -151,7 +151,7 @@ void TestNamedLists::windowsAsDesigned()
     QCOMPARE(w->minimumSize(), minimum);
     QStringList seen;
     for (int c = 0; c < w->grid()->columnCount(); ++c)
-        seen << w->grid()->horizontalHeaderItem(c)->text();
+        seen << w->grid()->caption(c);
     QCOMPARE(seen, headers);
     if (which == 2)
         QVERIFY(w->grid()->isColumnHidden(0));

@@ -229,7 +229,7 @@ void TestWebLinks::windowsAsDesigned()
         QCOMPARE(e.w->size(), e.size);
         QStringList headers, hints;
         for (int c = 0; c < e.w->grid()->columnCount(); ++c)
-            headers << e.w->grid()->horizontalHeaderItem(c)->text();
+            headers << e.w->grid()->caption(c);
         QCOMPARE(headers, e.headers);
         QVERIFY(e.w->grid()->isColumnHidden(0));
         for (const char *b : {"search", "edit", "add", "delete", "visit"})

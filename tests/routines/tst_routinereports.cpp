@@ -99,7 +99,7 @@ void TestRoutineReports::windowAsDesigned()
     QCOMPARE(label->text(), QStringLiteral("Type de routines :"));
     QStringList headers;
     for (int c = 0; c < w->grid()->columnCount(); ++c)
-        headers << w->grid()->horizontalHeaderItem(c)->text();
+        headers << w->grid()->caption(c);
     QCOMPARE(headers, (QStringList{"ID", "Nom", "Créateur", "Evaluation", "Difficulté"}));
     QVERIFY(w->grid()->isColumnHidden(0));
     QVERIFY(w->grid()->columnWidth(2) <= 400);

@@ -145,7 +145,7 @@ void TestSequenceWindows::listCountsAndKeepsItsSearch()
         QCOMPARE(w->windowTitle(), QStringLiteral("Liste des enchainements"));
         QCOMPARE(w->size(), QSize(903, 527));
         QCOMPARE(w->minimumSize(), QSize(500, 500));
-        QCOMPARE(w->grid()->horizontalHeaderItem(1)->text(), QStringLiteral("Nom de l'enchainement"));
+        QCOMPARE(w->grid()->caption(1), QStringLiteral("Nom de l'enchainement"));
         QVERIFY(w->grid()->isColumnHidden(0));
         QStringList hints;
         for (const char *b : {"search", "edit", "add", "delete"})
@@ -646,7 +646,7 @@ void TestSequenceWindows::sequenceTest()
         QCOMPARE(w->size(), QSize(1013, 500));
         QStringList headers;
         for (int col = 1; col < w->grid()->columnCount(); ++col)
-            headers << w->grid()->horizontalHeaderItem(col)->text();
+            headers << w->grid()->caption(col);
         QCOMPARE(headers, (QStringList{"Nom de la routine", "Créateur", "Vérification"}));
         QVERIFY(!w->testButton()->isEnabled());
         pickNext(QStringLiteral("Gala"));

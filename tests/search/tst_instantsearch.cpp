@@ -101,6 +101,8 @@ private slots:
 
     void queries_data();
     void queries();
+    void fewerRowsKeepTheOrder_data();
+    void fewerRowsKeepTheOrder();
 
     void followsTheData();
     void rolledBackWritesLeaveNoTrace();
@@ -116,6 +118,7 @@ private slots:
     void lostTriggersAreNoticed();
 
     void windowTypingListAndOpening();
+    void windowCountsALargeResult();
 
 private:
     void reopen();
@@ -139,7 +142,8 @@ void TestInstantSearch::initTestCase()
 void TestInstantSearch::init()
 {
     // The rows of the query table read one fixture, made once.
-    const bool queries = qstrcmp(QTest::currentTestFunction(), "queries") == 0;
+    const bool queries = qstrcmp(QTest::currentTestFunction(), "queries") == 0 ||
+                         qstrcmp(QTest::currentTestFunction(), "fewerRowsKeepTheOrder") == 0;
     if (queries && m_shared)
         return;
     if (m_shared) {
@@ -256,6 +260,33 @@ void TestInstantSearch::queries()
     QCOMPARE(found(query), expected);
     // Without the index, the tables give the same rows in the same order.
     QCOMPARE(rows(SearchIndex::instance().searchTables(query)), expected);
+}
+
+void TestInstantSearch::fewerRowsKeepTheOrder_data()
+{
+    queries_data();
+}
+
+void TestInstantSearch::fewerRowsKeepTheOrder()
+{
+    // The search stops once the list is full: any limit gives the first rows of the whole order, and
+    // the count, at once or by slices, gives every match.
+    QFETCH(QString, query);
+    QFETCH(QStringList, expected);
+    for (int limit = 1; limit <= expected.size(); ++limit) {
+        const SearchIndex::Result r = SearchIndex::instance().search(query, limit);
+        QCOMPARE(rows(r), expected.mid(0, limit));
+        int total = r.total;
+        if (!r.counted) {
+            SearchIndex::Counting counting;
+            counting.words = r.words;
+            while (!SearchIndex::instance().countSome(counting, 1)) {
+            }
+            QVERIFY(!counting.failed);
+            total = int(counting.total);
+        }
+        QCOMPARE(total, expected.size());
+    }
 }
 
 void TestInstantSearch::followsTheData()
@@ -544,6 +575,48 @@ void TestInstantSearch::windowTypingListAndOpening()
     Form1->action(QStringLiteral("actRechercheInstantanee"))->trigger();
     QVERIFY(opened);
     QVERIFY(!Rechercheinstantanee->isVisible());
+}
+
+void TestInstantSearch::windowCountsALargeResult()
+{
+    {
+        WriteUnit unit(db());
+        QVERIFY(unit.started());
+        for (int i = 0; i < 250; ++i)
+            exec(QStringLiteral("INSERT INTO materiels(nom) VALUES ('Baguette %1')").arg(i));
+        QVERIFY(unit.commit());
+    }
+    // Counted by slices, with a word too short for the index looked for in the records.
+    const SearchIndex::Result few = SearchIndex::instance().search(QStringLiteral("baguette 1"), 10);
+    QCOMPARE(few.hits.size(), 10);
+    QVERIFY(!few.counted);
+    SearchIndex::Counting counting;
+    counting.words = few.words;
+    while (!SearchIndex::instance().countSome(counting, 1)) {
+    }
+    QCOMPARE(counting.total, qint64(133));
+    bool shown = false;
+    onNextShowing(Rechercheinstantanee, [&] {
+        shown = true;
+        Rechercheinstantanee->field()->setText(QStringLiteral("baguette"));
+        Rechercheinstantanee->SearchNow();
+        QCOMPARE(Rechercheinstantanee->model()->rowCount(), 200);
+        // The rows at once; the count of all the matches follows.
+        QCOMPARE(Rechercheinstantanee->statusLabel()->text(), QStringLiteral("Plus de 200 résultats, 200 affichés"));
+        // A new keystroke drops the count under way.
+        Rechercheinstantanee->field()->setText(QStringLiteral("baguette 1"));
+        Rechercheinstantanee->SearchNow();
+        QCOMPARE(Rechercheinstantanee->model()->rowCount(), 133);
+        QCOMPARE(Rechercheinstantanee->statusLabel()->text(), QStringLiteral("133 résultats"));
+        QTest::qWait(50);
+        QCOMPARE(Rechercheinstantanee->statusLabel()->text(), QStringLiteral("133 résultats"));
+        Rechercheinstantanee->field()->setText(QStringLiteral("baguette"));
+        Rechercheinstantanee->SearchNow();
+        QTRY_COMPARE(Rechercheinstantanee->statusLabel()->text(), QStringLiteral("250 résultats, 200 affichés"));
+        Rechercheinstantanee->reject();
+    });
+    Form1->action(QStringLiteral("actRechercheInstantanee"))->trigger();
+    QVERIFY(shown);
 }
 
 QTEST_MAIN(TestInstantSearch)

@@ -120,7 +120,7 @@ void TestTechniques::windowsAsDesigned()
     QCOMPARE(Gestiontechniques->size(), QSize(589, 530));
     RecordGrid *g = Gestiontechniques->grid();
     QVERIFY(g->isColumnHidden(0));
-    QCOMPARE(g->horizontalHeaderItem(1)->text(), QStringLiteral("Nom des techniques"));
+    QCOMPARE(g->caption(1), QStringLiteral("Nom des techniques"));
     QStringList hints;
     for (const char *b : {"search", "edit", "add", "delete"})
         hints << Gestiontechniques->button(QString::fromLatin1(b))->toolTip();
@@ -135,8 +135,8 @@ void TestTechniques::windowsAsDesigned()
     QCOMPARE(pages->tabText(2), QStringLiteral("Routines liées"));
     for (RecordGrid *lg : {Editiontechnique->documentationGrid(), Editiontechnique->routineGrid()}) {
         QVERIFY(lg->isColumnHidden(0));
-        QCOMPARE(lg->horizontalHeaderItem(1)->text(), QStringLiteral("Titre"));
-        QCOMPARE(lg->horizontalHeaderItem(2)->text(), QStringLiteral("Auteur"));
+        QCOMPARE(lg->caption(1), QStringLiteral("Titre"));
+        QCOMPARE(lg->caption(2), QStringLiteral("Auteur"));
     }
     QCOMPARE(Editiontechnique->nameEdit()->maxLength(), 255);
     QVERIFY(Editiontechnique->creatorEdit()->isReadOnly());

@@ -243,8 +243,8 @@ void cancelNext()
 
 void doubleClick(RecordGrid *grid, int row, int column)
 {
-    grid->scrollToItem(grid->item(row, column));
-    const QPoint at = grid->visualItemRect(grid->item(row, column)).center();
+    grid->scrollTo(grid->model()->index(row, column));
+    const QPoint at = grid->cellRect(row, column).center();
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
 }
