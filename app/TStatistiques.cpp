@@ -280,6 +280,55 @@ QWidget *TStatistiques::valuePage()
     return page;
 }
 
+namespace {
+// The months of the last year with purchases, named in French.
+BarSpec monthsChart(const Purchases &p)
+{
+    const MonthPurchases &m = p.lastYear;
+    BarSpec months;
+    months.objectName = QStringLiteral("chartPurchaseMonths");
+    months.title = QStringLiteral("Achats de %1 par mois").arg(m.year);
+    months.stacked = true;
+    QVector<double> monthEquipment, monthDocumentation;
+    for (int i = 0; i < 12; ++i) {
+        if (!p.years.isEmpty())
+            months.categories << QLocale().standaloneMonthName(i + 1, QLocale::ShortFormat);
+        monthEquipment << double(m.equipment[size_t(i)]);
+        monthDocumentation << double(m.documentation[size_t(i)]);
+    }
+    months.sets = {Set{QStringLiteral("Matériel"), monthEquipment},
+                   Set{QStringLiteral("Documentation"), monthDocumentation}};
+    return months;
+}
+
+// What the purchase figures leave out, and why.
+QStringList purchasesApart(const Purchases &p)
+{
+    const MonthPurchases &m = p.lastYear;
+    QStringList apart;
+    const auto add = [&apart](qint64 n, const QString &one, const QString &many) {
+        if (n)
+            apart << counted(n, one, many);
+    };
+    add(p.equipmentUndated, QStringLiteral("matériel sans date d'achat"),
+        QStringLiteral("matériels sans date d'achat"));
+    add(p.equipmentBadDate, QStringLiteral("matériel à la date d'achat illisible"),
+        QStringLiteral("matériels à la date d'achat illisible"));
+    add(p.equipmentWithoutValue, QStringLiteral("matériel daté sans valeur d'achat lisible"),
+        QStringLiteral("matériels datés sans valeur d'achat lisible"));
+    add(p.documentationUndated, QStringLiteral("document sans date d'achat"),
+        QStringLiteral("documents sans date d'achat"));
+    add(p.documentationBadDate, QStringLiteral("document à la date d'achat illisible"),
+        QStringLiteral("documents à la date d'achat illisible"));
+    add(p.documentationWithoutValue, QStringLiteral("document daté sans valeur d'achat lisible"),
+        QStringLiteral("documents datés sans valeur d'achat lisible"));
+    if (m.withoutMonth)
+        apart << counted(m.withoutMonth, QStringLiteral("achat de %1 sans mois").arg(m.year),
+                         QStringLiteral("achats de %1 sans mois").arg(m.year));
+    return apart;
+}
+} // namespace
+
 QWidget *TStatistiques::purchasesPage()
 {
     const Purchases &p = m_figures.bought;
@@ -325,46 +374,11 @@ QWidget *TStatistiques::purchasesPage()
     table->setObjectName(QStringLiteral("tablePurchases"));
     grid->addWidget(table, 1, 1);
 
-    // The months of the last year with purchases, named in French.
-    const MonthPurchases &m = p.lastYear;
-    BarSpec months;
-    months.objectName = QStringLiteral("chartPurchaseMonths");
-    months.title = QStringLiteral("Achats de %1 par mois").arg(m.year);
-    months.stacked = true;
-    QVector<double> monthEquipment, monthDocumentation;
-    for (int i = 0; i < 12; ++i) {
-        if (!p.years.isEmpty())
-            months.categories << QLocale().standaloneMonthName(i + 1, QLocale::ShortFormat);
-        monthEquipment << double(m.equipment[size_t(i)]);
-        monthDocumentation << double(m.documentation[size_t(i)]);
-    }
-    months.sets = {Set{QStringLiteral("Matériel"), monthEquipment},
-                   Set{QStringLiteral("Documentation"), monthDocumentation}};
-    grid->addWidget(FigureCharts::barChart(months, page), 1, 0);
+    grid->addWidget(FigureCharts::barChart(monthsChart(p), page), 1, 0);
     grid->setColumnStretch(0, 3);
     grid->setColumnStretch(1, 2);
 
-    QStringList apart;
-    const auto add = [&apart](qint64 n, const QString &one, const QString &many) {
-        if (n)
-            apart << counted(n, one, many);
-    };
-    add(p.equipmentUndated, QStringLiteral("matériel sans date d'achat"),
-        QStringLiteral("matériels sans date d'achat"));
-    add(p.equipmentBadDate, QStringLiteral("matériel à la date d'achat illisible"),
-        QStringLiteral("matériels à la date d'achat illisible"));
-    add(p.equipmentWithoutValue, QStringLiteral("matériel daté sans valeur d'achat lisible"),
-        QStringLiteral("matériels datés sans valeur d'achat lisible"));
-    add(p.documentationUndated, QStringLiteral("document sans date d'achat"),
-        QStringLiteral("documents sans date d'achat"));
-    add(p.documentationBadDate, QStringLiteral("document à la date d'achat illisible"),
-        QStringLiteral("documents à la date d'achat illisible"));
-    add(p.documentationWithoutValue, QStringLiteral("document daté sans valeur d'achat lisible"),
-        QStringLiteral("documents datés sans valeur d'achat lisible"));
-    if (m.withoutMonth)
-        apart << counted(m.withoutMonth, QStringLiteral("achat de %1 sans mois").arg(m.year),
-                         QStringLiteral("achats de %1 sans mois").arg(m.year));
-    grid->addWidget(note(QStringLiteral("notePurchases"), apart, page), 2, 0, 1, 2);
+    grid->addWidget(note(QStringLiteral("notePurchases"), purchasesApart(p), page), 2, 0, 1, 2);
     return page;
 }
 

@@ -12,6 +12,8 @@
 #include "common/FieldRules.h"
 #include "common/FileDialogs.h"
 #include "common/RecordGrid.h"
+#include "common/RecordKind.h"
+#include "common/RecordKinds.h"
 #include "common/ReportWindow.h"
 #include "common/SelectionDialog.h"
 #include "common/Trecherchesql.h"
@@ -72,9 +74,11 @@
 #include <QSqlRecord>
 #include <QTableView>
 #include <QTextStream>
+#include <QEventLoop>
 #include <QTimer>
 
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -154,7 +158,8 @@ constexpr double WaitsMs = 2000.0;
 
 QString dataFile(const QString &folder, int records, int version, double pictureShare = -1)
 {
-    const QString suffix = pictureShare >= 0 ? QStringLiteral("-pictures") : QString();
+    const QString suffix =
+        pictureShare >= 0 ? QStringLiteral("-pictures%1").arg(qRound(pictureShare * 100)) : QString();
     const QString path =
         QDir(folder).filePath(QStringLiteral("collection-%1-v%2%3.vrl").arg(records).arg(version).arg(suffix));
     if (!QFile::exists(path)) {
@@ -364,6 +369,51 @@ private:
     int m_columns = 0;
 };
 
+// The plainest reading of rows: `statements` stepped through SQLite's C API on a read-only
+// connection of its own, each column's text (or a blob's bytes) fetched. The floors of the exports.
+void readThroughSqlite(const QString &file, const QStringList &statements)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        qFatal("cannot open %s", qPrintable(file));
+    size_t bytes = 0;
+    for (const QString &sql : statements) {
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
+            qFatal("prepare: %s", sqlite3_errmsg(db));
+        const int columns = sqlite3_column_count(st);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int i = 0; i < columns; ++i) {
+                if (sqlite3_column_type(st, i) == SQLITE_BLOB)
+                    bytes += sqlite3_column_blob(st, i) != nullptr;
+                else
+                    bytes += sqlite3_column_text(st, i) != nullptr;
+                bytes += sqlite3_column_bytes(st, i);
+            }
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    if (bytes == 0)
+        qFatal("nothing read from %s", qPrintable(file));
+}
+
+// Writes `bytes` as the exports write a file: under a temporary name, then moved over the target.
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    f.commit();
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
 // A statement on a connection of its own, as the floors start: with SQLite's cache empty.
 void onFreshConnection(const QString &file, const std::function<void(QSqlDatabase)> &body)
 {
@@ -407,6 +457,29 @@ double toFirstPaint(const std::function<void()> &trigger, QDialog *window, QWidg
     return probe.ms;
 }
 
+// From `fill` to the first paint of `view` shown as a window of its own.
+double bareToFirstPaint(QAbstractItemView *view, const std::function<void()> &fill)
+{
+    struct FirstPaint : QObject {
+        QEventLoop loop;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Paint)
+                QTimer::singleShot(0, &loop, &QEventLoop::quit); // once the paint is done
+            return false;
+        }
+    } probe;
+    view->viewport()->installEventFilter(&probe);
+    QElapsedTimer clock;
+    clock.start();
+    fill();
+    view->show();
+    probe.loop.exec();
+    const double ms = clock.nsecsElapsed() / 1e6;
+    view->viewport()->removeEventFilter(&probe);
+    return ms;
+}
+
 // From the menu action to the first paint of the window's grid.
 double menuToFirstPaint(const QString &action, QDialog *window, QWidget *painted)
 {
@@ -427,7 +500,7 @@ void openForViewing(const QString &file)
 // connection is opened outside the timing, as the window's is: warm, one kept open across the runs;
 // cold, a new one each run, opened before the file is evicted.
 void menuFigures(const QString &name, const QString &file, const QString &action, QDialog *window, QWidget *painted,
-                 const QString &floorName, const std::function<void(QSqlDatabase)> &floor)
+                 const QString &floorName, const std::function<double(QSqlDatabase)> &floor)
 {
     const QString connection = QStringLiteral("bench-floor");
     for (const bool cold : {false, true}) {
@@ -450,7 +523,7 @@ void menuFigures(const QString &name, const QString &file, const QString &action
                     db.open();
                     evict(file);
                 }
-                b << once([&] { floor(db); });
+                b << floor(db);
             }
             db.close();
         }
@@ -469,18 +542,22 @@ void windowFigures(const QString &folder, int records)
     replaceWith(dataFile(folder, records, 8, 1.0 / 3), work);
     openForViewing(work);
 
+    // The floor shows a window too: a bare view, hidden between runs, timed from the statement to its
+    // first paint through the same event loop as the windows.
     QTableView bare;
     BareModel model;
     bare.setModel(&model);
     bare.resize(906, 530);
-    bare.show();
     const auto bareGrid = [&](const QString &sql) {
         return [&bare, &model, sql](QSqlDatabase db) {
-            QSqlQuery q(db);
-            q.setForwardOnly(true);
-            q.exec(sql);
-            model.fill(q);
-            bare.repaint();
+            bare.hide();
+            QCoreApplication::processEvents();
+            return bareToFirstPaint(&bare, [&] {
+                QSqlQuery q(db);
+                q.setForwardOnly(true);
+                q.exec(sql);
+                model.fill(q);
+            });
         };
     };
     Inventairemateriel->resize(906, 530);
@@ -529,30 +606,6 @@ void windowFigures(const QString &folder, int records)
         out << "#rows\t" << w->windowTitle() << '\t' << w->grid()->rowCount() << '\n';
     }
 
-    // The CSV export of the whole-table report against writing the same bytes.
-    ReportWindow *all = VisualisationMateriel;
-    all->show();
-    all->Load();
-    const QString csv = QDir(folder).filePath(QStringLiteral("export.csv"));
-    const QString plain = QDir(folder).filePath(QStringLiteral("plain.csv"));
-    QByteArray bytes;
-    figure(
-        QStringLiteral("CSV export of %1 rows").arg(all->grid()->rowCount()), [&] { FileDialogs::Testing::push(csv); },
-        [&] { all->Export(); }, QStringLiteral("writing the same bytes"),
-        [&] {
-            QFile f(csv);
-            f.open(QIODevice::ReadOnly);
-            bytes = f.readAll();
-        },
-        [&] {
-            QSaveFile f(plain);
-            f.open(QIODevice::WriteOnly);
-            f.write(bytes);
-            f.commit();
-        });
-    all->hide();
-    QFile::remove(csv);
-    QFile::remove(plain);
     Form1->CloseCollection();
     QFile::remove(work);
 }
@@ -978,28 +1031,60 @@ void insertRows(const QString &collection, const Rows &rows)
     c.close();
 }
 
-// Export with pictures against writing the same bytes; the export's memory at two sizes; the import
-// of that file into an empty collection against inserting the same rows in one transaction.
+// The CSV export of the whole-table report (its rows listed in the window) against the report's
+// statement read through SQLite's C API plus writing the same bytes.
+void csvExportFigure(const QString &folder, int records)
+{
+    const QString work = QDir(folder).filePath(QStringLiteral("windows.vrl"));
+    replaceWith(dataFile(folder, records, 8, 1.0 / 3), work);
+    openForViewing(work);
+    ReportWindow *all = VisualisationMateriel;
+    all->show();
+    all->Load();
+    const QString csv = QDir(folder).filePath(QStringLiteral("export.csv"));
+    const QString plain = QDir(folder).filePath(QStringLiteral("plain.csv"));
+    FileDialogs::Testing::push(csv);
+    all->Export();
+    const QByteArray bytes = fileBytes(csv);
+    figure(
+        QStringLiteral("CSV export of %1 rows").arg(all->grid()->rowCount()), [&] { FileDialogs::Testing::push(csv); },
+        [&] { all->Export(); }, QStringLiteral("its SELECT through SQLite's C API + writing the same bytes"), nullptr,
+        [&] {
+            readThroughSqlite(work, {all->report().statement});
+            writeBytes(plain, bytes);
+        });
+    all->hide();
+    QFile::remove(csv);
+    QFile::remove(plain);
+    Form1->CloseCollection();
+    QFile::remove(work);
+}
+
+// The XML export with pictures against its three statements read through SQLite's C API plus
+// writing the same bytes; the export's memory at two sizes; the import of an export (5 % of its
+// records with a picture) into an empty collection against inserting the same rows in one
+// transaction, on a plain connection and on the program's own with the instant search following.
 void exchangeFigures(const QString &folder, const QList<int> &sizes)
 {
     const QString collection = dataFile(folder, sizes.first(), 8);
     const QString target = QDir(folder).filePath(QStringLiteral("export.xml"));
     exportCollection(collection, target);
-    QFile written(target);
-    written.open(QIODevice::ReadOnly);
-    const QByteArray bytes = written.readAll();
-    written.close();
+    const QByteArray bytes = fileBytes(target);
+    const QStringList exportStatements{RecordKind::exportStatement(RecordKinds::equipment()),
+                                       RecordKind::exportStatement(RecordKinds::documentation()),
+                                       RecordKind::exportStatement(RecordKinds::routines())};
+    const QString plain = QDir(folder).filePath(QStringLiteral("plain.xml"));
     figure(
         QStringLiteral("XML export %1 with pictures (%2 MB)")
             .arg(sizes.first())
             .arg(bytes.size() / 1048576.0, 0, 'f', 1),
-        nullptr, [&] { exportCollection(collection, target); }, QStringLiteral("writing the same bytes"), nullptr,
+        nullptr, [&] { exportCollection(collection, target); },
+        QStringLiteral("its SELECTs through SQLite's C API + writing the same bytes"), nullptr,
         [&] {
-            QSaveFile file(target);
-            file.open(QIODevice::WriteOnly);
-            file.write(bytes);
-            file.commit();
+            readThroughSqlite(collection, exportStatements);
+            writeBytes(plain, bytes);
         });
+    QFile::remove(plain);
 
     if (sizes.size() > 1) {
         const QString large = dataFile(folder, sizes.last(), 8);
@@ -1018,24 +1103,54 @@ void exchangeFigures(const QString &folder, const QList<int> &sizes)
     const QString work = QDir(folder).filePath(QStringLiteral("import.vrl"));
     if (!QFile::exists(empty))
         CollectionStore::createFile(empty, QStringLiteral("Vide"));
-    const Rows rows = readRows(collection);
+    const QString source = dataFile(folder, sizes.first(), 8, 0.05);
+    const QString imported = QDir(folder).filePath(QStringLiteral("import.xml"));
+    exportCollection(source, imported);
+    const Rows rows = readRows(source);
     // Checked when chosen in the window, as the user does before the import.
     XmlImport::Checked checked;
-    XmlImport::check(target, &checked);
+    XmlImport::check(imported, &checked);
     XmlImport::Result last;
+    const auto import = [&](QSqlDatabase db) {
+        XmlImport::Options options;
+        options.databasePath = folder + QLatin1Char('/');
+        options.checked = checked;
+        last = XmlImport::run(db, imported, options, nullptr);
+        if (last.outcome != XmlImport::Outcome::Done)
+            qFatal("XML import failed: %s", qPrintable(last.error));
+    };
+    const QString name =
+        QStringLiteral("XML import %1 (5 % with a picture) into an empty collection").arg(sizes.first());
+    const QString floorName = QStringLiteral("same rows in one transaction");
     figure(
-        QStringLiteral("XML import %1 into an empty collection").arg(sizes.first()), [&] { replaceWith(empty, work); },
+        name, [&] { replaceWith(empty, work); },
         [&] {
             Collection c(QStringLiteral("bench-import"));
             c.open(work);
-            XmlImport::Options options;
-            options.databasePath = folder + QLatin1Char('/');
-            options.checked = checked;
-            last = XmlImport::run(c.database(), target, options, nullptr);
+            import(c.database());
             c.close();
         },
-        QStringLiteral("same rows in one transaction"), [&] { replaceWith(empty, work); },
+        floorName, [&] { replaceWith(empty, work); }, [&] { insertRows(work, rows); });
+    // In the program the instant search follows every write; its index is built (empty) beforehand.
+    const QString cacheFolder = QDir(folder).filePath(QStringLiteral("import-cache"));
+    QDir(cacheFolder).removeRecursively();
+    SearchIndex::instance().setCacheFolder(cacheFolder);
+    figure(
+        name + QStringLiteral(", instant search following"),
+        [&] {
+            replaceWith(empty, work);
+            openForViewing(work);
+            if (!SearchIndex::instance().waitUntilBuilt() || SearchIndex::instance().state() != SearchIndex::Ready)
+                qFatal("the instant search index was not built");
+        },
+        [&] { import(Form1->collection().database()); }, floorName,
+        [&] {
+            Form1->CloseCollection();
+            replaceWith(empty, work);
+        },
         [&] { insertRows(work, rows); });
+    QDir(cacheFolder).removeRecursively();
+    QFile::remove(imported);
     out << "#import\t" << last.records << " records, " << last.commits << " commits\n";
     QFile::remove(work);
 }
@@ -1508,8 +1623,10 @@ int main(int argc, char *argv[])
         searchFigures(folder, sizes.last());
     if (wanted("instant"))
         instantFigures(folder, sizes.last());
-    if (wanted("exchange"))
+    if (wanted("exchange")) {
         exchangeFigures(folder, sizes);
+        csvExportFigure(folder, sizes.first());
+    }
     if (wanted("imports"))
         importFigures(folder);
     if (wanted("statistics"))

@@ -2,6 +2,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHash>
+#include <QIcon>
+#include <QIconEngine>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -68,7 +71,66 @@ QAction *actionFor(const QList<QAction *> &actions, int key)
     return nullptr;
 }
 
+// An icon whose pictures are made when it is first drawn or measured.
+class DeferredIcon : public QIconEngine
+{
+public:
+    explicit DeferredIcon(std::function<QIcon()> make) : m_make(std::move(make)) {}
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().pixmap(size, mode, state);
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().actualSize(size, mode, state);
+    }
+    QString key() const override { return QStringLiteral("DeferredIcon"); }
+    QIconEngine *clone() const override { return new DeferredIcon(*this); }
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().availableSizes(mode, state);
+    }
+    bool isNull() override
+    {
+        return icon().isNull();
+    }
+#else
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) const override
+    {
+        return icon().availableSizes(mode, state);
+    }
+    void virtual_hook(int id, void *data) override
+    {
+        if (id == QIconEngine::IsNullHook)
+            *static_cast<bool *>(data) = icon().isNull();
+        else
+            QIconEngine::virtual_hook(id, data);
+    }
+#endif
+
+private:
+    const QIcon &icon() const
+    {
+        if (!m_made) {
+            m_icon = m_make();
+            m_made = true;
+        }
+        return m_icon;
+    }
+
+    std::function<QIcon()> m_make;
+    mutable QIcon m_icon;
+    mutable bool m_made = false;
+};
+
 // Draws the chosen letters underlined: Qt underlines the letter after a "&" in what it draws.
+// It is the program's one style, so it also keeps the standard icons it hands out.
 class Style : public QProxyStyle
 {
 public:
@@ -111,6 +173,24 @@ public:
         }
         QProxyStyle::drawControl(element, option, painter, widget);
     }
+
+    // The windows ask for standard icons over a hundred times at start-up, mostly as fallbacks
+    // they never show, and each answer would read and decode several pictures: one icon each,
+    // shared by every button, decoded when first drawn.
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption *option, const QWidget *widget) const override
+    {
+        if (option || widget)
+            return QProxyStyle::standardIcon(icon, option, widget);
+        auto found = m_icons.constFind(icon);
+        if (found == m_icons.constEnd())
+            found = m_icons.insert(icon, QIcon(new DeferredIcon([this, icon] {
+                                       return QProxyStyle::standardIcon(icon, nullptr, nullptr);
+                                   })));
+        return *found;
+    }
+
+private:
+    mutable QHash<int, QIcon> m_icons;
 };
 
 class KeyHandler : public QObject

@@ -10,6 +10,7 @@
 #include "common/PathField.h"
 #include "common/PictureArea.h"
 #include "common/RecordLinks.h"
+#include "common/SelectionDialog.h"
 #include "common/StoreMessages.h"
 #include "common/WebSearchMenu.h"
 #include "resources/Resources.h"
@@ -169,6 +170,12 @@ QLabel *RecordEditor::label(QWidget *parent, const QString &text, QWidget *buddy
 void RecordEditor::addGridRow(QGridLayout *grid, int row, QLabel *label, QWidget *field,
                               std::initializer_list<QToolButton *> buttons)
 {
+    addGridRow(grid, row, label, field, QVector<QToolButton *>(buttons));
+}
+
+void RecordEditor::addGridRow(QGridLayout *grid, int row, QLabel *label, QWidget *field,
+                              const QVector<QToolButton *> &buttons)
+{
     grid->addWidget(label, row, 0);
     grid->addWidget(field, row, 1);
     int column = 2;
@@ -181,18 +188,60 @@ void RecordEditor::addGridRow(QGridLayout *grid, int row, QLabel *label, QWidget
     }
 }
 
-QHBoxLayout *RecordEditor::linkGridWithButtons(LinkGrid *grid, QToolButton *add, QToolButton *remove)
+void RecordEditor::addGridRow(QGridLayout *grid, int row, const LookupRow &lookup)
+{
+    addGridRow(grid, row, lookup.label, lookup.field, lookup.buttons);
+}
+
+QHBoxLayout *RecordEditor::besidePicture(QWidget *picture, QLayout *fields)
+{
+    auto *row = new QHBoxLayout;
+    row->addWidget(picture, 0, Qt::AlignTop);
+    row->addSpacing(6);
+    row->addLayout(fields, 1);
+    return row;
+}
+
+QHBoxLayout *RecordEditor::linkGridWithButtons(const LinkList &list)
 {
     auto *buttons = new QVBoxLayout;
-    buttons->addWidget(add);
-    buttons->addWidget(remove);
-    QWidget::setTabOrder(grid, add);
-    QWidget::setTabOrder(add, remove);
+    buttons->addWidget(list.add);
+    buttons->addWidget(list.remove);
+    QWidget::setTabOrder(list.grid, list.add);
+    QWidget::setTabOrder(list.add, list.remove);
     buttons->addStretch(1);
     auto *row = new QHBoxLayout;
-    row->addWidget(grid, 1);
+    row->addWidget(list.grid, 1);
     row->addLayout(buttons);
     return row;
+}
+
+LookupRowSpec::Action LookupRowSpec::card(const QString &hint)
+{
+    return {QStringLiteral("Card"), hint, QStringLiteral("btn-card"), QStyle::SP_FileDialogDetailedView,
+            [](LookupField *field) { field->openCard(); }};
+}
+
+LinkListSpec LinkListSpec::tags(int dest, const QString &objectName)
+{
+    return {RecordLinks::tags(dest),
+            QStringLiteral("Balises"),
+            SelectionDialog::Tag,
+            objectName,
+            QStringLiteral("tag"),
+            QStringLiteral("Ajouter une balise"),
+            QStringLiteral("Supprimer une balise")};
+}
+
+LinkListSpec LinkListSpec::techniques(int dest, const QString &objectName)
+{
+    return {RecordLinks::techniques(dest),
+            QStringLiteral("Techniques :"),
+            SelectionDialog::Technique,
+            objectName,
+            QStringLiteral("technique"),
+            QStringLiteral("Ajouter une technique"),
+            QStringLiteral("Supprimer une technique")};
 }
 
 QSqlDatabase RecordEditor::db()
@@ -238,25 +287,48 @@ void RecordEditor::addLongText(QPlainTextEdit *text, const QString &column)
     addBinding(Binding::longText(text), column);
 }
 
-void RecordEditor::addLookup(LookupField *field, const QString &column, QToolButton *clearButton,
-                             QToolButton *cardButton)
+LookupRow RecordEditor::addLookupRow(QWidget *parent, const LookupRowSpec &spec)
 {
-    addBinding(Binding::lookup(field, clearButton), column);
-    if (clearButton)
-        connect(clearButton, &QToolButton::clicked, field, &LookupField::clearChoice);
-    if (cardButton)
-        connect(cardButton, &QToolButton::clicked, field, &LookupField::openCard);
+    LookupRow row;
+    row.field = new LookupField(spec.table, spec.creation, parent);
+    row.field->setObjectName(spec.objectName);
+    row.field->setClearedOnCancel(spec.clearedOnCancel);
+    if (spec.openCard)
+        row.field->setCardOpener(spec.openCard);
+    row.label = label(parent, spec.caption, row.field);
+    LookupField *field = row.field;
+    if (!spec.webSearch.isEmpty())
+        row.buttons << webSearchButton(parent, spec.webSearch, field);
+    for (const LookupRowSpec::Action &a : spec.actions) {
+        QToolButton *b = iconButton(parent, spec.objectName + a.name, a.hint, a.icon, a.fallback);
+        connect(b, &QToolButton::clicked, field, [field, run = a.run] { run(field); });
+        row.buttons << b;
+    }
+    QToolButton *clear = iconButton(parent, spec.objectName + QStringLiteral("Clear"), spec.clearHint,
+                                    QStringLiteral("btn-clear"), QStyle::SP_DialogDiscardButton);
+    connect(clear, &QToolButton::clicked, field, &LookupField::clearChoice);
+    row.buttons << clear;
+    addBinding(Binding::lookup(field, clear), spec.column);
+    return row;
 }
 
-void RecordEditor::addLinkGrid(LinkGrid *grid, QToolButton *addButton, QToolButton *removeButton, bool alwaysSaved)
+LinkList RecordEditor::addLinkList(QWidget *parent, const LinkListSpec &spec)
 {
-    m_grids << grid;
-    if (alwaysSaved)
-        m_alwaysSaved << grid;
-    addBinding(Binding::linkGrid(grid, addButton, removeButton));
-    connect(grid, &LinkGrid::linksChanged, this, [this] { LinksChanged = true; });
-    connect(addButton, &QToolButton::clicked, grid, &LinkGrid::add);
-    connect(removeButton, &QToolButton::clicked, grid, &LinkGrid::removeSelected);
+    LinkList list;
+    list.grid = new LinkGrid(spec.links, spec.caption, spec.creation, parent);
+    list.grid->setObjectName(spec.objectName);
+    list.add = iconButton(parent, spec.buttonName + QStringLiteral("Add"), spec.addHint,
+                          QStringLiteral("btn-add-small"), QStyle::SP_FileDialogNewFolder);
+    list.remove = iconButton(parent, spec.buttonName + QStringLiteral("Remove"), spec.removeHint,
+                             QStringLiteral("btn-remove-small"), QStyle::SP_TrashIcon);
+    m_grids << list.grid;
+    if (spec.alwaysSaved)
+        m_alwaysSaved << list.grid;
+    addBinding(Binding::linkGrid(list.grid, list.add, list.remove));
+    connect(list.grid, &LinkGrid::linksChanged, this, [this] { LinksChanged = true; });
+    connect(list.add, &QToolButton::clicked, list.grid, &LinkGrid::add);
+    connect(list.remove, &QToolButton::clicked, list.grid, &LinkGrid::removeSelected);
+    return list;
 }
 
 PictureArea *RecordEditor::pictureSlot(QWidget *parent, const QString &hint)
@@ -280,10 +352,31 @@ void RecordEditor::addPathField(PathField *field, const QString &column)
     addBinding(Binding::path(field), column);
 }
 
-void RecordEditor::addWebSearch(QToolButton *button, const std::function<QString()> &text)
+QToolButton *RecordEditor::webSearchButton(QWidget *parent, const QString &objectName, const QLineEdit *field)
 {
+    QToolButton *b = iconButton(parent, objectName, QStringLiteral("Visualiser sur The Conjuring Archive"),
+                                QStringLiteral("btn-websearch"), QStyle::SP_FileDialogContentsView);
     m_webSearchUsed = true;
-    connect(button, &QToolButton::clicked, this, [this, button, text] { m_webSearch->PopupUnder(button, text()); });
+    connect(b, &QToolButton::clicked, this, [this, b, field] { m_webSearch->PopupUnder(b, field->text()); });
+    return b;
+}
+
+void RecordEditor::addSearchedRow(QGridLayout *grid, int row, const QString &caption, QLineEdit *field,
+                                  const QString &webSearch)
+{
+    QWidget *parent = field->parentWidget();
+    addGridRow(grid, row, label(parent, caption, field), field, {webSearchButton(parent, webSearch, field)});
+}
+
+QToolButton *RecordEditor::visitButton(QWidget *parent, const QString &hint, const QLineEdit *link)
+{
+    QToolButton *b = iconButton(parent, QStringLiteral("visitLink"), hint, QStringLiteral("btn-visit-small"),
+                                QStyle::SP_DriveNetIcon);
+    connect(b, &QToolButton::clicked, link, [link] {
+        if (!link->text().isEmpty())
+            FieldActions::openLink(link->text());
+    });
+    return b;
 }
 
 QToolButton *RecordEditor::button(const QString &objectName) const
@@ -313,19 +406,13 @@ void RecordEditor::updateValidate()
         m_validate->setEnabled(!m_readFailed && acceptable());
 }
 
-void RecordEditor::showStorageInfo(const LookupField *storage) const
+void RecordEditor::showStorageInfo(const LookupField *storage)
 {
     if (storage->text().isEmpty())
         return;
     QString text;
     if (RecordLinks::storagePlaceInfo(db(), storage->id(), &text))
         Dialogs::storagePlace(text);
-}
-
-void RecordEditor::visitLink(const QLineEdit *link)
-{
-    if (!link->text().isEmpty())
-        FieldActions::openLink(link->text());
 }
 
 void RecordEditor::showEvent(QShowEvent *event)

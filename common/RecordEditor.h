@@ -3,6 +3,7 @@
 #include "common/EditorContract.h"
 #include "common/FieldBinding.h"
 #include "common/RecordKind.h"
+#include "common/RecordLinks.h"
 
 #include <QDialog>
 #include <QIcon>
@@ -15,6 +16,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class AmountField;
@@ -26,6 +28,7 @@ class PictureArea;
 class QCheckBox;
 class QGridLayout;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -50,6 +53,73 @@ struct RecordEditorSpec {
     int buttonWidth = 100;                      // of "Annuler" and "Valider"
     bool validateIsDefault = true;              // Return in a field that has no use for it presses "Valider"
     bool stepButtons = true;                    // the icon step buttons at the left of the bottom row
+};
+
+// A look-up field on a row of its own: its label, then its buttons (the actions, then "clear"),
+// each named after the field ("supplierCard", "supplierClear"), disabled with it in ModeView.
+struct LookupRowSpec {
+    // A button before "clear", and what it does with the field.
+    struct Action {
+        QString name; // after the field's: "Card" makes "supplierCard"
+        QString hint;
+        QString icon;
+        QStyle::StandardPixmap fallback;
+        std::function<void(LookupField *)> run;
+    };
+    LookupRowSpec(QString objectName, QString table, int creation, QString column, QString caption, QString clearHint)
+        : objectName(std::move(objectName)), table(std::move(table)), creation(creation), column(std::move(column)),
+          caption(std::move(caption)), clearHint(std::move(clearHint))
+    {
+    }
+
+    QString objectName;
+    QString table; // where it chooses ("fournisseurs")
+    int creation;  // a SelectionDialog::Creation
+    QString column;
+    QString caption; // of its label
+    QString clearHint;
+    QString webSearch; // the name of a web-search button for the name shown, first when given
+    QVector<Action> actions;
+    std::function<void(qint64)> openCard; // what the card action opens
+    bool clearedOnCancel = false;         // cancelling the choice points to none
+
+    // Shows the card of the record chosen (`openCard`), in every mode.
+    static Action card(const QString &hint);
+};
+
+struct LookupRow {
+    LookupField *field = nullptr;
+    QLabel *label = nullptr;
+    QVector<QToolButton *> buttons;
+};
+
+// A link list with its add and remove buttons ("tagAdd", "tagRemove").
+struct LinkListSpec {
+    LinkListSpec(RecordLinks::LinkSpec links, QString caption, int creation, QString objectName, QString buttonName,
+                 QString addHint, QString removeHint)
+        : links(std::move(links)), caption(std::move(caption)), creation(creation), objectName(std::move(objectName)),
+          buttonName(std::move(buttonName)), addHint(std::move(addHint)), removeHint(std::move(removeHint))
+    {
+    }
+
+    RecordLinks::LinkSpec links;
+    QString caption; // the grid's title
+    int creation;    // a SelectionDialog::Creation
+    QString objectName;
+    QString buttonName; // the buttons' names start with it
+    QString addHint;
+    QString removeHint;
+    bool alwaysSaved = false; // written at every save, not only when a list changed
+
+    // The tags and techniques of the record kind `dest`, the grid named `objectName`.
+    static LinkListSpec tags(int dest, const QString &objectName);
+    static LinkListSpec techniques(int dest, const QString &objectName);
+};
+
+struct LinkList {
+    LinkGrid *grid = nullptr;
+    QToolButton *add = nullptr;
+    QToolButton *remove = nullptr;
 };
 
 // The window flags of the small editors: a title and a close box, no other button.
@@ -97,6 +167,8 @@ public:
     // openRecord(), the borrower's card button ("lenderCard") hidden for that showing: the opener is
     // that card.
     bool openWithoutBorrowerCard(::EditorMode mode, qint64 id);
+    // "Infos sur le rangement" for the storage place `storage` points to, when it names one.
+    static void showStorageInfo(const LookupField *storage);
     // A field or list button of the content, by object name.
     QToolButton *button(const QString &objectName) const;
 
@@ -114,8 +186,13 @@ public:
     // A label, a field and its buttons on one row of a grid.
     static void addGridRow(QGridLayout *grid, int row, QLabel *label, QWidget *field,
                            std::initializer_list<QToolButton *> buttons);
+    static void addGridRow(QGridLayout *grid, int row, QLabel *label, QWidget *field,
+                           const QVector<QToolButton *> &buttons);
+    static void addGridRow(QGridLayout *grid, int row, const LookupRow &lookup);
+    // The editors' picture at the left of `fields`, against the top.
+    static QHBoxLayout *besidePicture(QWidget *picture, QLayout *fields);
     // A link list with its add and remove buttons beside it.
-    static QHBoxLayout *linkGridWithButtons(LinkGrid *grid, QToolButton *add, QToolButton *remove);
+    static QHBoxLayout *linkGridWithButtons(const LinkList &list);
 
 signals:
     // A record was written (`wasNew` when it was created): the wiring reloads its list.
@@ -133,10 +210,10 @@ protected:
     void addTextField(AmountField *field, const QString &column = QString());
     void addCheckBox(QCheckBox *box, const QString &column = QString());
     void addLongText(QPlainTextEdit *text, const QString &column = QString());
-    void addLookup(LookupField *field, const QString &column, QToolButton *clearButton = nullptr,
-                   QToolButton *cardButton = nullptr);
-    // A list is saved when a list was changed, or at every save when `alwaysSaved`.
-    void addLinkGrid(LinkGrid *grid, QToolButton *addButton, QToolButton *removeButton, bool alwaysSaved = false);
+    // The rows above, made in `parent` and registered; the controls are made in one go, so
+    // that Tab goes from a field to its own buttons.
+    LookupRow addLookupRow(QWidget *parent, const LookupRowSpec &spec);
+    LinkList addLinkList(QWidget *parent, const LinkListSpec &spec);
     void setPictureArea(PictureArea *area, const QString &column = QString());
     // The editors' picture: 120 pixels square on black, `hint` as its tooltip.
     static PictureArea *pictureSlot(QWidget *parent, const QString &hint);
@@ -147,8 +224,12 @@ protected:
     QTabWidget *addPage(QWidget *page, const QString &caption, bool storedOnly = false);
     // Widgets at the left of the bottom row.
     void addBottomWidget(QWidget *widget);
-    // A web-search button: the web-search menu pops up under it for the text `text` gives.
-    void addWebSearch(QToolButton *button, const std::function<QString()> &text);
+    // A web-search button beside `field`: the web-search menu pops up under it for its text.
+    QToolButton *webSearchButton(QWidget *parent, const QString &objectName, const QLineEdit *field);
+    // `field` on a row of `grid` with its label and a web-search button named `webSearch`.
+    void addSearchedRow(QGridLayout *grid, int row, const QString &caption, QLineEdit *field, const QString &webSearch);
+    // "visitLink" beside `link`: opens its address, when it holds one.
+    static QToolButton *visitButton(QWidget *parent, const QString &hint, const QLineEdit *link);
 
     // The window's table of differences.
     // ModeNew: choose RecordId (when the editor chooses ids), set the defaults.
@@ -175,10 +256,6 @@ protected:
     // reported and the editor stays as it is.
     bool saveInPlace();
 
-    // "Infos sur le rangement" for the storage place `storage` points to, when it names one.
-    void showStorageInfo(const LookupField *storage) const;
-    // "Visiter le site internet": the address of `link`, when it holds one.
-    static void visitLink(const QLineEdit *link);
     // Before the empty-name test of a save: fields put in their stored form.
     virtual void tidyFields() {}
 
@@ -190,10 +267,12 @@ protected:
     bool runGuarded(const std::function<void()> &configure) override;
     // After a save, before `saved` is emitted: what the editor keeps of the record just written.
     virtual void recordSaved(bool /*wasNew*/) {}
+    // Part of the record could not be read: reported, nothing can be saved over what is shown, and
+    // the editor closes.
+    void readFailed(const QString &error);
 
 private:
     void applyMode();
-    void readFailed(const QString &error);
     void showCaption();
     bool save(bool stayingOpen);
     RecordKind::SaveResult write(QString *error);

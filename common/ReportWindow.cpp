@@ -47,7 +47,7 @@ bool ReportWindow::hasRecordOpener(int recordKind)
     return openers().contains(recordKind);
 }
 
-ReportWindow::ReportWindow(const ReportWindowSpec &spec, QWidget *parent) : QDialog(parent), m_spec(spec)
+ReportWindow::ReportWindow(const ReportWindowSpec &spec, QWidget *parent) : Deferred(parent), m_spec(spec)
 {
     Q_ASSERT(spec.report);
     setObjectName(spec.objectName);
@@ -56,7 +56,11 @@ ReportWindow::ReportWindow(const ReportWindowSpec &spec, QWidget *parent) : QDia
     setSizeGripEnabled(true);
     resize(spec.size);
     setMinimumSize(spec.minimumSize);
+}
 
+void ReportWindow::build()
+{
+    const ReportWindowSpec &spec = m_spec;
     m_grid = new RecordGrid(this);
     m_grid->setObjectName(QStringLiteral("grid"));
     QVector<GridColumn> columns;
@@ -114,6 +118,7 @@ ReportWindow::ReportWindow(const ReportWindowSpec &spec, QWidget *parent) : QDia
 
 const Report::Definition &ReportWindow::report() const
 {
+    ensureBuilt();
     if (m_choice && m_choice->currentIndex() >= 0)
         return *m_spec.choices.at(m_choice->currentIndex()).report;
     return *m_spec.report;
@@ -121,6 +126,7 @@ const Report::Definition &ReportWindow::report() const
 
 void ReportWindow::Load()
 {
+    ensureBuilt();
     SharedQuery q;
     const Report::Rows rows = Report::load(*q, Session::current().database(), report());
     if (!rows.ok) {
@@ -139,6 +145,7 @@ void ReportWindow::Load()
 
 void ReportWindow::OpenSelected()
 {
+    ensureBuilt();
     const int row = m_grid->selectedRow();
     const auto open = openers().value(m_spec.recordKind);
     if (row < 0 || !open)
@@ -159,6 +166,7 @@ void ReportWindow::OpenSelected()
 
 QVector<QStringList> ReportWindow::shownRows() const
 {
+    ensureBuilt();
     return m_grid->rowTexts(1);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/DeferredBuild.h"
 #include "common/LinkKinds.h"
 #include "common/Report.h"
 
@@ -61,7 +62,8 @@ struct ReportWindowSpec {
 // A read-only report: a grid with a hidden id column, an optional total under it at the left,
 // "Exporter en CSV" and "Fermer" (also Escape). Lists when shown; a double-click opens the row's
 // record in its editor. Each report window is this pattern plus its table of differences.
-class ReportWindow : public QDialog
+// Its grid and buttons are built when it first shows or is first reached.
+class ReportWindow : public Deferred<QDialog>
 {
     Q_OBJECT
 public:
@@ -71,13 +73,13 @@ public:
     static bool hasRecordOpener(int recordKind);
 
     const ReportWindowSpec &spec() const { return m_spec; }
-    RecordGrid *grid() const { return m_grid; }
-    QLabel *totalLabel() const { return m_total; }    // null without a total
-    QComboBox *choiceBox() const { return m_choice; } // null without choices
+    RecordGrid *grid() const { return part(m_grid); }
+    QLabel *totalLabel() const { return part(m_total); }    // null without a total
+    QComboBox *choiceBox() const { return part(m_choice); } // null without choices
     // The report listed: the chosen one, or the only one.
     const Report::Definition &report() const;
-    QPushButton *exportButton() const { return m_export; }
-    QPushButton *closeButton() const { return m_close; }
+    QPushButton *exportButton() const { return part(m_export); }
+    QPushButton *closeButton() const { return part(m_close); }
 
     // Empties the grid and lists the report again; the first row is selected.
     void Load();
@@ -95,6 +97,7 @@ protected:
     ReportWindow(const ReportWindowSpec &spec, QWidget *parent);
     void showEvent(QShowEvent *event) override;
     void reject() override;
+    void build() override;
 
 private:
     const ReportWindowSpec m_spec;

@@ -8,17 +8,13 @@
 #include "common/RecordLinks.h"
 #include "common/SelectionDialog.h"
 #include "documentation/Documentation.h"
-#include "reference/CardForm.h"
-#include "reference/Teditfournisseur.h"
-#include "reference/Teditioncontact.h"
+#include "reference/ReferenceRows.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -47,20 +43,6 @@ const KindBox Kinds[] = {
     {"isK7", "vhs", " VHS"},          {"isStreaming", "streaming", "Streaming"},
 };
 
-const QString Card = QStringLiteral("btn-card"), Clear = QStringLiteral("btn-clear");
-const QStyle::StandardPixmap CardFallback = QStyle::SP_FileDialogDetailedView,
-                             ClearFallback = QStyle::SP_DialogDiscardButton;
-
-QToolButton *clearButton(QWidget *parent, const QString &objectName, const QString &hint)
-{
-    return RecordEditor::iconButton(parent, objectName, hint, Clear, ClearFallback);
-}
-
-QToolButton *cardButton(QWidget *parent, const QString &objectName, const QString &hint)
-{
-    return RecordEditor::iconButton(parent, objectName, hint, Card, CardFallback);
-}
-
 } // namespace
 
 TEditionmedia::TEditionmedia(QWidget *parent) : RecordEditor(spec(), parent)
@@ -80,10 +62,12 @@ QWidget *TEditionmedia::generalPage()
     auto *c = new QWidget;
     c->setObjectName(QStringLiteral("generalPage"));
     auto *picture = pictureSlot(c, QStringLiteral("Cliquez pour ajouter une image"));
-
     m_title = textField(c, QStringLiteral("name"));
-    m_author = new LookupField(QStringLiteral("auteurs"), SelectionDialog::Author, c);
-    m_author->setObjectName(QStringLiteral("author"));
+    LookupRowSpec author{QStringLiteral("author"),    QStringLiteral("auteurs"),  SelectionDialog::Author,
+                         QStringLiteral("id_auteur"), QStringLiteral("Auteur :"), QStringLiteral("Supprimer l'auteur")};
+    author.webSearch = QStringLiteral("webSearchAuthor");
+    const LookupRow authorRow = addLookupRow(c, author);
+    m_author = authorRow.field;
     for (const KindBox &k : Kinds)
         m_kinds << checkBox(c, QLatin1String(k.objectName), QString::fromUtf8(k.caption));
     m_fileBox = checkBox(c, QStringLiteral("fileBox"), QStringLiteral("Assigner un fichier :"));
@@ -94,47 +78,19 @@ QWidget *TEditionmedia::generalPage()
     m_purchaseValue = new AmountField(c, Documentation::kind().column(QStringLiteral("valeur_achat"))->limit);
     m_purchaseValue->setObjectName(QStringLiteral("purchaseValue"));
     m_year = textField(c, QStringLiteral("year"));
-    m_supplier = new LookupField(QStringLiteral("fournisseurs"), SelectionDialog::Supplier, c);
-    m_supplier->setObjectName(QStringLiteral("supplier"));
-    m_storage = new LookupField(QStringLiteral("rangement"), SelectionDialog::StoragePlace, c);
-    m_storage->setObjectName(QStringLiteral("storage"));
+    const LookupRow supplier =
+        addLookupRow(c, ReferenceRows::supplier(QStringLiteral("Visualiser la fiche fournisseur")));
+    const LookupRow storage = addLookupRow(c, ReferenceRows::storage());
+    m_supplier = supplier.field;
+    m_storage = storage.field;
     m_description = longText(c, QStringLiteral("description"));
-    m_tags =
-        new LinkGrid(RecordLinks::tags(RecordLinks::Documentation), QStringLiteral("Balises"), SelectionDialog::Tag, c);
-    m_tags->setObjectName(QStringLiteral("tags"));
-    m_techniques = new LinkGrid(RecordLinks::techniques(RecordLinks::Documentation), QStringLiteral("Techniques :"),
-                                SelectionDialog::Technique, c);
-    m_techniques->setObjectName(QStringLiteral("techniques"));
-
-    const QString webHint = QStringLiteral("Visualiser sur The Conjuring Archive");
-    const QString web = QStringLiteral("btn-websearch");
-    QToolButton *webTitle =
-        iconButton(c, QStringLiteral("webSearchTitle"), webHint, web, QStyle::SP_FileDialogContentsView);
-    QToolButton *webAuthor =
-        iconButton(c, QStringLiteral("webSearchAuthor"), webHint, web, QStyle::SP_FileDialogContentsView);
-    QToolButton *authorClear = clearButton(c, QStringLiteral("authorClear"), QStringLiteral("Supprimer l'auteur"));
-    QToolButton *supplierCard =
-        cardButton(c, QStringLiteral("supplierCard"), QStringLiteral("Visualiser la fiche fournisseur"));
-    QToolButton *supplierClear =
-        clearButton(c, QStringLiteral("supplierClear"), QStringLiteral("Supprimer le fournisseur"));
-    QToolButton *storageInfo = iconButton(c, QStringLiteral("storageInfo"), QStringLiteral("Infos sur le rangement"),
-                                          QStringLiteral("btn-info"), QStyle::SP_MessageBoxInformation);
-    QToolButton *storageClear =
-        clearButton(c, QStringLiteral("storageClear"), QStringLiteral("Supprimer le rangement"));
-    QToolButton *visit = iconButton(c, QStringLiteral("visitLink"), QStringLiteral("Visualiser le site internet"),
-                                    QStringLiteral("btn-visit-small"), QStyle::SP_DriveNetIcon);
-    const QString add = QStringLiteral("btn-add-small"), remove = QStringLiteral("btn-remove-small");
-    QToolButton *tagAdd = iconButton(c, QStringLiteral("tagAdd"), QStringLiteral("Ajouter une balise"), add,
-                                     QStyle::SP_FileDialogNewFolder);
-    QToolButton *tagRemove = iconButton(c, QStringLiteral("tagRemove"), QStringLiteral("Supprimer une balise"), remove,
-                                        QStyle::SP_TrashIcon);
-    QToolButton *techniqueAdd = iconButton(c, QStringLiteral("techniqueAdd"), QStringLiteral("Ajouter une technique"),
-                                           add, QStyle::SP_FileDialogNewFolder);
-    QToolButton *techniqueRemove = iconButton(c, QStringLiteral("techniqueRemove"),
-                                              QStringLiteral("Supprimer une technique"), remove, QStyle::SP_TrashIcon);
+    const LinkList tags = addLinkList(c, LinkListSpec::tags(RecordLinks::Documentation, QStringLiteral("tags")));
+    const LinkList techniques =
+        addLinkList(c, LinkListSpec::techniques(RecordLinks::Documentation, QStringLiteral("techniques")));
+    m_tags = tags.grid;
+    m_techniques = techniques.grid;
 
     setNameField(m_title);
-    addLookup(m_author, QStringLiteral("id_auteur"), authorClear);
     for (int i = 0; i < m_kinds.size(); ++i)
         addCheckBox(m_kinds[i], QLatin1String(Kinds[i].column));
     // The box before the file, so that a stored file is shown in a slot already enabled.
@@ -144,44 +100,60 @@ QWidget *TEditionmedia::generalPage()
     addTextField(m_purchaseDate, QStringLiteral("date_achat"));
     addTextField(m_purchaseValue, QStringLiteral("valeur_achat"));
     addTextField(m_year, QStringLiteral("annee_publication"));
-    addLookup(m_supplier, QStringLiteral("id_fournisseur"), supplierClear, supplierCard);
-    addLookup(m_storage, QStringLiteral("id_rangement"), storageClear);
     addLongText(m_description, QStringLiteral("description"));
     setPictureArea(picture, QStringLiteral("visuel"));
-    addLinkGrid(m_tags, tagAdd, tagRemove);
-    addLinkGrid(m_techniques, techniqueAdd, techniqueRemove);
-
     connect(m_fileBox, &QCheckBox::toggled, m_file, &QWidget::setEnabled);
     connect(m_fileBox, &QCheckBox::clicked, this, &TEditionmedia::fileBoxClicked);
-    connect(storageInfo, &QToolButton::clicked, this, [this] { showStorageInfo(m_storage); });
-    connect(visit, &QToolButton::clicked, this, [this] { visitLink(m_link); });
-    addWebSearch(webTitle, [this] { return m_title->text(); });
-    addWebSearch(webAuthor, [this] { return m_author->text(); });
-    m_supplier->setCardOpener([](qint64 id) { Editfournisseur->openRecord(ModeView, id); });
 
     // Left: the picture with the title, author and kinds, then the fields; the description fills
     // the rest. Right: the tags over the techniques.
+    auto *left = new QVBoxLayout;
+    left->addLayout(head(picture, authorRow));
+    left->addSpacing(6);
+    left->addLayout(fields(supplier, storage));
+    left->addSpacing(6);
+    left->addWidget(label(c, QStringLiteral("Description :"), m_description));
+    left->addWidget(m_description, 1);
+
+    // Wide enough for the names, whatever the fields beside ask.
+    m_tags->setFixedWidth(230);
+    m_techniques->setFixedWidth(230);
+    auto *right = new QVBoxLayout;
+    right->addLayout(linkGridWithButtons(tags), 1);
+    right->addSpacing(6);
+    right->addLayout(linkGridWithButtons(techniques), 1);
+
+    auto *layout = new QHBoxLayout(c);
+    layout->setSpacing(14);
+    layout->addLayout(left, 3);
+    layout->addLayout(right, 1);
+    return c;
+}
+
+QLayout *TEditionmedia::head(QWidget *picture, const LookupRow &author)
+{
     auto *top = new QGridLayout;
     top->setHorizontalSpacing(8);
-    addGridRow(top, 0, label(c, QStringLiteral("Titre :"), m_title), m_title, {webTitle});
-    addGridRow(top, 1, label(c, QStringLiteral("Auteur :"), m_author), m_author, {webAuthor, authorClear});
+    addSearchedRow(top, 0, QStringLiteral("Titre :"), m_title, QStringLiteral("webSearchTitle"));
+    addGridRow(top, 1, author);
     auto *kinds = new QGridLayout;
     for (int i = 0; i < m_kinds.size(); ++i)
         kinds->addWidget(m_kinds[i], i / 4, i % 4);
     kinds->setColumnStretch(4, 1);
     top->addLayout(kinds, 2, 0, 1, 4);
     top->setColumnStretch(1, 1);
+    return besidePicture(picture, top);
+}
 
-    auto *head = new QHBoxLayout;
-    head->addWidget(picture, 0, Qt::AlignTop);
-    head->addSpacing(6);
-    head->addLayout(top, 1);
-
+QLayout *TEditionmedia::fields(const LookupRow &supplier, const LookupRow &storage)
+{
+    QWidget *c = m_title->parentWidget();
     auto *fields = new QGridLayout;
     fields->setHorizontalSpacing(8);
     fields->addWidget(m_fileBox, 0, 0);
     fields->addWidget(m_file, 0, 1, 1, 3);
-    addGridRow(fields, 1, label(c, QStringLiteral("Lien Internet :"), m_link), m_link, {visit});
+    addGridRow(fields, 1, label(c, QStringLiteral("Lien Internet :"), m_link), m_link,
+               {visitButton(c, QStringLiteral("Visualiser le site internet"), m_link)});
     auto *purchase = new QHBoxLayout;
     m_purchaseDate->setFixedWidth(100);
     m_purchaseValue->setFixedWidth(100);
@@ -196,33 +168,11 @@ QWidget *TEditionmedia::generalPage()
     fields->addLayout(purchase, 2, 1, 1, 3);
     fields->addWidget(label(c, QStringLiteral("Année de parution :"), m_year), 3, 0);
     fields->addWidget(m_year, 3, 1, Qt::AlignLeft);
-    addGridRow(fields, 4, label(c, QStringLiteral("Fournisseur :"), m_supplier), m_supplier,
-               {supplierCard, supplierClear});
-    addGridRow(fields, 5, label(c, QStringLiteral("Rangement :"), m_storage), m_storage, {storageInfo, storageClear});
+    addGridRow(fields, 4, supplier);
+    addGridRow(fields, 5, storage);
     fields->setColumnStretch(1, 1);
     fields->setColumnMinimumWidth(0, 130);
-
-    auto *left = new QVBoxLayout;
-    left->addLayout(head);
-    left->addSpacing(6);
-    left->addLayout(fields);
-    left->addSpacing(6);
-    left->addWidget(label(c, QStringLiteral("Description :"), m_description));
-    left->addWidget(m_description, 1);
-
-    // Wide enough for the names, whatever the fields beside ask.
-    m_tags->setFixedWidth(230);
-    m_techniques->setFixedWidth(230);
-    auto *right = new QVBoxLayout;
-    right->addLayout(linkGridWithButtons(m_tags, tagAdd, tagRemove), 1);
-    right->addSpacing(6);
-    right->addLayout(linkGridWithButtons(m_techniques, techniqueAdd, techniqueRemove), 1);
-
-    auto *layout = new QHBoxLayout(c);
-    layout->setSpacing(14);
-    layout->addLayout(left, 3);
-    layout->addLayout(right, 1);
-    return c;
+    return fields;
 }
 
 QWidget *TEditionmedia::contentsPage()
@@ -242,24 +192,19 @@ QWidget *TEditionmedia::remarksPage()
     auto *c = new QWidget;
     c->setObjectName(QStringLiteral("remarksPage"));
     m_remarks = longText(c, QStringLiteral("remarks"));
-    m_lender = new LookupField(QStringLiteral("contacts"), SelectionDialog::Contact, c);
-    m_lender->setObjectName(QStringLiteral("lender"));
-    QToolButton *lenderCard =
-        cardButton(c, QStringLiteral("lenderCard"), QStringLiteral("Visualiser la fiche de l'emprunteur"));
-    QToolButton *lenderClear = clearButton(c, QStringLiteral("lenderClear"), QStringLiteral("Supprimer le prêt"));
+    const LookupRow lender = addLookupRow(c, ReferenceRows::lender());
+    m_lender = lender.field;
     addLongText(m_remarks, QStringLiteral("commentaire"));
-    addLookup(m_lender, QStringLiteral("id_pret"), lenderClear, lenderCard);
-    m_lender->setCardOpener([](qint64 id) { Editioncontact->openRecord(ModeView, id); });
 
-    auto *lender = new QGridLayout;
-    lender->setHorizontalSpacing(8);
-    addGridRow(lender, 0, label(c, QStringLiteral("Preté à :"), m_lender), m_lender, {lenderCard, lenderClear});
-    lender->setColumnStretch(1, 1);
+    auto *lenderRow = new QGridLayout;
+    lenderRow->setHorizontalSpacing(8);
+    addGridRow(lenderRow, 0, lender);
+    lenderRow->setColumnStretch(1, 1);
     auto *layout = new QVBoxLayout(c);
     layout->addWidget(label(c, QStringLiteral("Remarques :"), m_remarks));
     layout->addWidget(m_remarks, 1);
     layout->addSpacing(6);
-    layout->addLayout(lender);
+    layout->addLayout(lenderRow);
     return c;
 }
 
@@ -269,26 +214,6 @@ QCheckBox *TEditionmedia::kindBox(const QString &column) const
         if (column == QLatin1String(Kinds[i].column))
             return m_kinds[i];
     return nullptr;
-}
-
-qint64 TEditionmedia::AuthorId() const
-{
-    return m_author->id();
-}
-
-qint64 TEditionmedia::SupplierId() const
-{
-    return m_supplier->id();
-}
-
-qint64 TEditionmedia::StorageId() const
-{
-    return m_storage->id();
-}
-
-qint64 TEditionmedia::LenderId() const
-{
-    return m_lender->id();
 }
 
 void TEditionmedia::afterShowing()

@@ -7,6 +7,7 @@ class LinkGrid;
 class LookupField;
 class PathField;
 class QCheckBox;
+class QLayout;
 class QLineEdit;
 class QPlainTextEdit;
 class QToolButton;
@@ -40,18 +41,16 @@ public:
     LinkGrid *tagGrid() const { return m_tags; }
     LinkGrid *techniqueGrid() const { return m_techniques; }
 
-    // The private ids of the look-up fields.
-    qint64 AuthorId() const;
-    qint64 SupplierId() const;
-    qint64 StorageId() const;
-    qint64 LenderId() const;
-
 protected:
     void afterShowing() override;
 
 private:
     void buildLayout();
     QWidget *generalPage();
+    // The picture beside the title, author and kinds.
+    QLayout *head(QWidget *picture, const LookupRow &author);
+    // The file, link, purchase, year, supplier and storage rows.
+    QLayout *fields(const LookupRow &supplier, const LookupRow &storage);
     QWidget *contentsPage();
     QWidget *remarksPage();
     // "Assigner un fichier :" clicked: unticking it forgets the file.

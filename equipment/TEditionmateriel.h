@@ -6,6 +6,7 @@ class AmountField;
 class LinkGrid;
 class LookupField;
 class QCheckBox;
+class QLayout;
 class QLineEdit;
 class QPlainTextEdit;
 class QToolButton;
@@ -36,20 +37,16 @@ public:
     QPlainTextEdit *descriptionText() const { return m_description; }
     LinkGrid *tagGrid() const { return m_tags; }
 
-    // The private ids of the look-up fields.
-    qint64 SupplierId() const;
-    qint64 StorageId() const;
-    qint64 LenderId() const;
-
-    void ShowStorageInfo();
-    void VisitLink();
-
 protected:
     void startNew() override;
     void afterShowing() override;
 
 private:
     void buildLayout();
+    // The picture beside the name, designation, flags and quantity.
+    QLayout *head(QWidget *picture);
+    // The purchase date and value on one row.
+    QLayout *purchaseRow();
 
     QLineEdit *m_nameField = nullptr;
     QLineEdit *m_designation = nullptr;

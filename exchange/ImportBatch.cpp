@@ -1,5 +1,6 @@
 #include "exchange/ImportBatch.h"
 
+#include "store/BulkWrites.h"
 #include "store/WriteUnit.h"
 
 #include <QSqlError>
@@ -26,12 +27,14 @@ ImportBatch::ImportBatch(QSqlDatabase db, Publish publish, int records, int mill
         q.finish();
         q.exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
     }
+    m_followers = std::make_unique<BulkWrites::Scope>(m_db);
 }
 
 ImportBatch::~ImportBatch()
 {
     // The batch is undone first: the setting cannot change while a transaction holds temporary storage.
     m_batch.reset();
+    m_followers.reset();
     if (m_tempStore >= 0) {
         QSqlQuery q(m_db);
         q.exec(QStringLiteral("PRAGMA temp_store=%1").arg(m_tempStore));
@@ -90,9 +93,14 @@ bool ImportBatch::commitBatch()
 {
     if (!m_batch)
         return true;
-    const bool ok = m_batch->commit();
+    // A failure here undoes the whole batch: its records never reached the log.
+    QString error;
+    bool ok = m_followers->flush(&error);
+    if (!ok && error.isEmpty())
+        error = QStringLiteral("?");
+    ok = ok && m_batch->commit();
     if (!ok)
-        m_error = m_batch->error();
+        m_error = error.isEmpty() ? m_batch->error() : error;
     m_batch.reset();
     if (ok) {
         ++m_commits;

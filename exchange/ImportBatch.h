@@ -10,6 +10,9 @@
 #include <memory>
 
 class WriteUnit;
+namespace BulkWrites {
+class Scope;
+}
 
 // Commits the records of an import in batches: a commit waits for the disk, so one a record
 // would make a large import crawl. Each record is written inside its own savepoint, so a record
@@ -87,4 +90,6 @@ private:
     QSqlQuery m_savepoint, m_release, m_rollbackTo;
     // The connection's setting before the import, put back after it; -1 when unknown.
     int m_tempStore = -1;
+    // What follows the writes (the instant search) catches up once a batch, before its commit.
+    std::unique_ptr<BulkWrites::Scope> m_followers;
 };

@@ -54,6 +54,8 @@ bool Writer::withFile(const QString &storedPath, bool *exists)
 bool Writer::insert(const RecordKind::Values &values)
 {
     QSqlQuery &q = m_insert;
+    // By position, in the statement's order: a name looked up per value costs more than binding it.
+    int position = 0;
     for (const RecordKind::Column &c : m_kind.columns) {
         if (c.import == RecordKind::Import::None)
             continue;
@@ -62,10 +64,10 @@ bool Writer::insert(const RecordKind::Values &values)
         // A null text would be bound as NULL; the columns receive empty texts.
         if (value.userType() == QMetaType::QString && value.toString().isNull())
             value = QStringLiteral("");
-        q.bindValue(QLatin1Char(':') + c.name, value);
+        q.bindValue(position++, value);
     }
-    for (const auto &f : m_kind.fixed)
-        q.bindValue(QLatin1Char(':') + f.first, m_marker);
+    for (int i = 0; i < m_kind.fixed.size(); ++i)
+        q.bindValue(position++, m_marker);
     const bool ok = q.exec();
     if (!ok)
         m_error = q.lastError().text();

@@ -95,11 +95,13 @@ Picture xmlPicture(const QString &image, const QString &checksum, const QByteArr
         return result;
     const QByteArray text = image.toUtf8();
     // Line breaks and blanks may wrap the Base64 text; they carry nothing of the picture.
-    QByteArray base64;
-    base64.reserve(text.size());
+    // Copied through a pointer: a call a character would cost more than the decoding itself.
+    QByteArray base64(text.size(), Qt::Uninitialized);
+    char *kept = base64.data();
     for (const char c : text)
         if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
-            base64.append(c);
+            *kept++ = c;
+    base64.truncate(int(kept - base64.constData()));
     // The checksum is that of the text as written; one of the text without its blanks is taken too.
     const QString digest = pictureChecksum(text);
     if (digest != checksum && (base64.size() == text.size() || pictureChecksum(base64) != checksum)) {

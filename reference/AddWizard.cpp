@@ -14,14 +14,18 @@
 #include <QVBoxLayout>
 
 AddWizard::AddWizard(const AddWizardSpec &spec, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                          Qt::CustomizeWindowHint),
+    : Deferred(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                           Qt::CustomizeWindowHint),
       m_spec(spec)
 {
     setObjectName(spec.objectName);
     setWindowTitle(spec.caption);
     setModal(true);
+}
 
+void AddWizard::build()
+{
+    const AddWizardSpec &spec = m_spec;
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 10);
     auto *panel = new QWidget(this);
@@ -96,6 +100,7 @@ void AddWizard::updateValidate()
 
 void AddWizard::Validate()
 {
+    ensureBuilt();
     if (!m_validate->isEnabled())
         return;
     QString trimmed;
@@ -126,7 +131,7 @@ void AddWizard::Validate()
 
 void AddWizard::reject()
 {
-    if (m_spec.cancelClearsName)
+    if (m_spec.cancelClearsName && isBuilt())
         m_name->clear();
     QDialog::reject();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/DeferredBuild.h"
 #include "reference/NamedLists.h"
 
 #include <QDialog>
@@ -19,15 +20,16 @@ struct AddWizardSpec {
     const NamedLists::Spec *list = nullptr;
 };
 
-// An add wizard: picture, heading, help paragraph, the fields, "Annuler" and "Valider".
-class AddWizard : public QDialog
+// An add wizard: picture, heading, help paragraph, the fields, "Annuler" and "Valider", built
+// when it first shows or is first reached.
+class AddWizard : public Deferred<QDialog>
 {
     Q_OBJECT
 public:
-    QLineEdit *nameEdit() const { return m_name; }
-    QLineEdit *descriptionEdit() const { return m_description; }
-    QPushButton *validateButton() const { return m_validate; }
-    QPushButton *cancelButton() const { return m_cancel; }
+    QLineEdit *nameEdit() const { return part(m_name); }
+    QLineEdit *descriptionEdit() const { return part(m_description); }
+    QPushButton *validateButton() const { return part(m_validate); }
+    QPushButton *cancelButton() const { return part(m_cancel); }
     QString helpText() const { return m_spec.help; }
 
     void Validate();
@@ -35,6 +37,7 @@ public:
 protected:
     AddWizard(const AddWizardSpec &spec, QWidget *parent);
     void reject() override;
+    void build() override;
 
 private:
     void updateValidate();

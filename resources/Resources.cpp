@@ -1,6 +1,8 @@
 #include "resources/Resources.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QHash>
 
 static void registerResources()
 {
@@ -42,12 +44,31 @@ QByteArray bytes(const QString &name)
 
 QImage image(const QString &name)
 {
-    return QImage::fromData(bytes(name));
+    init();
+    const QString path = pathOf(name);
+    if (path.isEmpty())
+        return QImage();
+    // Read in the format its name gives: probing the content would load every image plugin.
+    return QImage(path, path.endsWith(QLatin1String(".png")) ? "PNG" : "JPG");
 }
 
 QPixmap pixmap(const QString &name)
 {
-    return QPixmap::fromImage(image(name));
+    // Decoded once: the windows ask for the same few pictures again and again, and the copies
+    // then share their pixels.
+    static QHash<QString, QPixmap> decoded;
+    static const bool cleared = [] {
+        // Emptied with the application, while pixmaps can still be released.
+        qAddPostRoutine([] { decoded.clear(); });
+        return true;
+    }();
+    Q_UNUSED(cleared)
+    const auto found = decoded.constFind(name);
+    if (found != decoded.constEnd())
+        return *found;
+    const QPixmap pm = QPixmap::fromImage(image(name));
+    decoded.insert(name, pm);
+    return pm;
 }
 
 QIcon icon(const QString &name, const QIcon &fallback)
@@ -58,8 +79,11 @@ QIcon icon(const QString &name, const QIcon &fallback)
 
 QIcon appIcon()
 {
+    static QIcon icon;
+    if (!icon.isNull())
+        return icon;
+    qAddPostRoutine([] { icon = QIcon(); });
     // Hand-drawn small cuts stay legible where a scaled-down 256 px picture would blur.
-    QIcon icon;
     for (const char *name : {"vorelis-16", "vorelis-32", "vorelis-48", "vorelis"}) {
         const QPixmap pm = pixmap(QLatin1String(name));
         if (!pm.isNull())

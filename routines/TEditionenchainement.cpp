@@ -1,7 +1,5 @@
 #include "routines/TEditionenchainement.h"
 
-#include "sheets/SheetPdf.h"
-
 #include "common/Dialogs.h"
 #include "common/FieldActions.h"
 #include "common/LookupField.h"
@@ -10,6 +8,7 @@
 #include "common/Trecherchesql.h"
 #include "routines/Sequences.h"
 #include "routines/Teditiontour.h"
+#include "sheets/SheetSlot.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -43,35 +42,9 @@ TEditionenchainement::TEditionenchainement(QWidget *parent) : RecordEditor(spec(
     QWidget *c = content();
     m_title = textField(c, QStringLiteral("name"));
     m_description = textField(c, QStringLiteral("description"));
-    m_sheet = new LookupField(QStringLiteral("fiches_techniques"), SelectionDialog::NoCreation, c);
-    m_sheet->setObjectName(QStringLiteral("sheet"));
-    // Cancelling the choice of a sheet removes the association.
-    m_sheet->setClearedOnCancel(true);
-    QToolButton *sheetPdf = iconButton(c, QStringLiteral("sheetPdf"), QStringLiteral("Exporter au format PDF"),
-                                       QStringLiteral("btn-pdf"), QStyle::SP_FileIcon);
-    QToolButton *sheetClear =
-        iconButton(c, QStringLiteral("sheetClear"), QStringLiteral("Supprimer la fiche technique associée"),
-                   QStringLiteral("btn-clear"), QStyle::SP_DialogDiscardButton);
-
-    m_routines = new RecordGrid(c);
-    m_routines->setObjectName(QStringLiteral("routines"));
-    GridColumn id{QStringLiteral("id"), QStringLiteral("id_routine"), true};
-    GridColumn name{QStringLiteral("Nom de la routine"), QStringLiteral("nom"), false, true};
-    GridColumn creator{QStringLiteral("Créateur"), QStringLiteral("nom_createur"), false, false, 260};
-    GridColumn duration{QStringLiteral("Durée"), QStringLiteral("duree"), false, false, 100};
-    GridColumn order{QStringLiteral("Ordre"), QStringLiteral("ordre"), false, false, 70};
-    m_routines->setColumns({id, name, creator, duration, order});
-    // The order is the sequence's own: a click on a title does not sort it.
-    m_routines->horizontalHeader()->setSectionsClickable(false);
-
-    QToolButton *add = iconButton(c, QStringLiteral("routineAdd"), QStringLiteral("Ajouter une routine"),
-                                  QStringLiteral("btn-add-small"), QStyle::SP_FileDialogNewFolder);
-    QToolButton *remove = iconButton(c, QStringLiteral("routineRemove"), QStringLiteral("Supprimer une routine"),
-                                     QStringLiteral("btn-remove-small"), QStyle::SP_TrashIcon);
-    QToolButton *up = iconButton(c, QStringLiteral("routineUp"), QStringLiteral("Déplacer vers le haut"),
-                                 QStringLiteral("btn-up"), QStyle::SP_ArrowUp);
-    QToolButton *down = iconButton(c, QStringLiteral("routineDown"), QStringLiteral("Déplacer vers le bas"),
-                                   QStringLiteral("btn-down"), QStyle::SP_ArrowDown);
+    const LookupRow sheet = addLookupRow(c, SheetSlot::row());
+    m_sheet = sheet.field;
+    QLayout *list = routineList();
     m_total = textField(c, QStringLiteral("total"));
     m_total->setReadOnly(true);
     m_total->setAlignment(Qt::AlignCenter);
@@ -84,35 +57,14 @@ TEditionenchainement::TEditionenchainement(QWidget *parent) : RecordEditor(spec(
 
     setNameField(m_title);
     addTextField(m_description, QStringLiteral("description"));
-    addLookup(m_sheet, QStringLiteral("fiche_technique_interne"), sheetClear);
-    connect(sheetPdf, &QToolButton::clicked, this, &TEditionenchainement::ExportSheetPdf);
-    connect(add, &QToolButton::clicked, this, &TEditionenchainement::AddRoutine);
-    connect(remove, &QToolButton::clicked, this, &TEditionenchainement::RemoveRoutine);
-    connect(up, &QToolButton::clicked, this, &TEditionenchainement::MoveUp);
-    connect(down, &QToolButton::clicked, this, &TEditionenchainement::MoveDown);
     connect(m_csv, &QPushButton::clicked, this, &TEditionenchainement::ExportCsv);
-    connect(m_routines, &RecordGrid::rowActivated, this, [this](int row) {
-        const qint64 id = m_routines->cell(row, IdColumn).toLongLong();
-        if (id <= 0)
-            return;
-        Editiontour->openRecord(ModeView, id);
-    });
 
     auto *fields = new QGridLayout;
     fields->setHorizontalSpacing(8);
     addGridRow(fields, 0, label(c, QStringLiteral("Nom de l'enchainement :"), m_title), m_title, {});
     addGridRow(fields, 1, label(c, QStringLiteral("Description :"), m_description), m_description, {});
-    addGridRow(fields, 2, label(c, QStringLiteral("Fiche technique associée :"), m_sheet), m_sheet,
-               {sheetPdf, sheetClear});
+    addGridRow(fields, 2, sheet);
     fields->setColumnStretch(1, 1);
-
-    auto *buttons = new QVBoxLayout;
-    for (QToolButton *b : {add, remove, up, down})
-        buttons->addWidget(b);
-    buttons->addStretch(1);
-    auto *list = new QHBoxLayout;
-    list->addWidget(m_routines, 1);
-    list->addLayout(buttons);
 
     auto *total = new QHBoxLayout;
     total->addStretch(1);
@@ -127,9 +79,47 @@ TEditionenchainement::TEditionenchainement(QWidget *parent) : RecordEditor(spec(
     layout->addLayout(total);
 }
 
-qint64 TEditionenchainement::InternalSheetId() const
+QLayout *TEditionenchainement::routineList()
 {
-    return m_sheet->id();
+    QWidget *c = content();
+    m_routines = new RecordGrid(c);
+    m_routines->setObjectName(QStringLiteral("routines"));
+    GridColumn id{QStringLiteral("id"), QStringLiteral("id_routine"), true};
+    GridColumn name{QStringLiteral("Nom de la routine"), QStringLiteral("nom"), false, true};
+    GridColumn creator{QStringLiteral("Créateur"), QStringLiteral("nom_createur"), false, false, 260};
+    GridColumn duration{QStringLiteral("Durée"), QStringLiteral("duree"), false, false, 100};
+    GridColumn order{QStringLiteral("Ordre"), QStringLiteral("ordre"), false, false, 70};
+    m_routines->setColumns({id, name, creator, duration, order});
+    // The order is the sequence's own: a click on a title does not sort it.
+    m_routines->horizontalHeader()->setSectionsClickable(false);
+    connect(m_routines, &RecordGrid::rowActivated, this, [this](int row) {
+        const qint64 id = m_routines->cell(row, IdColumn).toLongLong();
+        if (id <= 0)
+            return;
+        Editiontour->openRecord(ModeView, id);
+    });
+
+    QToolButton *add = iconButton(c, QStringLiteral("routineAdd"), QStringLiteral("Ajouter une routine"),
+                                  QStringLiteral("btn-add-small"), QStyle::SP_FileDialogNewFolder);
+    QToolButton *remove = iconButton(c, QStringLiteral("routineRemove"), QStringLiteral("Supprimer une routine"),
+                                     QStringLiteral("btn-remove-small"), QStyle::SP_TrashIcon);
+    QToolButton *up = iconButton(c, QStringLiteral("routineUp"), QStringLiteral("Déplacer vers le haut"),
+                                 QStringLiteral("btn-up"), QStyle::SP_ArrowUp);
+    QToolButton *down = iconButton(c, QStringLiteral("routineDown"), QStringLiteral("Déplacer vers le bas"),
+                                   QStringLiteral("btn-down"), QStyle::SP_ArrowDown);
+    connect(add, &QToolButton::clicked, this, &TEditionenchainement::AddRoutine);
+    connect(remove, &QToolButton::clicked, this, &TEditionenchainement::RemoveRoutine);
+    connect(up, &QToolButton::clicked, this, &TEditionenchainement::MoveUp);
+    connect(down, &QToolButton::clicked, this, &TEditionenchainement::MoveDown);
+
+    auto *buttons = new QVBoxLayout;
+    for (QToolButton *b : {add, remove, up, down})
+        buttons->addWidget(b);
+    buttons->addStretch(1);
+    auto *list = new QHBoxLayout;
+    list->addWidget(m_routines, 1);
+    list->addLayout(buttons);
+    return list;
 }
 
 QVector<qint64> TEditionenchainement::routineIds() const
@@ -268,9 +258,4 @@ void TEditionenchainement::ExportCsv()
         rows.append({m_routines->cell(row, IdColumn).toLongLong(), m_routines->cell(row, NameColumn),
                      m_routines->cell(row, CreatorColumn), m_routines->cell(row, DurationColumn)});
     FieldActions::exportCsvLines(Sequences::csvLines(m_title->text(), m_description->text(), rows));
-}
-
-void TEditionenchainement::ExportSheetPdf()
-{
-    SheetPdf::exportForSheet(this, InternalSheetId());
 }

@@ -5,6 +5,7 @@
 #include <functional>
 
 class LookupField;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class RecordGrid;
@@ -17,8 +18,6 @@ class TEditionenchainement : public RecordEditor
     Q_OBJECT
 public:
     explicit TEditionenchainement(QWidget *parent = nullptr);
-
-    qint64 InternalSheetId() const;
 
     QLineEdit *descriptionField() const { return m_description; }
     LookupField *sheetField() const { return m_sheet; }
@@ -34,7 +33,6 @@ public:
     void MoveUp();
     void MoveDown();
     void ExportCsv();
-    void ExportSheetPdf();
 
 protected:
     void startNew() override;
@@ -43,6 +41,8 @@ protected:
     void afterShowing() override;
 
 private:
+    // The routines in performance order, with the buttons that add, remove and move them.
+    QLayout *routineList();
     void appendRoutine(qint64 id, const QString &name, const QString &creator, const QString &duration);
     void exchangeRows(int a, int b);
     void renumber();

@@ -13,7 +13,7 @@
 #include "reference/Teditioncontact.h"
 #include "routines/RoutineRtf.h"
 #include "routines/Routines.h"
-#include "sheets/SheetPdf.h"
+#include "sheets/SheetSlot.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -54,12 +54,6 @@ const FlagBox Flags[] = {
     {"isCulture", "culture", "Culture magique"},
 };
 
-QToolButton *clearButton(QWidget *parent, const QString &objectName, const QString &hint)
-{
-    return RecordEditor::iconButton(parent, objectName, hint, QStringLiteral("btn-clear"),
-                                    QStyle::SP_DialogDiscardButton);
-}
-
 // A slider 0 to 10 and its "n/10" label.
 QSlider *markSlider(QWidget *parent, const QString &objectName, QLabel **mark)
 {
@@ -75,23 +69,20 @@ QSlider *markSlider(QWidget *parent, const QString &objectName, QLabel **mark)
     return s;
 }
 
-// A link list titled by its grid, with add and remove buttons named after `what`.
-struct LinkList {
-    LinkGrid *grid;
-    QToolButton *add;
-    QToolButton *remove;
-    QString caption;
-};
-LinkList linkList(QWidget *parent, const RecordLinks::LinkSpec &links, const QString &caption, int creation,
-                  const QString &objectName, const QString &addHint, const QString &removeHint)
+// The lists of the first page, two by two.
+QVector<LinkListSpec> generalLists()
 {
-    auto *g = new LinkGrid(links, caption, creation, parent);
-    g->setObjectName(objectName);
-    QToolButton *add = RecordEditor::iconButton(parent, objectName + QStringLiteral("Add"), addHint,
-                                                QStringLiteral("btn-add-small"), QStyle::SP_FileDialogNewFolder);
-    QToolButton *remove = RecordEditor::iconButton(parent, objectName + QStringLiteral("Remove"), removeHint,
-                                                   QStringLiteral("btn-remove-small"), QStyle::SP_TrashIcon);
-    return {g, add, remove, caption};
+    LinkListSpec techniques = LinkListSpec::techniques(RecordLinks::Routine, QStringLiteral("technique"));
+    // The technique links are rewritten at every save.
+    techniques.alwaysSaved = true;
+    return {{RecordLinks::equipment(), QStringLiteral("Matériel nécessaire"), SelectionDialog::NoCreation,
+             QStringLiteral("equipment"), QStringLiteral("equipment"), QStringLiteral("Ajouter un matériel"),
+             QStringLiteral("Supprimer un matériel")},
+            {RecordLinks::documentation(), QStringLiteral("Documentation de référence"), SelectionDialog::NoCreation,
+             QStringLiteral("documentation"), QStringLiteral("documentation"),
+             QStringLiteral("Ajouter une documentation"), QStringLiteral("Supprimer une documentation")},
+            LinkListSpec::tags(RecordLinks::Routine, QStringLiteral("tag")),
+            techniques};
 }
 
 PathField *pathField(QWidget *parent, const PathFieldSpec &spec, const QString &objectName)
@@ -114,10 +105,13 @@ QWidget *Teditiontour::generalPage()
     auto *c = new QWidget;
     c->setObjectName(QStringLiteral("generalPage"));
     auto *picture = pictureSlot(c, QStringLiteral("Cliquez pour ajouter une image"));
-
     m_title = textField(c, QStringLiteral("name"));
-    m_creator = new LookupField(QStringLiteral("auteurs"), SelectionDialog::Author, c);
-    m_creator->setObjectName(QStringLiteral("creator"));
+    LookupRowSpec creatorRow{QStringLiteral("creator"),    QStringLiteral("auteurs"),
+                             SelectionDialog::Author,      QStringLiteral("id_createur"),
+                             QStringLiteral("Créateur :"), QStringLiteral("Supprimer le créateur")};
+    creatorRow.webSearch = QStringLiteral("webSearchCreator");
+    const LookupRow creator = addLookupRow(c, creatorRow);
+    m_creator = creator.field;
     for (const FlagBox &f : Flags)
         m_flags << checkBox(c, QLatin1String(f.objectName), QString::fromUtf8(f.caption));
     m_duration = new QTimeEdit(c);
@@ -127,36 +121,16 @@ QWidget *Teditiontour::generalPage()
     m_difficulty = markSlider(c, QStringLiteral("difficulty"), &m_difficultyLabel);
     m_description = longText(c, QStringLiteral("description"));
     m_demo = pathField(c, PathFieldSpec::demonstration(), QStringLiteral("demonstration"));
-
-    const QString webHint = QStringLiteral("Visualiser sur The Conjuring Archive");
-    const QString web = QStringLiteral("btn-websearch");
-    QToolButton *webTitle =
-        iconButton(c, QStringLiteral("webSearchTitle"), webHint, web, QStyle::SP_FileDialogContentsView);
-    QToolButton *webCreator =
-        iconButton(c, QStringLiteral("webSearchCreator"), webHint, web, QStyle::SP_FileDialogContentsView);
-    QToolButton *creatorClear = clearButton(c, QStringLiteral("creatorClear"), QStringLiteral("Supprimer le créateur"));
-
-    const LinkList equipment = linkList(c, RecordLinks::equipment(), QStringLiteral("Matériel nécessaire"),
-                                        SelectionDialog::NoCreation, QStringLiteral("equipment"),
-                                        QStringLiteral("Ajouter un matériel"), QStringLiteral("Supprimer un matériel"));
-    const LinkList documentation =
-        linkList(c, RecordLinks::documentation(), QStringLiteral("Documentation de référence"),
-                 SelectionDialog::NoCreation, QStringLiteral("documentation"),
-                 QStringLiteral("Ajouter une documentation"), QStringLiteral("Supprimer une documentation"));
-    const LinkList tags =
-        linkList(c, RecordLinks::tags(RecordLinks::Routine), QStringLiteral("Balises"), SelectionDialog::Tag,
-                 QStringLiteral("tag"), QStringLiteral("Ajouter une balise"), QStringLiteral("Supprimer une balise"));
-    const LinkList techniques =
-        linkList(c, RecordLinks::techniques(RecordLinks::Routine), QStringLiteral("Techniques :"),
-                 SelectionDialog::Technique, QStringLiteral("technique"), QStringLiteral("Ajouter une technique"),
-                 QStringLiteral("Supprimer une technique"));
-    m_equipment = equipment.grid;
-    m_documentation = documentation.grid;
-    m_tags = tags.grid;
-    m_techniques = techniques.grid;
+    const QVector<LinkListSpec> specs = generalLists();
+    QVector<LinkList> lists;
+    for (const LinkListSpec &spec : specs)
+        lists << addLinkList(c, spec);
+    m_equipment = lists[0].grid;
+    m_documentation = lists[1].grid;
+    m_tags = lists[2].grid;
+    m_techniques = lists[3].grid;
 
     setNameField(m_title);
-    addLookup(m_creator, QStringLiteral("id_createur"), creatorClear);
     for (int i = 0; i < m_flags.size(); ++i)
         addCheckBox(m_flags[i], QLatin1String(Flags[i].column));
     addLongText(m_description, QStringLiteral("description"));
@@ -165,29 +139,53 @@ QWidget *Teditiontour::generalPage()
     addBinding(Binding::mark(m_rating, m_ratingLabel), QStringLiteral("evaluation"));
     addBinding(Binding::mark(m_difficulty, m_difficultyLabel), QStringLiteral("difficulte"));
     setPictureArea(picture, QStringLiteral("visuel"));
-    for (const LinkList &l : {equipment, documentation, tags})
-        addLinkGrid(l.grid, l.add, l.remove);
-    // The technique links are rewritten at every save.
-    addLinkGrid(techniques.grid, techniques.add, techniques.remove, true);
-    addWebSearch(webTitle, [this] { return m_title->text(); });
-    addWebSearch(webCreator, [this] { return m_creator->text(); });
     m_equipment->setRecordOpener([](qint64 id) { Editionmateriel->openRecord(ModeView, id); });
     m_documentation->setRecordOpener([](qint64 id) { Editionmedia->openRecord(ModeView, id); });
 
+    auto *left = new QVBoxLayout;
+    left->addLayout(head(picture, creator));
+    left->addSpacing(6);
+    left->addLayout(marks());
+    left->addWidget(label(c, QStringLiteral("Description :"), m_description));
+    left->addWidget(m_description, 1);
+    auto *demo = new QHBoxLayout;
+    demo->addWidget(label(c, QStringLiteral("Démonstration : "), m_demo));
+    demo->addWidget(m_demo, 1);
+    left->addLayout(demo);
+
+    auto *grids = new QGridLayout;
+    grids->setSpacing(6);
+    for (int i = 0; i < lists.size(); ++i) {
+        // Wide enough for its title ("Documentation de référence") beside the scroll bar.
+        LinkGrid *g = lists[i].grid;
+        g->setMinimumWidth(qMax(160, g->fontMetrics().horizontalAdvance(specs[i].caption) + 36));
+        grids->addLayout(linkGridWithButtons(lists[i]), i / 2, i % 2);
+    }
+
+    auto *layout = new QHBoxLayout(c);
+    layout->setSpacing(14);
+    layout->addLayout(left, 5);
+    layout->addLayout(grids, 4);
+    return c;
+}
+
+QLayout *Teditiontour::head(QWidget *picture, const LookupRow &creator)
+{
     auto *fields = new QGridLayout;
     fields->setHorizontalSpacing(8);
-    addGridRow(fields, 0, label(c, QStringLiteral("Nom :"), m_title), m_title, {webTitle});
-    addGridRow(fields, 1, label(c, QStringLiteral("Créateur :"), m_creator), m_creator, {webCreator, creatorClear});
+    addSearchedRow(fields, 0, QStringLiteral("Nom :"), m_title, QStringLiteral("webSearchTitle"));
+    addGridRow(fields, 1, creator);
     auto *flags = new QGridLayout;
     for (int i = 0; i < m_flags.size(); ++i)
         flags->addWidget(m_flags[i], i / 2, i % 2);
     fields->addLayout(flags, 2, 0, 1, 4);
     fields->setColumnStretch(1, 1);
-    auto *head = new QHBoxLayout;
-    head->addWidget(picture, 0, Qt::AlignTop);
-    head->addSpacing(6);
-    head->addLayout(fields, 1);
+    return besidePicture(picture, fields);
+}
 
+QLayout *Teditiontour::marks()
+{
+    QWidget *c = m_title->parentWidget();
     auto *marks = new QGridLayout;
     marks->setHorizontalSpacing(8);
     marks->addWidget(label(c, QStringLiteral("Durée :"), m_duration), 0, 0);
@@ -199,33 +197,7 @@ QWidget *Teditiontour::generalPage()
     marks->addWidget(m_difficulty, 2, 1);
     marks->addWidget(m_difficultyLabel, 2, 2);
     marks->setColumnStretch(1, 1);
-
-    auto *left = new QVBoxLayout;
-    left->addLayout(head);
-    left->addSpacing(6);
-    left->addLayout(marks);
-    left->addWidget(label(c, QStringLiteral("Description :"), m_description));
-    left->addWidget(m_description, 1);
-    auto *demo = new QHBoxLayout;
-    demo->addWidget(label(c, QStringLiteral("Démonstration : "), m_demo));
-    demo->addWidget(m_demo, 1);
-    left->addLayout(demo);
-
-    auto *lists = new QGridLayout;
-    lists->setSpacing(6);
-    int at = 0;
-    for (const LinkList &l : {equipment, documentation, tags, techniques}) {
-        // Wide enough for its title ("Documentation de référence") beside the scroll bar.
-        l.grid->setMinimumWidth(qMax(160, l.grid->fontMetrics().horizontalAdvance(l.caption) + 36));
-        lists->addLayout(linkGridWithButtons(l.grid, l.add, l.remove), at / 2, at % 2);
-        ++at;
-    }
-
-    auto *layout = new QHBoxLayout(c);
-    layout->setSpacing(14);
-    layout->addLayout(left, 5);
-    layout->addLayout(lists, 4);
-    return c;
+    return marks;
 }
 
 QWidget *Teditiontour::detailsPage()
@@ -259,19 +231,12 @@ QWidget *Teditiontour::complementsPage()
     m_soundtrack = pathField(c, PathFieldSpec::soundtrack(), QStringLiteral("soundtrack"));
     m_file = pathField(c, PathFieldSpec::routineFile(), QStringLiteral("file"));
     m_link = textField(c, QStringLiteral("link"));
-    QToolButton *visit = iconButton(c, QStringLiteral("visitLink"), QStringLiteral("Visiter le lien internet"),
-                                    QStringLiteral("btn-visit-small"), QStyle::SP_DriveNetIcon);
-    m_sheet = new LookupField(QStringLiteral("fiches_techniques"), SelectionDialog::NoCreation, c);
-    m_sheet->setObjectName(QStringLiteral("sheet"));
-    // Cancelling the choice of a sheet removes the association.
-    m_sheet->setClearedOnCancel(true);
-    QToolButton *sheetPdf = iconButton(c, QStringLiteral("sheetPdf"), QStringLiteral("Exporter au format PDF"),
-                                       QStringLiteral("btn-pdf"), QStyle::SP_FileIcon);
-    QToolButton *sheetClear =
-        clearButton(c, QStringLiteral("sheetClear"), QStringLiteral("Supprimer la fiche technique associée"));
-    const LinkList audiences = linkList(
-        c, RecordLinks::audiences(), QStringLiteral("Présenté à :"), SelectionDialog::Contact,
-        QStringLiteral("audience"), QStringLiteral("Ajouter un spectateur"), QStringLiteral("Supprimer un spectateur"));
+    const LookupRow sheet = addLookupRow(c, SheetSlot::row());
+    m_sheet = sheet.field;
+    const LinkList audiences =
+        addLinkList(c, {RecordLinks::audiences(), QStringLiteral("Présenté à :"), SelectionDialog::Contact,
+                        QStringLiteral("audience"), QStringLiteral("audience"), QStringLiteral("Ajouter un spectateur"),
+                        QStringLiteral("Supprimer un spectateur")});
     m_audiences = audiences.grid;
 
     addLongText(m_remarks, QStringLiteral("remarques"));
@@ -279,10 +244,6 @@ QWidget *Teditiontour::complementsPage()
     addPathField(m_soundtrack, QStringLiteral("bande_son"));
     addPathField(m_file, QStringLiteral("nom_fichier"));
     addTextField(m_link, QStringLiteral("url"));
-    addLookup(m_sheet, QStringLiteral("fiche_technique_interne"), sheetClear);
-    addLinkGrid(audiences.grid, audiences.add, audiences.remove);
-    connect(visit, &QToolButton::clicked, this, [this] { visitLink(m_link); });
-    connect(sheetPdf, &QToolButton::clicked, this, [this] { SheetPdf::exportForSheet(this, m_sheet->id()); });
     m_audiences->setRecordOpener([this](qint64 id) {
         // Shown from that card, the card is not opened over itself.
         if (!m_fromContact)
@@ -299,9 +260,9 @@ QWidget *Teditiontour::complementsPage()
         fields->addWidget(label(c, slot.first, slot.second), row, 0);
         fields->addWidget(slot.second, row++, 1, 1, 3);
     }
-    addGridRow(fields, 3, label(c, QStringLiteral("Lien Internet :"), m_link), m_link, {visit});
-    addGridRow(fields, 4, label(c, QStringLiteral("Fiche technique associée :"), m_sheet), m_sheet,
-               {sheetPdf, sheetClear});
+    addGridRow(fields, 3, label(c, QStringLiteral("Lien Internet :"), m_link), m_link,
+               {visitButton(c, QStringLiteral("Visiter le lien internet"), m_link)});
+    addGridRow(fields, 4, sheet);
     fields->setColumnStretch(1, 1);
 
     auto *left = new QVBoxLayout;
@@ -312,7 +273,7 @@ QWidget *Teditiontour::complementsPage()
     auto *layout = new QHBoxLayout(c);
     layout->setSpacing(14);
     layout->addLayout(left, 2);
-    layout->addLayout(linkGridWithButtons(audiences.grid, audiences.add, audiences.remove), 1);
+    layout->addLayout(linkGridWithButtons(audiences), 1);
     return c;
 }
 

@@ -7,6 +7,7 @@ class LookupField;
 class PathField;
 class QCheckBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -63,6 +64,10 @@ protected:
 
 private:
     QWidget *generalPage();
+    // The picture beside the name, creator and flags.
+    QLayout *head(QWidget *picture, const LookupRow &creator);
+    // The duration, rating and difficulty.
+    QLayout *marks();
     QWidget *detailsPage();
     QWidget *complementsPage();
     void exportRtf();

@@ -1,6 +1,7 @@
 #include "search/SearchIndex.h"
 
 #include "search/SearchFold.h"
+#include "store/BulkWrites.h"
 #include "store/WriteUnit.h"
 
 #include <QCoreApplication>
@@ -400,10 +401,13 @@ SearchIndex::SearchIndex()
     // A build still running when the application goes is stopped while Qt is still there.
     if (QCoreApplication::instance())
         connect(QCoreApplication::instance(), &QObject::destroyed, this, [this] { closing(); });
+    BulkWrites::setFollower({[this](const QSqlDatabase &db) { return deferWrites(db); },
+                             [this](QString *error) { return flushDeferred(error); }, [this] { endDeferred(); }});
 }
 
 SearchIndex::~SearchIndex()
 {
+    BulkWrites::setFollower({});
     m_cancel = true;
     if (m_thread) {
         m_thread->wait();
@@ -802,6 +806,66 @@ void SearchIndex::closed(const QString &file)
     m_attached = false;
     m_db = QSqlDatabase();
     m_file.clear();
+}
+
+bool SearchIndex::deferWrites(const QSqlDatabase &db)
+{
+    if (m_state != Ready || m_deferred || !m_db.isOpen() || db.connectionName() != m_db.connectionName() ||
+        WriteUnit::inTransaction(m_db))
+        return false;
+    // The triggers of a build: they note each record touched in a temporary table.
+    dropTriggers();
+    createTriggers(false);
+    if (!triggersIntact()) {
+        dropTriggers();
+        createTriggers(true);
+        if (!triggersIntact())
+            closingForRebuild();
+        return false;
+    }
+    m_deferred = true;
+    return true;
+}
+
+bool SearchIndex::flushDeferred(QString *error)
+{
+    if (!m_deferred)
+        return true;
+    QSqlQuery q(m_db);
+    QVector<int> kinds;
+    if (q.exec(QStringLiteral("SELECT DISTINCT kind FROM temp.%1").arg(Dirty)))
+        while (q.next())
+            kinds << q.value(0).toInt();
+    bool ok = !q.lastError().isValid();
+    q.finish();
+    // Each kind's records in one statement: the full-text index takes them in one go.
+    for (int kind : qAsConst(kinds)) {
+        const QString ids = QStringLiteral("SELECT rid AS v FROM temp.%1 WHERE kind=%2").arg(Dirty).arg(kind);
+        for (const QString &s : reindexStatements(kind, ids).split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            if (ok && !s.trimmed().isEmpty())
+                ok = q.exec(s);
+    }
+    ok = ok && q.exec(QStringLiteral("DELETE FROM temp.%1").arg(Dirty));
+    if (!ok && error)
+        *error = q.lastError().text();
+    return ok;
+}
+
+void SearchIndex::endDeferred()
+{
+    if (!m_deferred)
+        return;
+    m_deferred = false;
+    // Each transaction flushed before its commit or took its notes with it when rolled back; notes
+    // left over mean writes the index missed, and it is built again.
+    QSqlQuery q(m_db);
+    const bool clean =
+        q.exec(QStringLiteral("SELECT count(*) FROM temp.%1").arg(Dirty)) && q.next() && q.value(0).toInt() == 0;
+    q.finish();
+    dropTriggers();
+    createTriggers(true);
+    if (!clean || !triggersIntact())
+        closingForRebuild();
 }
 
 bool SearchIndex::waitUntilBuilt(int milliseconds)

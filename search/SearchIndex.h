@@ -94,6 +94,14 @@ public:
     // Waits for a running build to end and be put in place (tests, benchmarks).
     bool waitUntilBuilt(int milliseconds = 60000);
 
+    // A bulk write on the collection's connection `db` (an import): until endDeferred() the
+    // triggers only note the records touched, and flushDeferred() indexes them in one pass inside
+    // the writer's transaction, before its commit. Per row each write would flush the full-text
+    // index's pending terms. False when the index does not follow `db` now.
+    bool deferWrites(const QSqlDatabase &db);
+    bool flushDeferred(QString *error);
+    void endDeferred();
+
     // Records matching every word of `query`, best first, at most `limit`.
     Result search(const QString &query, int limit = 200);
     // Counts more of the matches of `counting.words` for about `milliseconds`; true once done.
@@ -134,5 +142,6 @@ private:
     std::atomic<bool> m_buildOk{false};
     QThread *m_thread = nullptr;
     bool m_attached = false;
+    bool m_deferred = false;
     double m_installMs = 0;
 };

@@ -5,6 +5,7 @@
 #include "common/StoreMessages.h"
 #include "store/WriteUnit.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -104,15 +105,16 @@ int cueCount(const QSqlDatabase &db, qint64 sheetId)
     return q.value(0).toInt();
 }
 
-bool cueAt(const QSqlDatabase &db, qint64 sheetId, int rank, Cue *cue)
+bool cueAt(const QSqlDatabase &db, qint64 sheetId, int rank, Cue *cue, QString *error)
 {
     QSqlQuery q(db);
     if (!run(q,
              QStringLiteral("SELECT id,titre, visuel,repere,lumiere,son, ordre from cues WHERE id_fiche_technique=:id "
                             "AND ordre=:ordre ORDER By ordre ASC"),
-             {{Id, sheetId}, {QStringLiteral(":ordre"), rank}}) ||
-        !q.next())
-        return false;
+             {{Id, sheetId}, {QStringLiteral(":ordre"), rank}}))
+        return StoreMessages::fail(error, q);
+    if (!q.next())
+        return q.lastError().isValid() ? StoreMessages::fail(error, q) : false;
     cue->id = q.value(0).toLongLong();
     cue->title = q.value(1).toString();
     cue->picture = q.value(2).toByteArray();

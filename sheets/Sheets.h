@@ -46,8 +46,8 @@ struct Cue {
 
 // The number of stored cues of a sheet; -1 when it cannot be read.
 int cueCount(const QSqlDatabase &db, qint64 sheetId);
-// The cue at `rank`; false when there is none or it cannot be read.
-bool cueAt(const QSqlDatabase &db, qint64 sheetId, int rank, Cue *cue);
+// The cue at `rank`; false when there is none, or when it cannot be read (`error` then says why).
+bool cueAt(const QSqlDatabase &db, qint64 sheetId, int rank, Cue *cue, QString *error = nullptr);
 // Writes the cue at `rank`: an update of cue->id, or an insert that sets cue->id.
 bool saveCue(const QSqlDatabase &db, qint64 sheetId, int rank, Cue *cue, QString *error = nullptr);
 // Moves every stored cue ranked above `rank` by `step` (1 to make room, -1 to close a gap).

@@ -370,6 +370,7 @@ void TEditionfichetechnique::loadMusicAndFirstCue()
         }
     }
     CurrentCue = 1;
+    m_cueUnread = false;
     // A session that ended between making room for a cue and storing it left a gap.
     if (EditorMode() != ModeNew)
         Sheets::closeRankGaps(db(), RecordId());
@@ -408,7 +409,8 @@ void TEditionfichetechnique::showCue()
     Sheets::Cue cue;
     clearCuePage();
     m_cuePicture->showPlaceholder();
-    if (Sheets::cueAt(db(), RecordId(), CurrentCue, &cue)) {
+    QString error;
+    if (Sheets::cueAt(db(), RecordId(), CurrentCue, &cue, &error)) {
         CueStored = true;
         m_cueId = cue.id;
         // A longer stored name is shown and kept whole.
@@ -429,6 +431,12 @@ void TEditionfichetechnique::showCue()
         CueStored = false;
         m_cueId = 0;
         updateButtons();
+        if (!error.isNull()) {
+            // A cue is there but unread: the empty page is no new cue, neither to store nor to
+            // take back out of the ranks when the editor closes.
+            m_cueUnread = true;
+            readFailed(error);
+        }
     }
 }
 
@@ -600,7 +608,8 @@ void TEditionfichetechnique::discardNewCue()
 {
     // The cues after a new cue never stored come back down, leaving no gap.
     QString error;
-    if (!CueStored && CurrentCue < CueCount && !Sheets::shiftCuesAbove(db(), RecordId(), CurrentCue, -1, &error))
+    if (!CueStored && !m_cueUnread && CurrentCue < CueCount &&
+        !Sheets::shiftCuesAbove(db(), RecordId(), CurrentCue, -1, &error))
         Dialogs::failure(StoreMessages::NotWritten, error);
 }
 

@@ -110,6 +110,7 @@ private:
     int CurrentCue = 1;
     // The cue on the page is stored (a save updates it) or not (a save inserts it).
     bool CueStored = false;
+    bool m_cueUnread = false; // the cue shown could not be read
     // The music grid was edited since the editor was shown.
     bool MusicChanged = false;
     qint64 m_cueId = 0;

@@ -1,45 +1,21 @@
 #include "sheets/TGestionFichesTechniques.h"
 
-#include "common/Dialogs.h"
-#include "common/StoreMessages.h"
 #include "sheets/Sheets.h"
 #include "sheets/TEditionfichetechnique.h"
 #include "store/Session.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 
-namespace {
-const QString IdField = QStringLiteral("id");
-const QString NameField = QStringLiteral("nom");
-
-ListWindowSpec windowSpec()
+TGestionFichesTechniques::TGestionFichesTechniques(QWidget *parent)
+    : NamedRecordList({QStringLiteral("GestionFichesTechniques"), QStringLiteral("Inventaire des fiches techniques"),
+                       QSize(902, 525), QStringLiteral("Nom de la fiche technique"),
+                       QStringLiteral("une fiche technique"), QStringLiteral("Rechercher une fiche :"),
+                       ListWindowSpec::Count::BesideClose},
+                      parent)
 {
-    ListWindowSpec s;
-    s.count = ListWindowSpec::Count::BesideClose;
-    s.objectName = QStringLiteral("GestionFichesTechniques");
-    s.caption = QStringLiteral("Inventaire des fiches techniques");
-    s.size = QSize(902, 525);
-    s.minimumSize = QSize(0, 0);
-    GridColumn id{QStringLiteral("ID"), IdField};
-    id.hidden = true;
-    GridColumn name{QStringLiteral("Nom de la fiche technique"), NameField};
-    name.stretch = true;
-    s.columns = {id, name};
-    s.search.prompt = QStringLiteral("Rechercher une fiche :");
-    s.search.fieldWidth = 380;
-    s.search.panelWidth = 440;
-    s.search.panelHeight = 60;
-    return s;
-}
-} // namespace
-
-TGestionFichesTechniques::TGestionFichesTechniques(QWidget *parent) : ListWindow(windowSpec(), parent)
-{
-    addRecordButtons({{RecordButton::Search, QStringLiteral("Rechercher une fiche technique"), [this] { Search(); }},
-                      {RecordButton::Edit, QStringLiteral("Editer une fiche technique"), [this] { Edit(); }},
-                      {RecordButton::Add, QStringLiteral("Ajouter une fiche technique"), [this] { Add(); }},
-                      {RecordButton::Delete, QStringLiteral("Supprimer une fiche technique"), [this] { Delete(); }}});
+    m_spec.search.fieldWidth = 380;
+    m_spec.search.panelWidth = 440;
+    m_spec.search.panelHeight = 60;
 }
 
 bool TGestionFichesTechniques::runListing(QSqlQuery &query)
@@ -52,36 +28,22 @@ void TGestionFichesTechniques::afterListing()
     countLabel()->setText(Sheets::countText(grid()->rowCount(), !SearchText.isEmpty()));
 }
 
-void TGestionFichesTechniques::keepRow()
+EditorContract *TGestionFichesTechniques::editor() const
+{
+    return Editionfichetechnique;
+}
+
+void TGestionFichesTechniques::afterEditor()
 {
     reloadSelecting(qMax(0, grid()->selectedRow()));
 }
 
-void TGestionFichesTechniques::Edit()
+QString TGestionFichesTechniques::deleteQuestion(const QString &name) const
 {
-    const int row = grid()->selectedRow();
-    if (row < 0)
-        return;
-    Editionfichetechnique->openRecord(ModeEdit, grid()->cell(row, IdField).toLongLong());
-    keepRow();
+    return QStringLiteral("Voulez-vous supprimer la fiche ") + name + QStringLiteral(" ?");
 }
 
-void TGestionFichesTechniques::Add()
+bool TGestionFichesTechniques::remove(qint64 id, QString *error) const
 {
-    Editionfichetechnique->openRecord(ModeNew);
-    keepRow();
-}
-
-void TGestionFichesTechniques::Delete()
-{
-    const int row = grid()->selectedRow();
-    if (row < 0)
-        return;
-    const QString name = grid()->cell(row, NameField);
-    if (!Dialogs::askDelete(QStringLiteral("Voulez-vous supprimer la fiche ") + name + QStringLiteral(" ?")))
-        return;
-    QString error;
-    if (!Sheets::remove(Session::current().database(), grid()->cell(row, IdField).toLongLong(), &error))
-        Dialogs::failure(StoreMessages::NotDeleted, error);
-    reloadSelecting(qMax(0, row - 1));
+    return Sheets::remove(Session::current().database(), id, error);
 }

@@ -1,19 +1,13 @@
 #pragma once
 
-#include "common/ListWindow.h"
-
-class QLabel;
+#include "common/NamedRecordList.h"
 
 // List of the technical sheets: search, edit, add, delete, with their count under the grid.
-class TGestionFichesTechniques : public ListWindow
+class TGestionFichesTechniques : public NamedRecordList
 {
     Q_OBJECT
 public:
     explicit TGestionFichesTechniques(QWidget *parent = nullptr);
-
-    void Edit();
-    void Add();
-    void Delete();
 
 protected:
     // The current search; empty for every sheet.
@@ -21,9 +15,11 @@ protected:
 
     bool runListing(QSqlQuery &query) override;
     void afterListing() override;
-
-private:
-    void keepRow();
+    EditorContract *editor() const override;
+    // The editor closed: the list again, the same row selected.
+    void afterEditor() override;
+    QString deleteQuestion(const QString &name) const override;
+    bool remove(qint64 id, QString *error) const override;
 };
 
 // The one instance, created at start-up.

@@ -127,20 +127,6 @@ bool passesOpeningChecks(const QString &file, QString *detail)
     return ok;
 }
 
-// On the disk before its name is given to it: a crash right after the rename keeps a whole copy.
-bool flush(const QString &file, int *systemError)
-{
-    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0 || ::fsync(fd) != 0) {
-        *systemError = errno;
-        if (fd >= 0)
-            ::close(fd);
-        return false;
-    }
-    ::close(fd);
-    return true;
-}
-
 } // namespace
 
 bool isCollectionOrJournal(const QString &target, const QString &collection)
@@ -168,11 +154,7 @@ Result write(const QString &collection, const QString &target)
     if (info.isDir())
         return outcome(Result::Failed, QStringLiteral("%1 est un dossier").arg(QDir::toNativeSeparators(target)));
 
-    QString temp;
-    do
-        temp = folder + QStringLiteral("/.") + info.fileName() + QLatin1Char('.') +
-               QUuid::createUuid().toString(QUuid::Id128).left(8) + QStringLiteral(".part");
-    while (QFileInfo::exists(temp) || QFileInfo(temp).isSymLink());
+    const QString temp = CollectionStore::partName(target);
 
     Result r = vacuumInto(collection, temp);
     if (r.ok()) {
@@ -181,7 +163,8 @@ Result write(const QString &collection, const QString &target)
             r = outcome(Result::CheckFailed, detail);
     }
     int systemError = 0;
-    if (r.ok() && !flush(temp, &systemError))
+    // On the disk before its name is given to it: a crash right after the rename keeps a whole copy.
+    if (r.ok() && !CollectionStore::syncFile(temp, &systemError))
         r = classify(SQLITE_IOERR, systemError, QString::fromLocal8Bit(std::strerror(systemError)));
     // rename() replaces a file already under the name in one step: it is never missing or partial.
     if (r.ok() && std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0) {

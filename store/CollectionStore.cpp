@@ -10,7 +10,11 @@
 #include <QUuid>
 #include <QVariant>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace CollectionStore {
 
@@ -239,6 +243,7 @@ bool backup(const QString &file, const QString &target, QString *error)
             *error = QStringLiteral("the copy's name is taken");
         return false;
     }
+    const QString temp = partName(target);
     bool ok = false;
     {
         ScopedConnection c(file);
@@ -250,15 +255,55 @@ bool backup(const QString &file, const QString &target, QString *error)
         }
         QSqlQuery q(db);
         q.prepare(QStringLiteral("VACUUM INTO ?"));
-        q.addBindValue(target);
+        q.addBindValue(temp);
         ok = q.exec();
         if (!ok && error)
             *error = q.lastError().text();
         q.finish();
     }
-    if (!ok)
-        QFile::remove(target); // VACUUM INTO refuses an existing target, so this is our partial copy
+    // VACUUM INTO does not sync what it writes.
+    int systemError = 0;
+    if (ok && !syncFile(temp, &systemError))
+        ok = false;
+    // link() gives the copy its name only while the name is free; where the file system has no
+    // links, rename() after the check above.
+    if (ok && ::link(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0) {
+        systemError = errno;
+        const bool noLinks = systemError == EPERM || systemError == ENOTSUP || systemError == EOPNOTSUPP;
+        ok = noLinks && !QFileInfo::exists(target) &&
+             std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) == 0;
+        if (!ok && noLinks)
+            systemError = errno;
+    }
+    if (!ok && systemError != 0 && error)
+        *error = QString::fromLocal8Bit(std::strerror(systemError));
+    QFile::remove(temp);
     return ok;
+}
+
+QString partName(const QString &target)
+{
+    const QFileInfo info(target);
+    QString temp;
+    do
+        temp = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.') +
+               QUuid::createUuid().toString(QUuid::Id128).left(8) + QStringLiteral(".part");
+    while (QFileInfo::exists(temp) || QFileInfo(temp).isSymLink());
+    return temp;
+}
+
+bool syncFile(const QString &file, int *systemError)
+{
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0) {
+        if (systemError)
+            *systemError = errno;
+        if (fd >= 0)
+            ::close(fd);
+        return false;
+    }
+    ::close(fd);
+    return true;
 }
 
 bool isWritable(const QString &file)

@@ -44,8 +44,17 @@ bool hasSpaceToReclaim(QSqlDatabase db);
 QString backupName(const QString &file, int version);
 
 // Writes a consistent copy of the database at `file` to `target` (VACUUM INTO through a
-// connection of its own); a partial copy is removed. Safe on a worker thread.
+// connection of its own), under a temporary name until it is whole and on the disk: even a crash
+// leaves no partial copy under `target`, which is never replaced. Safe on a worker thread.
 bool backup(const QString &file, const QString &target, QString *error = nullptr);
+
+// A free hidden name in the folder of `target`, for a file written whole before it takes the
+// target's name.
+QString partName(const QString &target);
+
+// Forces what was written to `file` onto the disk; false, with errno in `systemError`, when it
+// cannot.
+bool syncFile(const QString &file, int *systemError = nullptr);
 
 // Whether the file and its folder can be written (SQLite needs the folder for its journal).
 bool isWritable(const QString &file);

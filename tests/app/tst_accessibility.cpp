@@ -1,6 +1,7 @@
 #include "app/TForm1.h"
 #include "app/TForm2.h"
 #include "app/Windows.h"
+#include "common/DeferredBuild.h"
 #include "common/Dialogs.h"
 #include "common/FileDialogs.h"
 #include "common/LookupField.h"
@@ -22,6 +23,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -34,10 +36,18 @@ struct Window {
     QWidget *widget;
 };
 
+// Every window with its contents: those built on first need are built here.
+template <typename T> QWidget *built(T *window)
+{
+    if (auto *deferred = dynamic_cast<DeferredBuild *>(window))
+        deferred->ensureBuilt();
+    return window;
+}
+
 QVector<Window> everyWindow()
 {
     QVector<Window> all;
-#define VORELIS_LIST(folder, Class, instance) all.append({#instance, instance});
+#define VORELIS_LIST(folder, Class, instance) all.append({#instance, built(instance)});
     VORELIS_WINDOWS(VORELIS_LIST)
 #undef VORELIS_LIST
     return all;
@@ -64,6 +74,7 @@ private slots:
     void cleanupTestCase() { TestSupport::destroyWindows(); }
 
     void iconButtonsAreNamed();
+    void standardIconsShared();
     void buttonsAreReachableByTab();
     void tooltipChangesFollow();
     void listAndEditorFromTheKeyboard();
@@ -98,6 +109,22 @@ void TestAccessibility::iconButtonsAreNamed()
     }
     if (!faults.isEmpty())
         QFAIL(qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+// The style hands every window the same standard icon, drawn as its base style draws it.
+void TestAccessibility::standardIconsShared()
+{
+    QStyle *style = QApplication::style();
+    auto *proxy = qobject_cast<QProxyStyle *>(style);
+    QVERIFY(proxy);
+    for (const QStyle::StandardPixmap sp : {QStyle::SP_DialogOkButton, QStyle::SP_FileDialogDetailedView}) {
+        const QIcon first = style->standardIcon(sp);
+        QCOMPARE(style->standardIcon(sp).cacheKey(), first.cacheKey());
+        QVERIFY(!first.isNull());
+        const QIcon plain = proxy->baseStyle()->standardIcon(sp);
+        QCOMPARE(first.availableSizes(), plain.availableSizes());
+        QCOMPARE(first.pixmap(16, 16).toImage(), plain.pixmap(16, 16).toImage());
+    }
 }
 
 // A button the Tab key never reaches and without a shortcut can only be clicked.

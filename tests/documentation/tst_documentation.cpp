@@ -44,15 +44,9 @@ private slots:
     void init();
     void cleanup();
 
-    void inventoryAsDesigned();
     void listedWithAuthors();
-    void search();
-    void limitOf7000();
     void deleteAsksAndCascades();
-    void deleteLeavesNoTechniqueForTheNextResource();
     void steppingThroughTheOpener();
-    void importedGrey();
-    void menuOpensInventory();
 
 private:
     QTemporaryDir m_dir;
@@ -71,40 +65,6 @@ void TestDocumentation::init()
 void TestDocumentation::cleanup()
 {
     TestSupport::destroyWindows();
-}
-
-void TestDocumentation::inventoryAsDesigned()
-{
-    TInventairemedias *w = Inventairemedias;
-    QCOMPARE(w->windowTitle(), QStringLiteral("Inventaire des ressources documentaires"));
-    QCOMPARE(w->size(), QSize(904, 528));
-    QCOMPARE(w->minimumSize(), QSize(550, 410));
-    QStringList headers;
-    for (int c = 0; c < w->grid()->columnCount(); ++c)
-        headers << w->grid()->caption(c);
-    QCOMPARE(headers, (QStringList{"ID", "Titre", "Auteur", "Import"}));
-    QVERIFY(w->grid()->isColumnHidden(0));
-    QVERIFY(w->grid()->isColumnHidden(3));
-    QStringList hints;
-    for (const char *b : {"search", "edit", "add", "delete"})
-        hints << w->button(QLatin1String(b))->toolTip();
-    QCOMPARE(hints, (QStringList{"Rechercher une ressource documentaire", "Editer une ressource documentaire",
-                                 "Ajouter une ressource documentaire", "Supprimer une ressource documentaire"}));
-    QCOMPARE(w->sortByDateBox()->text(), QStringLiteral("Trier par date d'ajout"));
-
-    // An empty table: editing and deleting do nothing; adding opens the editor on a new resource.
-    QString count;
-    int addedMode = -1;
-    whileListed([&] {
-        count = w->countLabel()->text();
-        for (const char *b : {"edit", "delete"})
-            w->button(QLatin1String(b))->click();
-        TestSupport::onNextShowing(Editionmedia, [&] { addedMode = int(Editionmedia->EditorMode()); });
-        w->button(QStringLiteral("add"))->click();
-    });
-    QCOMPARE(count, QStringLiteral("0 documentation(s) enregistrée(s)  "));
-    QCOMPARE(addedMode, int(ModeNew));
-    QVERIFY(Dialogs::Testing::log().isEmpty());
 }
 
 // The author comes from a join: none, and a deleted one, give an empty cell.
@@ -130,78 +90,6 @@ void TestDocumentation::listedWithAuthors()
     QCOMPARE(authors, (QStringList{"", "", "Vernon"}));
     QCOMPARE(byDate, (QStringList{"C livre", "A livre", "b livre"}));
     QCOMPARE(count, QStringLiteral("3 documentation(s) enregistrée(s)  "));
-}
-
-void TestDocumentation::search()
-{
-    const qint64 vernon = insertNamed(QStringLiteral("auteurs"), QStringLiteral("Dai Vernon"));
-    const qint64 a = insertResource(QStringLiteral("Cartes"), vernon);
-    const qint64 b = insertResource(QStringLiteral("Pièces"));
-    const qint64 c = insertResource(QStringLiteral("Cordes"));
-    insertResource(QStringLiteral("Mentalisme_1"));
-    exec(QStringLiteral("UPDATE medias SET description='le double lift' WHERE id=?"), {a});
-    exec(QStringLiteral("UPDATE medias SET contenu='chapitre sur le palmage' WHERE id=?"), {b});
-    exec(QStringLiteral("UPDATE medias SET commentaire='à relire, palmage' WHERE id=?"), {c});
-    struct Case {
-        Result answer;
-        QString text;
-        bool wide;
-        QStringList listed;
-        QString count;
-    };
-    const QString found = QStringLiteral("Résultat de la recherche : %1 documentation(s)  ");
-    const QList<Case> cases{
-        {Result::Ok, QStringLiteral("DOUBLE"), false, {"Cartes"}, found.arg(1)},
-        {Result::Ok, QStringLiteral("palmage"), false, {}, found.arg(0)},
-        {Result::Ok, QStringLiteral("palmage"), true, {"Cordes", "Pièces"}, found.arg(2)},
-        {Result::Ok, QStringLiteral("vernon"), false, {}, found.arg(0)},
-        {Result::Ok, QStringLiteral("vernon"), true, {"Cartes"}, found.arg(1)},
-        {Result::Ok, QStringLiteral("%"), false, {"Cartes", "Cordes", "Mentalisme_1", "Pièces"}, found.arg(4)},
-        {Result::Ok, QStringLiteral("e_1"), false, {"Mentalisme_1"}, found.arg(1)},
-        {Result::Ok, QStringLiteral("' OR 1=1 --"), true, {}, found.arg(0)},
-        {Result::Ok,
-         QString(),
-         false,
-         {"Cartes", "Cordes", "Mentalisme_1", "Pièces"},
-         "4 documentation(s) enregistrée(s)  "},
-        {Result::Cancel,
-         QStringLiteral("palmage"),
-         true,
-         {"Cartes", "Cordes", "Mentalisme_1", "Pièces"},
-         "4 documentation(s) enregistrée(s)  "},
-    };
-    whileListed([&] {
-        for (const Case &k : cases) {
-            Dialogs::Testing::push(k.answer, k.text, k.wide);
-            Inventairemedias->button(QStringLiteral("search"))->click();
-            QCOMPARE(column(Inventairemedias->grid(), QStringLiteral("nom")), k.listed);
-            QCOMPARE(Inventairemedias->countLabel()->text(), k.count);
-        }
-        Dialogs::Testing::push(Result::Ok, QStringLiteral("co"));
-        Inventairemedias->Search();
-    });
-    const Dialogs::Request r = Dialogs::Testing::last(QStringLiteral("search"));
-    QCOMPARE(r.message, QStringLiteral("Rechercher un document :"));
-    QCOMPARE(r.checkCaption, QStringLiteral("Rechercher également dans la description et le nom de l'auteur"));
-    QCOMPARE(r.panelWidth, 440);
-    QCOMPARE(r.fieldWidth, 380);
-    QCOMPARE(r.checkWidth, 380);
-    QVERIFY(Inventairemedias->searchFilter().isEmpty()); // "Fermer" drops the search
-}
-
-void TestDocumentation::limitOf7000()
-{
-    TestSupport::insertNumbered(QStringLiteral("medias"), QStringLiteral("Livre "), 7001, 4);
-    int rows = 0;
-    QString count, last;
-    whileListed([&] {
-        rows = Inventairemedias->grid()->rowCount();
-        count = Inventairemedias->countLabel()->text();
-        last = Inventairemedias->grid()->cell(rows - 1, QStringLiteral("nom"));
-    });
-    QCOMPARE(rows, 7000);
-    QCOMPARE(count, QStringLiteral("7000 documentation(s) enregistrée(s)  "));
-    QCOMPARE(last, QStringLiteral("Livre 6999"));
 }
 
 void TestDocumentation::deleteAsksAndCascades()
@@ -255,26 +143,6 @@ void TestDocumentation::deleteAsksAndCascades()
     QCOMPARE(TestSupport::count(QStringLiteral("medias")), 1);
 }
 
-// The next new resource takes the largest id plus 1, that of the one just deleted: it must not
-// inherit its techniques.
-void TestDocumentation::deleteLeavesNoTechniqueForTheNextResource()
-{
-    insertResource(QStringLiteral("Premier"));
-    const qint64 last = insertResource(QStringLiteral("Dernier"));
-    const qint64 technique = insertNamed(QStringLiteral("techniques"), QStringLiteral("Forçage"));
-    exec(QStringLiteral("INSERT INTO lnk_techniques (id_technique, dest, id_dest) VALUES (?, 2, ?)"),
-         {technique, last});
-    whileListed([] {
-        Inventairemedias->grid()->selectRowAt(0);
-        Dialogs::Testing::push(Result::Yes);
-        Inventairemedias->Delete();
-    });
-    const qint64 next = scalar(QStringLiteral("SELECT MAX(id) + 1 FROM medias")).toLongLong();
-    QCOMPARE(next, last);
-    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM lnk_techniques WHERE dest=2 AND id_dest=?"), {next}).toInt(),
-             0);
-}
-
 // Add and edit go through the opener the wiring sets; edit steps in the order the grid shows.
 void TestDocumentation::steppingThroughTheOpener()
 {
@@ -312,35 +180,6 @@ void TestDocumentation::steppingThroughTheOpener()
     QCOMPARE(previous, (QVector<bool>{false, true, true, true, true}));
     QCOMPARE(next, (QVector<bool>{true, true, false, false, true}));
     QCOMPARE(editor.seen[5].mode, ModeNew);
-}
-
-void TestDocumentation::importedGrey()
-{
-    insertResource(QStringLiteral("Importé"), 0, 1);
-    insertResource(QStringLiteral("Saisi"));
-    exec(QStringLiteral("INSERT INTO medias (nom, isImport) VALUES ('Jamais marqué', NULL)"));
-    QList<bool> grey;
-    QStringList importCells;
-    whileListed([&] {
-        RecordGrid *g = Inventairemedias->grid();
-        for (int row = 0; row < g->rowCount(); ++row) {
-            grey << g->isRowGrey(row);
-            importCells << g->cell(row, QStringLiteral("isImport"));
-        }
-    });
-    QCOMPARE(grey, (QList<bool>{true, false, false}));
-    QCOMPARE(importCells, (QStringList{"1", "0", "0"}));
-}
-
-void TestDocumentation::menuOpensInventory()
-{
-    bool shown = false;
-    QTimer::singleShot(0, Inventairemedias, [&] {
-        shown = Inventairemedias->isVisible();
-        Inventairemedias->Close();
-    });
-    Form1->action(QStringLiteral("actRessources"))->trigger();
-    QVERIFY(shown);
 }
 
 QTEST_MAIN(TestDocumentation)

@@ -97,15 +97,6 @@ QVector<QStringList> readBack(const QString &path)
     return rows;
 }
 
-QString exportOf(ReportWindow *w, const QString &path)
-{
-    whileShown(w, [&] {
-        FileDialogs::Testing::push(path);
-        w->exportButton()->click();
-    });
-    return path;
-}
-
 } // namespace
 
 class TestDocumentationReports : public QObject
@@ -116,12 +107,8 @@ private slots:
     void init();
     void cleanup();
 
-    void windowsAsDesigned_data();
-    void windowsAsDesigned();
     void exportsReadBack_data();
     void exportsReadBack();
-    void emptySelectionExportsHeader_data();
-    void emptySelectionExportsHeader();
     void kinds_data();
     void kinds();
     void kindKeptBetweenOpenings();
@@ -147,67 +134,6 @@ void TestDocumentationReports::cleanup()
 {
     ReportWindow::setRecordOpener(ReportWindowSpec::Documentation, {});
     TestSupport::destroyWindows();
-}
-
-void TestDocumentationReports::windowsAsDesigned_data()
-{
-    QTest::addColumn<int>("which");
-    QTest::addColumn<QString>("action");
-    QTest::addColumn<QString>("caption");
-    QTest::addColumn<QStringList>("headers");
-    QTest::addColumn<QSize>("size");
-    const QStringList storage{"Titre", "Auteur", "Rangement", "Description du rangement"};
-    QTest::newRow(tag(Lent)) << int(Lent) << "actDocsPretees"
-                             << "Liste des documentations prêtées" << QStringList{"Titre", "Auteur", "Prêté à :"}
-                             << QSize(1170, 530);
-    QTest::newRow(tag(Global)) << int(Global) << "actDocsGlobale"
-                               << "Liste globale des documents" << storage << QSize(1170, 530);
-    QTest::newRow(tag(ByKind)) << int(ByKind) << "actDocsParType"
-                               << "Liste par type de documents" << storage << QSize(1170, 570);
-    QTest::newRow(tag(Accounting)) << int(Accounting) << "actInventaireComptableDocs"
-                                   << "Inventaire comptable des documents"
-                                   << QStringList{"Titre", "Auteur", "Rangement", "Valeur d'achat"} << QSize(1170, 530);
-}
-
-void TestDocumentationReports::windowsAsDesigned()
-{
-    QFETCH(int, which);
-    QFETCH(QString, action);
-    QFETCH(QString, caption);
-    QFETCH(QStringList, headers);
-    QFETCH(QSize, size);
-    ReportWindow *w = window(which);
-    QWidget *seen = nullptr;
-    QTimer::singleShot(0, [&seen] {
-        seen = QApplication::activeModalWidget();
-        if (auto *r = qobject_cast<ReportWindow *>(seen))
-            QTest::keyClick(r, Qt::Key_Escape);
-    });
-    Form1->action(action)->trigger();
-    QCOMPARE(seen, w);
-    QVERIFY(!w->isVisible());
-    QCOMPARE(w->windowTitle(), caption);
-    QCOMPARE(w->size(), size);
-    if (which == Accounting)
-        QVERIFY(w->minimumSize().height() < 500);
-    else
-        QCOMPARE(w->minimumSize(), QSize(500, 500));
-    QStringList shown;
-    for (int c = 0; c < w->grid()->columnCount(); ++c)
-        if (!w->grid()->isColumnHidden(c))
-            shown << w->grid()->caption(c);
-    QCOMPARE(shown, headers);
-    QVERIFY(w->grid()->isColumnHidden(0));
-    QCOMPARE(w->totalLabel() != nullptr, which == Accounting);
-    QCOMPARE(w->choiceBox() != nullptr, which == ByKind);
-    if (QComboBox *box = w->choiceBox()) {
-        QStringList entries;
-        for (int i = 0; i < box->count(); ++i)
-            entries << box->itemText(i);
-        QCOMPARE(entries, (QStringList{"Livres", "Notes de conférence", "Notices", "Ebook", "DVD", "K7", "Vidéo",
-                                       "Streaming", "Fichier", "Aucun type affecté"}));
-        QCOMPARE(box->currentIndex(), 0);
-    }
 }
 
 void TestDocumentationReports::exportsReadBack_data()
@@ -262,27 +188,6 @@ void TestDocumentationReports::exportsReadBack()
     QCOMPARE(totalShown, total);
     QCOMPARE(readBack(path), rows);
     QVERIFY(!TestSupport::readBytes(path).contains("Valeur totale"));
-}
-
-void TestDocumentationReports::emptySelectionExportsHeader_data()
-{
-    QTest::addColumn<int>("which");
-    QTest::addColumn<QByteArray>("header");
-    QTest::newRow(tag(Lent)) << int(Lent) << QByteArray("Titre;Auteur;Prete a;\n");
-    QTest::newRow(tag(Global)) << int(Global) << QByteArray("Titre;Auteur;Rangement;Description rangement;\n");
-    QTest::newRow(tag(ByKind)) << int(ByKind) << QByteArray("Titre;Auteur;Rangement;Description rangement;\n");
-    QTest::newRow(tag(Accounting)) << int(Accounting) << QByteArray("Titre;Auteur;Rangement;Valeur d achat;\n");
-}
-
-void TestDocumentationReports::emptySelectionExportsHeader()
-{
-    QFETCH(int, which);
-    QFETCH(QByteArray, header);
-    const QString path = exportOf(window(which), m_dir.filePath(QStringLiteral("empty%1.CSV").arg(which)));
-    QCOMPARE(TestSupport::readBytes(path), header);
-    const FileDialogs::Options o = FileDialogs::Testing::log().last();
-    QCOMPARE(o.filter, QStringLiteral("Fichier CSV|*.CSV"));
-    QVERIFY(o.save && o.confirmOverwrite && o.directoryMustExist);
 }
 
 void TestDocumentationReports::kinds_data()

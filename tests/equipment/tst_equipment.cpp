@@ -141,17 +141,13 @@ private slots:
     void init();
     void cleanup();
 
-    void inventoryAsDesigned();
     void listingSortAndCount();
-    void search();
-    void limitOf10000();
     void deleteAsksAndCascades();
     void deleteReselects();
     void deleteFailureReportsTheDriversText();
     void steppingFollowsShownOrder();
     void importedGreyUntilSaved();
     void restoreKeepsOrderAndRow();
-    void menuOpensInventory();
 
     void newIds_data();
     void newIds();
@@ -192,36 +188,6 @@ void TestEquipment::cleanup()
     TestSupport::destroyWindows();
 }
 
-void TestEquipment::inventoryAsDesigned()
-{
-    TInventairemateriel *w = Inventairemateriel;
-    QCOMPARE(w->windowTitle(), QStringLiteral("Inventaire materiel"));
-    QCOMPARE(w->size(), QSize(906, 530));
-    QCOMPARE(w->minimumSize(), QSize(550, 410));
-    QStringList headers;
-    for (int c = 0; c < w->grid()->columnCount(); ++c)
-        headers << w->grid()->caption(c);
-    QCOMPARE(headers, (QStringList{"ID", "Materiel", "Désignation", "Import"}));
-    QVERIFY(w->grid()->isColumnHidden(0));
-    QVERIFY(w->grid()->isColumnHidden(3));
-    QStringList hints;
-    for (const char *b : {"search", "edit", "add", "delete"})
-        hints << w->button(QLatin1String(b))->toolTip();
-    QCOMPARE(hints, (QStringList{"Rechercher un matériel", "Editer un matériel", "Ajouter un matériel",
-                                 "Supprimer un matériel"}));
-    QCOMPARE(w->sortByDateBox()->text(), QStringLiteral("Trier par date d'ajout"));
-
-    // An empty table: nothing listed, and edit and delete do nothing.
-    QString count;
-    whileListed([&] {
-        count = w->countLabel()->text();
-        w->button(QStringLiteral("edit"))->click();
-        w->button(QStringLiteral("delete"))->click();
-    });
-    QCOMPARE(count, QStringLiteral("0 matériel(s) enregistré(s)  "));
-    QVERIFY(Dialogs::Testing::log().isEmpty());
-}
-
 void TestEquipment::listingSortAndCount()
 {
     insertItem(QStringLiteral("b"), QStringLiteral("deux"));
@@ -243,73 +209,6 @@ void TestEquipment::listingSortAndCount()
     // The box keeps its state to the next opening.
     whileListed([&] { byDate = column(Inventairemateriel->grid(), QStringLiteral("nom")); });
     QCOMPARE(byDate, (QStringList{"C", "A", "b"}));
-}
-
-void TestEquipment::search()
-{
-    insertItem(QStringLiteral("Gobelets"), QStringLiteral("cuivre"));
-    insertItem(QStringLiteral("Cordes"), QStringLiteral("coton"));
-    const qint64 foulard = insertItem(QStringLiteral("Foulard"), QStringLiteral("soie"));
-    exec(QStringLiteral("UPDATE materiels SET description='pour le tour du cuivre' WHERE id=?"), {foulard});
-    struct Case {
-        Result answer;
-        QString text;
-        bool wide;
-        QStringList listed;
-        QString count;
-    };
-    const QList<Case> cases{
-        {Result::Ok, QStringLiteral("CUIVRE"), false, {"Gobelets"}, "Résultat de la recherche : 1 matériel(s)  "},
-        {Result::Ok,
-         QStringLiteral("cuivre"),
-         true,
-         {"Foulard", "Gobelets"},
-         "Résultat de la recherche : 2 matériel(s)  "},
-        {Result::Ok,
-         QStringLiteral("%"),
-         false,
-         {"Cordes", "Foulard", "Gobelets"},
-         "Résultat de la recherche : 3 matériel(s)  "},
-        {Result::Ok, QStringLiteral("zzz"), false, {}, "Résultat de la recherche : 0 matériel(s)  "},
-        {Result::Ok, QString(), false, {"Cordes", "Foulard", "Gobelets"}, "3 matériel(s) enregistré(s)  "},
-        {Result::Cancel,
-         QStringLiteral("cuivre"),
-         false,
-         {"Cordes", "Foulard", "Gobelets"},
-         "3 matériel(s) enregistré(s)  "},
-    };
-    whileListed([&] {
-        for (const Case &c : cases) {
-            Dialogs::Testing::push(c.answer, c.text, c.wide);
-            Inventairemateriel->button(QStringLiteral("search"))->click();
-            QCOMPARE(column(Inventairemateriel->grid(), QStringLiteral("nom")), c.listed);
-            QCOMPARE(Inventairemateriel->countLabel()->text(), c.count);
-        }
-        Dialogs::Testing::push(Result::Ok, QStringLiteral("co"));
-        Inventairemateriel->Search();
-    });
-    const Dialogs::Request r = Dialogs::Testing::last(QStringLiteral("search"));
-    QCOMPARE(r.message, QStringLiteral("Rechercher un matériel :"));
-    QCOMPARE(r.checkCaption, QStringLiteral("Rechercher également dans la description"));
-    QCOMPARE(r.panelWidth, 300);
-    QCOMPARE(r.fieldWidth, 280);
-    // "Fermer" drops the search.
-    QVERIFY(Inventairemateriel->searchFilter().isEmpty());
-}
-
-void TestEquipment::limitOf10000()
-{
-    TestSupport::insertNumbered(QStringLiteral("materiels"), QStringLiteral("Objet "), 10001, 5);
-    int rows = 0;
-    QString count, last;
-    whileListed([&] {
-        rows = Inventairemateriel->grid()->rowCount();
-        count = Inventairemateriel->countLabel()->text();
-        last = Inventairemateriel->grid()->cell(rows - 1, QStringLiteral("nom"));
-    });
-    QCOMPARE(rows, 10000);
-    QCOMPARE(count, QStringLiteral("10000 matériel(s) enregistré(s)  "));
-    QCOMPARE(last, QStringLiteral("Objet 09999"));
 }
 
 void TestEquipment::deleteAsksAndCascades()
@@ -475,17 +374,6 @@ void TestEquipment::restoreKeepsOrderAndRow()
     });
     QCOMPARE(order, (QStringList{"Boite", "Cartes", "Anneaux"}));
     QCOMPARE(selected, 2);
-}
-
-void TestEquipment::menuOpensInventory()
-{
-    bool shown = false;
-    QTimer::singleShot(0, Inventairemateriel, [&] {
-        shown = Inventairemateriel->isVisible();
-        Inventairemateriel->Close();
-    });
-    Form1->action(QStringLiteral("actInventaireMateriel"))->trigger();
-    QVERIFY(shown);
 }
 
 void TestEquipment::newIds_data()

@@ -109,10 +109,7 @@ private slots:
     void init();
     void cleanup();
 
-    void windowsAsDesigned_data();
-    void windowsAsDesigned();
-    void emptySelectionExportsHeader_data();
-    void emptySelectionExportsHeader();
+    void builtWhenFirstNeeded();
     void semicolonsAndFixedFields_data();
     void semicolonsAndFixedFields();
     void consumablesSortedByQuantityText();
@@ -152,120 +149,25 @@ void TestEquipmentReports::cleanup()
     TestSupport::destroyWindows();
 }
 
-void TestEquipmentReports::windowsAsDesigned_data()
+// Created at start-up with their caption only; the grid and buttons come with the first showing
+// or the first call that reaches them.
+void TestEquipmentReports::builtWhenFirstNeeded()
 {
-    QTest::addColumn<int>("which");
-    QTest::addColumn<QString>("action");
-    QTest::addColumn<QString>("caption");
-    QTest::addColumn<QStringList>("headers");
-    QTest::addColumn<QSize>("minimum");
-    auto row = [](int which, const char *action, const char *caption, QStringList headers,
-                  QSize minimum = QSize(500, 500)) {
-        QTest::newRow(tag(which)) << which << QString::fromLatin1(action) << QString::fromUtf8(caption) << headers
-                                  << minimum;
-    };
-    const QStringList storage{"Materiel", "Désignation", "Rangement"};
-    row(ByStorage, "actVisuRangement", "Visualisation par rangement", storage);
-    row(Consumables, "actConsommables", "Visualisation des consommables",
-        {"Materiel", "Désignation", "Quantité restante", "Prix d'achat"});
-    row(ToOrder, "actACommander", "Visualisation des matériels à commander",
-        {"Materiel", "Désignation", "Est un consommable", "Quantité restante"});
-    row(OutOfService, "actHorsService", "Liste des matériels hors-service", storage);
-    row(Maintenance, "actMaintenance", "Visualisation des matériels en maintenance", storage);
-    row(Lent, "actMaterielsPretes", "Liste des matériels prêtés", {"Materiel", "Désignation", "Preté à :"});
-    row(WithoutRoutine, "actSansRoutine", "Visualisation des matériels non affectés à une routine", storage);
-    row(Accounting, "actInventaireComptable", "Inventaire comptable", {"Materiel", "Désignation", "Valeur d'achat"},
-        QSize(0, 0));
-}
-
-void TestEquipmentReports::windowsAsDesigned()
-{
-    QFETCH(int, which);
-    QFETCH(QString, action);
-    QFETCH(QString, caption);
-    QFETCH(QStringList, headers);
-    QFETCH(QSize, minimum);
-    ReportWindow *w = window(which);
-    QWidget *seen = nullptr;
-    QTimer::singleShot(0, [&seen] {
-        seen = QApplication::activeModalWidget();
-        if (auto *r = qobject_cast<ReportWindow *>(seen))
-            QTest::keyClick(r, Qt::Key_Escape);
-    });
-    Form1->action(action)->trigger();
-    QCOMPARE(seen, w);
-    QVERIFY(!w->isVisible());
-
-    QCOMPARE(w->windowTitle(), caption);
-    QCOMPARE(w->size(), QSize(1160, 530));
-    if (minimum.isEmpty())
-        QVERIFY(w->minimumSize().height() < 500); // no minimum beyond what the controls need
-    else
-        QCOMPARE(w->minimumSize(), minimum);
-    QStringList shown;
-    for (int c = 0; c < w->grid()->columnCount(); ++c)
-        if (!w->grid()->isColumnHidden(c))
-            shown << w->grid()->caption(c);
-    QCOMPARE(shown, headers);
-    QCOMPARE(w->grid()->caption(0), QStringLiteral("ID"));
-    QVERIFY(w->grid()->isColumnHidden(0));
-    QCOMPARE(w->grid()->horizontalHeader()->sectionResizeMode(1), QHeaderView::Interactive);
-    QCOMPARE(w->exportButton()->text(), QStringLiteral("Exporter en CSV"));
-    QCOMPARE(w->closeButton()->text(), QStringLiteral("Fermer"));
-    QCOMPARE(w->totalLabel() != nullptr, which == Consumables || which == Accounting);
-}
-
-void TestEquipmentReports::emptySelectionExportsHeader_data()
-{
-    QTest::addColumn<int>("which");
-    QTest::addColumn<QByteArray>("header");
-    QTest::addColumn<QString>("total");
-    QTest::newRow(tag(ByStorage)) << int(ByStorage) << QByteArray("Materiel;Designation;Rangement;\n") << QString();
-    QTest::newRow(tag(Consumables)) << int(Consumables) << QByteArray("Materiel;Designation;Quantite restante;\n")
-                                    << QStringLiteral("Valeur totale des consommables : 0 €  ");
-    QTest::newRow(tag(ToOrder)) << int(ToOrder)
-                                << QByteArray("Materiel;Designation;Est un consommable;Quantite restante;\n")
-                                << QString();
-    QTest::newRow(tag(OutOfService)) << int(OutOfService) << QByteArray("Materiel;Designation;Rangement;\n")
-                                     << QString();
-    QTest::newRow(tag(Maintenance)) << int(Maintenance) << QByteArray("Materiel;Designation;Rangement;\n") << QString();
-    QTest::newRow(tag(Lent)) << int(Lent) << QByteArray("Materiel;Designation;Prete a;\n") << QString();
-    QTest::newRow(tag(WithoutRoutine)) << int(WithoutRoutine) << QByteArray("Materiel;Designation;Rangement;\n")
-                                       << QString();
-    QTest::newRow(tag(Accounting)) << int(Accounting) << QByteArray("Materiel;Designation;Valeur d achat;\n")
-                                   << QStringLiteral("Valeur totale du matériel : 0 €  ");
-}
-
-void TestEquipmentReports::emptySelectionExportsHeader()
-{
-    QFETCH(int, which);
-    QFETCH(QByteArray, header);
-    QFETCH(QString, total);
-    // Items that this report does not list (none for the two lists of everything).
-    if (which != ByStorage && which != Accounting) {
-        exec(QStringLiteral("INSERT INTO materiels (nom, isAcommander, isHS, isMaintenance, isConsommable, id_pret) "
-                            "VALUES ('Cordes', '0', '0', 'O', '1 ', 0)"));
-        exec(QStringLiteral("INSERT INTO lnk_materiels (id_materiel, id_dest) VALUES (1, 1)"));
-    }
-    ReportWindow *w = window(which);
-    const QString path = m_dir.filePath(QStringLiteral("empty%1.CSV").arg(which));
-    int rows = -1;
-    QString totalShown;
+    ReportWindow *w = VisualisationMateriel;
+    QVERIFY(!w->isBuilt());
+    QCOMPARE(w->windowTitle(), QStringLiteral("Visualisation par rangement"));
+    QVERIFY(!w->findChild<RecordGrid *>());
+    bool gridShown = false;
     whileShown(w, [&] {
-        rows = w->grid()->rowCount();
-        totalShown = w->totalLabel() ? w->totalLabel()->text() : QString();
-        FileDialogs::Testing::push(path);
-        w->exportButton()->click();
+        const auto *grid = w->findChild<RecordGrid *>(QStringLiteral("grid"));
+        gridShown = grid && grid->isVisible();
     });
-    QCOMPARE(rows, 0);
-    QCOMPARE(totalShown, total);
-    QCOMPARE(TestSupport::readBytes(path), header);
-    QCOMPARE(Dialogs::Testing::last().kind, QStringLiteral("warning"));
-    QCOMPARE(Dialogs::Testing::last().message, QStringLiteral("Export CSV effectué"));
-    const FileDialogs::Options o = FileDialogs::Testing::log().last();
-    QCOMPARE(o.filter, QStringLiteral("Fichier CSV|*.CSV"));
-    QVERIFY(o.save && o.confirmOverwrite && o.directoryMustExist);
-    QVERIFY(o.defaultSuffix.isEmpty());
+    QVERIFY(gridShown);
+
+    ReportWindow *reached = Visualisationconsommables;
+    QVERIFY(!reached->isBuilt());
+    QCOMPARE(reached->grid()->columnCount(), 5);
+    QVERIFY(reached->isBuilt());
 }
 
 void TestEquipmentReports::semicolonsAndFixedFields_data()

@@ -86,6 +86,7 @@ private slots:
     void addAndRefuseDuplicates();
     void blankNameRefused();
     void wizardCancel();
+    void wizardBuiltWhenFirstNeeded();
     void deleteTagRemovesLinks();
     void deleteStoragePlaceClearsPlaces();
     void deleteAuthorKeepsTechniques();
@@ -302,6 +303,27 @@ void TestNamedLists::wizardCancel()
     QCOMPARE(Form3->exec(), int(QDialog::Rejected));
     QCOMPARE(Form3->nameEdit()->text(), QStringLiteral("Tiroir"));
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM rangement")).toInt(), 0);
+}
+
+// The wizards are created at start-up with their caption only; their fields come with the
+// first showing or the first call that reaches them. Closing one never shown builds nothing.
+void TestNamedLists::wizardBuiltWhenFirstNeeded()
+{
+    QVERIFY(!Assistantauteur->isBuilt());
+    static_cast<QDialog *>(Assistantauteur)->reject();
+    QVERIFY(!Assistantauteur->isBuilt());
+    QVERIFY(!Assistantauteur->findChild<QLineEdit *>());
+
+    bool fieldShown = false;
+    whileShown(Assistantauteur, [&] {
+        const auto *name = Assistantauteur->findChild<QLineEdit *>(QStringLiteral("name"));
+        fieldShown = name && name->isVisible();
+    });
+    QVERIFY(fieldShown);
+
+    QVERIFY(!Assistantcategories->isBuilt());
+    QVERIFY(!Assistantcategories->validateButton()->isEnabled());
+    QVERIFY(Assistantcategories->isBuilt());
 }
 
 void TestNamedLists::deleteTagRemovesLinks()

@@ -118,6 +118,14 @@ private slots:
         QVERIFY(Resources::icon(QStringLiteral("no-such-picture")).isNull());
     }
 
+    void picturesDecodedOnce()
+    {
+        // The windows share one decoded copy of each picture.
+        QCOMPARE(Resources::pixmap(QStringLiteral("btn-add")).cacheKey(),
+                 Resources::pixmap(QStringLiteral("btn-add")).cacheKey());
+        QCOMPARE(Resources::appIcon().cacheKey(), Resources::appIcon().cacheKey());
+    }
+
     void buttonIconsAreDistinct()
     {
         // Two names drawn by the same function would give two buttons the same face.

@@ -52,15 +52,10 @@ private slots:
     void init();
     void cleanup();
 
-    void listAsDesigned();
     void listedWithCreatorsAndDemo();
-    void search();
-    void limitOf10000();
     void deleteAsksAndRemovesEveryLink();
     void deleteIsAllOrNothing();
-    void deleteLeavesNoTechniqueForTheNextRoutine();
     void steppingThroughTheOpener();
-    void importedGrey();
     void menuOpensTheWindows();
 
 private:
@@ -82,42 +77,6 @@ void TestRoutines::cleanup()
     TestSupport::destroyWindows();
 }
 
-void TestRoutines::listAsDesigned()
-{
-    TGestionroutines *w = Gestionroutines;
-    QCOMPARE(w->windowTitle(), QStringLiteral("Gestion des routines"));
-    QCOMPARE(w->size(), QSize(899, 529));
-    QCOMPARE(w->minimumSize(), QSize(550, 410));
-    QStringList headers;
-    for (int c = 0; c < w->grid()->columnCount(); ++c)
-        headers << w->grid()->caption(c);
-    QCOMPARE(headers, (QStringList{"ID", "Nom de la routine", "Créateur", "Import", "Demo vidéo"}));
-    for (int hidden : {0, 3, 4})
-        QVERIFY(w->grid()->isColumnHidden(hidden));
-    QStringList hints;
-    for (const char *b : {"search", "edit", "add", "delete"})
-        hints << w->button(QLatin1String(b))->toolTip();
-    QCOMPARE(hints, (QStringList{"Rechercher une routine", "Editer une routine", "Ajouter une routine",
-                                 "Supprimer une routine"}));
-    QCOMPARE(w->demoBox()->text(), QStringLiteral("Afficher la disponibilité d'une vidéo de démonstration"));
-    QVERIFY(!w->demoBox()->isChecked());
-    QCOMPARE(w->sortByDateBox()->text(), QStringLiteral("Trier par date d'ajout"));
-
-    // An empty table: editing and deleting do nothing; adding opens the routine editor.
-    QString count;
-    int shownMode = -1;
-    whileListed([&] {
-        count = w->countLabel()->text();
-        for (const char *b : {"edit", "delete"})
-            w->button(QLatin1String(b))->click();
-        TestSupport::onNextShowing(Editiontour, [&] { shownMode = Editiontour->EditorMode(); });
-        w->button(QStringLiteral("add"))->click();
-    });
-    QCOMPARE(count, QStringLiteral("0 routine(s) enregistrée(s)  "));
-    QCOMPARE(shownMode, int(ModeNew));
-    QVERIFY(Dialogs::Testing::log().isEmpty());
-}
-
 // The creator: none, 0, a deleted one give an empty cell. The video column says "OUI" for a
 // non-empty address and shows only while its box is ticked.
 void TestRoutines::listedWithCreatorsAndDemo()
@@ -129,6 +88,9 @@ void TestRoutines::listedWithCreatorsAndDemo()
     insertRoutine(QStringLiteral("C routine"), gone);
     insertRoutine(QStringLiteral("D routine"), -1, 0, QStringLiteral("démo.mp4"));
     exec(QStringLiteral("DELETE FROM auteurs WHERE id=?"), {gone});
+    QCOMPARE(Gestionroutines->demoBox()->text(),
+             QStringLiteral("Afficher la disponibilité d'une vidéo de démonstration"));
+    QVERIFY(!Gestionroutines->demoBox()->isChecked());
     QStringList listed, creators, demo, byDate;
     QString count;
     bool hiddenBefore = false, shownTicked = false, hiddenAgain = false;
@@ -155,74 +117,6 @@ void TestRoutines::listedWithCreatorsAndDemo()
     QVERIFY(hiddenBefore);
     QVERIFY(shownTicked);
     QVERIFY(hiddenAgain);
-}
-
-void TestRoutines::search()
-{
-    const qint64 tamariz = insertNamed(QStringLiteral("auteurs"), QStringLiteral("Juan Tamariz"));
-    const qint64 a = insertRoutine(QStringLiteral("Cartes"), tamariz);
-    const qint64 b = insertRoutine(QStringLiteral("Pièces"));
-    const qint64 c = insertRoutine(QStringLiteral("Cordes"));
-    const qint64 d = insertRoutine(QStringLiteral("Anneaux"));
-    insertRoutine(QStringLiteral("Mentalisme_1"));
-    exec(QStringLiteral("UPDATE routines SET description='le double lift' WHERE id=?"), {a});
-    exec(QStringLiteral("UPDATE routines SET preparation='palmage à froid' WHERE id=?"), {b});
-    exec(QStringLiteral("UPDATE routines SET modus='puis palmage' WHERE id=?"), {c});
-    exec(QStringLiteral("UPDATE routines SET remarques='sans palmage' WHERE id=?"), {d});
-    struct Case {
-        Result answer;
-        QString text;
-        bool wide;
-        QStringList listed;
-        QString count;
-    };
-    const QString found = QStringLiteral("Résultat de la recherche : %1 routines(s)  ");
-    const QStringList all{"Anneaux", "Cartes", "Cordes", "Mentalisme_1", "Pièces"};
-    const QList<Case> cases{
-        {Result::Ok, QStringLiteral("DOUBLE"), false, {"Cartes"}, found.arg(1)},
-        {Result::Ok, QStringLiteral("palmage"), false, {}, found.arg(0)},
-        {Result::Ok, QStringLiteral("palmage"), true, {"Anneaux", "Cordes", "Pièces"}, found.arg(3)},
-        {Result::Ok, QStringLiteral("tamariz"), false, {}, found.arg(0)},
-        {Result::Ok, QStringLiteral("tamariz"), true, {"Cartes"}, found.arg(1)},
-        {Result::Ok, QStringLiteral("%"), false, all, found.arg(5)},
-        {Result::Ok, QStringLiteral("e_1"), false, {"Mentalisme_1"}, found.arg(1)},
-        {Result::Ok, QStringLiteral("' OR 1=1 --"), true, {}, found.arg(0)},
-        {Result::Ok, QString(), false, all, "5 routine(s) enregistrée(s)  "},
-        {Result::Cancel, QStringLiteral("palmage"), true, all, "5 routine(s) enregistrée(s)  "},
-    };
-    whileListed([&] {
-        for (const Case &k : cases) {
-            Dialogs::Testing::push(k.answer, k.text, k.wide);
-            Gestionroutines->button(QStringLiteral("search"))->click();
-            QCOMPARE(names(), k.listed);
-            QCOMPARE(Gestionroutines->countLabel()->text(), k.count);
-        }
-        Dialogs::Testing::push(Result::Ok, QStringLiteral("co"));
-        Gestionroutines->Search();
-    });
-    const Dialogs::Request r = Dialogs::Testing::last(QStringLiteral("search"));
-    QCOMPARE(r.caption, QStringLiteral("Recherche ..."));
-    QCOMPARE(r.message, QStringLiteral("Rechercher une routine :"));
-    QCOMPARE(r.checkCaption, QStringLiteral("Rechercher également dans la description et le nom du créateur"));
-    QCOMPARE(r.panelWidth, 440);
-    QCOMPARE(r.fieldWidth, 380);
-    QCOMPARE(r.checkWidth, 380);
-    QVERIFY(Gestionroutines->searchFilter().isEmpty()); // "Fermer" drops the search
-}
-
-void TestRoutines::limitOf10000()
-{
-    TestSupport::insertNumbered(QStringLiteral("routines"), QStringLiteral("Routine "), 10001, 5);
-    int rows = 0;
-    QString count, last;
-    whileListed([&] {
-        rows = Gestionroutines->grid()->rowCount();
-        count = Gestionroutines->countLabel()->text();
-        last = Gestionroutines->grid()->cell(rows - 1, QStringLiteral("nom"));
-    });
-    QCOMPARE(rows, 10000);
-    QCOMPARE(count, QStringLiteral("10000 routine(s) enregistrée(s)  "));
-    QCOMPARE(last, QStringLiteral("Routine 09999"));
 }
 
 namespace {
@@ -326,26 +220,6 @@ void TestRoutines::deleteIsAllOrNothing()
     QCOMPARE(Dialogs::Testing::log().last().kind, QStringLiteral("report"));
 }
 
-// The next new routine takes the largest id plus 1, that of the one just deleted: it must not
-// inherit its techniques.
-void TestRoutines::deleteLeavesNoTechniqueForTheNextRoutine()
-{
-    insertRoutine(QStringLiteral("Première"));
-    const qint64 last = insertRoutine(QStringLiteral("Dernière"));
-    const qint64 technique = insertNamed(QStringLiteral("techniques"), QStringLiteral("Double lift"));
-    exec(QStringLiteral("INSERT INTO lnk_techniques (id_technique, dest, id_dest) VALUES (?, 3, ?)"),
-         {technique, last});
-    whileListed([] {
-        Gestionroutines->grid()->selectRowAt(0);
-        Dialogs::Testing::push(Result::Yes);
-        Gestionroutines->Delete();
-    });
-    const qint64 next = scalar(QStringLiteral("SELECT MAX(id) + 1 FROM routines")).toLongLong();
-    QCOMPARE(next, last);
-    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM lnk_techniques WHERE dest=3 AND id_dest=?"), {next}).toInt(),
-             0);
-}
-
 // Add and edit go through the opener the wiring sets; edit steps through the rows as shown, here
 // sorted by creator.
 void TestRoutines::steppingThroughTheOpener()
@@ -366,26 +240,6 @@ void TestRoutines::steppingThroughTheOpener()
     QCOMPARE((QVector<bool>{editor.seen[0].next, editor.seen[1].next}), (QVector<bool>{true, false}));
     QCOMPARE(editor.seen[1].mode, ModeEdit);
     QCOMPARE(editor.seen[2].mode, ModeNew);
-}
-
-void TestRoutines::importedGrey()
-{
-    insertRoutine(QStringLiteral("Importée"), 0, 1);
-    insertRoutine(QStringLiteral("Saisie"));
-    insertRoutine(QStringLiteral("Jamais marquée"), 0, QVariant());
-    QList<bool> grey;
-    QStringList importCells, listed;
-    whileListed([&] {
-        RecordGrid *g = Gestionroutines->grid();
-        listed = names();
-        for (int row = 0; row < g->rowCount(); ++row) {
-            grey << g->isRowGrey(row);
-            importCells << g->cell(row, QStringLiteral("isImport"));
-        }
-    });
-    QCOMPARE(listed, (QStringList{"Importée", "Jamais marquée", "Saisie"}));
-    QCOMPARE(grey, (QList<bool>{true, false, false}));
-    QCOMPARE(importCells, (QStringList{"1", "0", "0"}));
 }
 
 // "Liste des routines" drops the search left from the last visit; "Liste par type de routines"

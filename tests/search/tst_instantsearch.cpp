@@ -109,6 +109,7 @@ private slots:
     void failedSaveLeavesNoTrace();
     void editorSaveIsFound();
     void importsAreFound();
+    void importStoppedPartWayKeepsTheIndexInStep();
 
     void changedElsewhereIsRebuilt();
     void damagedCacheIsRebuilt();
@@ -416,6 +417,43 @@ void TestInstantSearch::importsAreFound()
     exec(QStringLiteral("UPDATE materiels SET nom='Baguette dorée' WHERE nom='Corde'"));
     QCOMPARE(found(QStringLiteral("doree")), QStringList{QStringLiteral("Matériel:Baguette dorée")});
     QCOMPARE(SearchIndex::instance().state(), SearchIndex::Ready);
+}
+
+void TestInstantSearch::importStoppedPartWayKeepsTheIndexInStep()
+{
+    // An import notes what it writes and indexes it once a batch: a record undone, or a batch
+    // undone, leaves nothing in the index; the batches committed are found.
+    QByteArray records;
+    for (int i = 1; i <= 40; ++i)
+        records += QStringLiteral("<media><nom>Grimoire %1</nom><nom_auteur>Mentaliste %1</nom_auteur></media>")
+                       .arg(i, 2, 10, QLatin1Char('0'))
+                       .toUtf8();
+    const QString xml = m_dir.filePath(QStringLiteral("panne.xml"));
+    QFile f(xml);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<vorelis version=\"1.8.2\"><medias>" + records +
+            "</medias></vorelis>\n");
+    f.close();
+    exec(QStringLiteral("CREATE TRIGGER refus BEFORE INSERT ON medias WHEN NEW.nom='Grimoire 25' BEGIN "
+                        "SELECT RAISE(ABORT,'refusé'); END"));
+    XmlImport::Options in;
+    in.batchRecords = 10;
+    in.batchMilliseconds = 60 * 60 * 1000;
+    const XmlImport::Result imported = XmlImport::run(db(), xml, in, [](const QStringList &) {});
+    QCOMPARE(int(imported.outcome), int(XmlImport::Outcome::Failed));
+    exec(QStringLiteral("DROP TRIGGER refus"));
+    QCOMPARE(found(QStringLiteral("grimoire")).size(), 24);
+    QCOMPARE(found(QStringLiteral("grimoire 24")), QStringList{QStringLiteral("Documentation:Grimoire 24")});
+    QCOMPARE(found(QStringLiteral("grimoire 25")), QStringList());
+    QCOMPARE(found(QStringLiteral("mentaliste 25")), QStringList());
+    QCOMPARE(found(QStringLiteral("mentaliste 24")).size(), 2); // the author and the record
+    // Each write is followed again at once.
+    exec(QStringLiteral("UPDATE medias SET nom='Grimoire doré' WHERE nom='Grimoire 01'"));
+    QCOMPARE(found(QStringLiteral("grimoire dore")), QStringList{QStringLiteral("Documentation:Grimoire doré")});
+    QCOMPARE(SearchIndex::instance().state(), SearchIndex::Ready);
+    reopen();
+    QVERIFY(SearchIndex::instance().waitUntilBuilt());
+    QCOMPARE(found(QStringLiteral("grimoire")).size(), 24);
 }
 
 void TestInstantSearch::changedElsewhereIsRebuilt()
