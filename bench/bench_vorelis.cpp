@@ -61,6 +61,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -74,7 +75,6 @@
 #include <QSqlRecord>
 #include <QTableView>
 #include <QTextStream>
-#include <QEventLoop>
 #include <QTimer>
 
 #include <fcntl.h>
