@@ -61,9 +61,17 @@ public:
     void setProgress(std::function<void(qint64 position)> progress) { m_progress = std::move(progress); }
 
 private:
+    struct Pass;
     Status pass(QIODevice *device, qint64 start, QVector<Section> *remaining, bool *deferred,
                 const RecordHandler &handler);
+    // The next piece of the file given to the reader; a failure when there is none or it is too large.
+    bool feed(Pass &p, QIODevice *device);
+    bool startElement(Pass &p);
+    // Ok to go on, Stopped when the handler stopped; `done` once the asked sections are read.
+    Status endElement(Pass &p, const RecordHandler &handler, bool *done);
+    Status endDocument(Pass &p);
     Status fail(const QString &error);
+    bool refuse(const QString &error); // fail() for the steps that answer go on or not
 
     QString m_error;
     QVector<Section> m_present;
