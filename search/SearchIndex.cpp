@@ -623,6 +623,23 @@ void SearchIndex::startBuild()
     m_thread->start(QThread::LowPriority);
 }
 
+namespace {
+
+// The extent of each kind's ids in the attached collection, and their number in all, for the progress.
+bool kindRanges(OwnConnection &c, QVector<QPair<qint64, qint64>> *ranges, qint64 *total)
+{
+    for (const KindText &k : kindTexts()) {
+        QSqlQuery q(c.db());
+        if (!q.exec(QStringLiteral("SELECT min(id), max(id), count(*) FROM src.%1").arg(k.table)) || !q.next())
+            return false;
+        ranges->append({q.value(0).toLongLong(), q.value(1).toLongLong()});
+        *total += q.value(2).toLongLong();
+    }
+    return true;
+}
+
+} // namespace
+
 void SearchIndex::buildOnThread(const QString &collection, const QString &target)
 {
     QDir().mkpath(QFileInfo(target).absolutePath());
@@ -637,21 +654,9 @@ void SearchIndex::buildOnThread(const QString &collection, const QString &target
     for (const QString &sql : cacheSchema(QString()))
         ok = ok && c.exec(sql);
     ok = ok && c.exec(QStringLiteral("ATTACH DATABASE ? AS src"), {collection});
-    // The extent of each kind's ids, for the progress.
     QVector<QPair<qint64, qint64>> ranges;
     qint64 total = 0;
-    for (const KindText &k : kindTexts()) {
-        QSqlQuery q(c.db());
-        qint64 lo = 0, hi = 0;
-        if (ok && q.exec(QStringLiteral("SELECT min(id), max(id), count(*) FROM src.%1").arg(k.table)) && q.next()) {
-            lo = q.value(0).toLongLong();
-            hi = q.value(1).toLongLong();
-            total += q.value(2).toLongLong();
-        } else {
-            ok = false;
-        }
-        ranges.append({lo, hi});
-    }
+    ok = ok && kindRanges(c, &ranges, &total);
     // Reading the collection in short transactions lets the program's own writes through meanwhile;
     // what they change is noted by the temporary triggers and redone once the build is in place.
     qint64 done = 0;
