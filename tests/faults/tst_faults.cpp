@@ -78,6 +78,19 @@ using TestSupport::insertNamed;
 
 namespace {
 
+// The files that share the collection's name (journals, super-journals, copies) with their sizes: what
+// a broken file had beside it tells which of them SQLite found or missed.
+QString besideFiles(const QString &collection)
+{
+    const QFileInfo info(collection);
+    QStringList found;
+    const auto entries = info.dir().entryInfoList({info.fileName() + QLatin1Char('*'), QStringLiteral(".*")},
+                                                  QDir::Files | QDir::Hidden);
+    for (const QFileInfo &e : entries)
+        found << QStringLiteral("%1 %2").arg(e.fileName()).arg(e.size());
+    return found.join(QStringLiteral(", "));
+}
+
 // The collection file as another program sees it once the fault is gone.
 class FileLook : public DatabaseLook
 {
@@ -150,11 +163,12 @@ public:
         const Told told = attempt();
         const bool fired = FaultVfs::fired();
         FaultVfs::disarm();
+        const QString beside = besideFiles(file); // before a look rolls a journal back
         {
             FileLook f(file);
             const QString integrity = f.integrity();
             if (integrity != QLatin1String("ok"))
-                fail(QStringLiteral("integrity: ") + integrity);
+                fail(QStringLiteral("integrity: %1 (files beside it before the look: %2)").arg(integrity, beside));
             const State state = look(f);
             if (!fired) {
                 // The fault came after the path's last operation of its kind.
