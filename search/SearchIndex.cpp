@@ -939,20 +939,26 @@ void splitWords(const QStringList &words, QStringList *indexed, QStringList *oth
 const QString Columns = QStringLiteral("d.kind, d.rid, d.name, d.body, d.owner, d.ownerid, count(*) OVER () AS total");
 const QString Order = QStringLiteral(" ORDER BY g, d.kind, d.name COLLATE NOCASE, d.rid LIMIT ?");
 
+// A found record read from its kind's column on: kind, id, name, body, owner, owner id.
+SearchIndex::Hit hitAt(const QSqlQuery &q, int first)
+{
+    SearchIndex::Hit h;
+    h.kind = q.value(first).toInt();
+    h.id = q.value(first + 1).toLongLong();
+    h.name = q.value(first + 2).toString();
+    h.body = q.value(first + 3).toString();
+    h.owner = q.value(first + 4).toString();
+    h.ownerId = q.value(first + 5).toLongLong();
+    return h;
+}
+
 SearchIndex::Result readHits(QSqlQuery &q, const QStringList &words)
 {
     SearchIndex::Result r;
     r.words = words;
     while (q.next()) {
-        SearchIndex::Hit h;
-        h.kind = q.value(0).toInt();
-        h.id = q.value(1).toLongLong();
-        h.name = q.value(2).toString();
-        h.body = q.value(3).toString();
-        h.owner = q.value(4).toString();
-        h.ownerId = q.value(5).toLongLong();
         r.total = q.value(6).toInt();
-        r.hits.append(h);
+        r.hits.append(hitAt(q, 0));
     }
     return r;
 }
@@ -1101,16 +1107,8 @@ SearchIndex::Result SearchIndex::searchIndexed(const QStringList &words, int lim
         return Result();
     }
     QHash<qint64, Hit> byKey;
-    while (texts.next()) {
-        Hit h;
-        h.kind = texts.value(1).toInt();
-        h.id = texts.value(2).toLongLong();
-        h.name = texts.value(3).toString();
-        h.body = texts.value(4).toString();
-        h.owner = texts.value(5).toString();
-        h.ownerId = texts.value(6).toLongLong();
-        byKey.insert(texts.value(0).toLongLong(), h);
-    }
+    while (texts.next())
+        byKey.insert(texts.value(0).toLongLong(), hitAt(texts, 1));
     for (qint64 key : qAsConst(keys))
         if (byKey.contains(key))
             r.hits.append(byKey.value(key));
