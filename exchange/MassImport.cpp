@@ -139,7 +139,7 @@ Walk walk(const QString &folder, const ImportBatch::Progress &progress)
 }
 
 Result run(QSqlDatabase db, const QString &folder, const QString &databasePath, const ImportBatch::Publish &log,
-           int batchRecords, const ImportBatch::Progress &progress)
+           int batchRecords, const ImportBatch::Progress &progress, int batchMilliseconds)
 {
     Result result;
     const Walk found = walk(folder, progress);
@@ -148,7 +148,7 @@ Result run(QSqlDatabase db, const QString &folder, const QString &databasePath, 
     // This import always marks what it creates.
     ImportRecords::Writer writer(db, RecordKinds::documentation(), ImportRules::marker(true));
     ImportRules::AuthorResolver authors(db);
-    ImportBatch batch(db, log, batchRecords);
+    ImportBatch batch(db, log, batchRecords, batchMilliseconds);
     const QByteArray picture = ImportRules::placeholderPicture();
     for (int i = 0; i < found.files.size(); ++i) {
         if (progress)

@@ -44,8 +44,10 @@ struct Result {
 };
 
 // Imports every file of the walk; `log` receives the lines of what is committed, `progress` the
-// entries walked (of an unknown total), then the files imported.
+// entries walked (of an unknown total), then the files imported. A batch ends after `batchRecords`
+// records or `batchMilliseconds`, whichever comes first.
 Result run(QSqlDatabase db, const QString &folder, const QString &databasePath, const ImportBatch::Publish &log,
-           int batchRecords = ImportBatch::DefaultRecords, const ImportBatch::Progress &progress = {});
+           int batchRecords = ImportBatch::DefaultRecords, const ImportBatch::Progress &progress = {},
+           int batchMilliseconds = ImportBatch::DefaultMilliseconds);
 
 } // namespace MassImport

@@ -937,7 +937,7 @@ void TestFaults::folderImport(Runner &r)
             log.clear();
             const MassImport::Result result = MassImport::run(
                 Session::current().database(), folder, Session::current().DatabasePath,
-                [&log](const QStringList &l) { log += l; }, 10);
+                [&log](const QStringList &l) { log += l; }, 10, {}, 60 * 60 * 1000);
             return Told{result.ok, !result.ok};
         },
         [&log](FileLook &f) {
