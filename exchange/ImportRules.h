@@ -8,6 +8,8 @@
 #include <QSqlQuery>
 #include <QString>
 
+#include <optional>
+
 // The rules every import applies to what it reads (the XML, CSV and folder imports share them):
 // flags, amounts, durations, paths, the placeholder picture, the import marker, pictures read
 // from an exchange file and the resolution of author names.
@@ -43,6 +45,10 @@ QString swappedName(const QString &name);
 
 extern const QString InvalidPictureLine; // "L'image contenue dans le fichier est invalide"
 
+// The bytes of a Base64 text, as QByteArray::fromBase64Encoding decodes it when aborting on
+// errors; nothing for a text it refuses.
+std::optional<QByteArray> decodeBase64(const QByteArray &text);
+
 // MD5 of the Base64 text, in 32 lower-case hexadecimal digits.
 QString pictureChecksum(const QByteArray &base64);
 
@@ -60,6 +66,8 @@ struct Picture {
 Picture xmlPicture(const QString &image, const QString &checksum);
 // The same with the placeholder given: safe to call from another thread.
 Picture xmlPicture(const QString &image, const QString &checksum, const QByteArray &placeholder);
+// The same from the `image` text's UTF-8 bytes.
+Picture xmlPicture(const QByteArray &image, const QString &checksum, const QByteArray &placeholder);
 
 // ---- Authors -------------------------------------------------------------------------------
 

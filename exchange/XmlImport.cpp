@@ -191,8 +191,11 @@ public:
                 item.record = std::move(record);
                 // The largest text of a record is freed here, on the thread that made it.
                 const QString image = item.record.values.take(QStringLiteral("image"));
+                const QByteArray text =
+                    item.record.pictureText.isNull() ? image.toUtf8() : std::move(item.record.pictureText);
+                item.record.pictureText = QByteArray();
                 item.picture =
-                    ImportRules::xmlPicture(image, item.record.value(QStringLiteral("image_checksum")), placeholder);
+                    ImportRules::xmlPicture(text, item.record.value(QStringLiteral("image_checksum")), placeholder);
                 for (auto it = item.record.values.cbegin(); it != item.record.values.cend(); ++it)
                     item.bytes += 2 * (it.key().size() + it.value().size());
                 item.bytes += item.picture.bytes.size();

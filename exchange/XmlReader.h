@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
 #include <QIODevice>
 #include <QString>
@@ -26,6 +27,9 @@ public:
     // The values of one record: the text of each child element, by name lowered.
     struct Record {
         QHash<QString, QString> values;
+        // The text of the first `image` child as the file's bytes, when the reader took it apart
+        // from the XML (Base64 and blanks only); null otherwise, the text then being in `values`.
+        QByteArray pictureText;
         // The text of the first child of that name (compared without regard to case), or empty.
         QString value(const QString &name) const
         {
@@ -62,6 +66,7 @@ public:
 
 private:
     struct Pass;
+    class PictureTexts;
     Status pass(QIODevice *device, qint64 start, QVector<Section> *remaining, bool *deferred,
                 const RecordHandler &handler);
     // The next piece of the file given to the reader; a failure when there is none or it is too large.

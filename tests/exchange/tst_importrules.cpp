@@ -85,6 +85,8 @@ private slots:
 
     void picture_data();
     void picture();
+    void base64AsQtDecodesIt_data();
+    void base64AsQtDecodesIt();
     void sameRuleAsTheEditors_data();
     void sameRuleAsTheEditors();
 
@@ -335,6 +337,42 @@ void TestImportRules::picture()
     const ImportRules::Picture picture = ImportRules::xmlPicture(QString::fromLatin1(image), checksum);
     QCOMPARE(picture.invalid, invalid);
     QCOMPARE(picture.bytes, stored.isEmpty() ? ImportRules::placeholderPicture() : stored);
+}
+
+// The fast decoder of plain Base64 and Qt's decoder accept the same texts and give the same bytes.
+void TestImportRules::base64AsQtDecodesIt_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    const QByteArray jpeg = TestPictures::jpeg();
+    QTest::newRow("picture") << jpeg.toBase64();
+    QTest::newRow("one byte left") << jpeg.left(301).toBase64();
+    QTest::newRow("two bytes left") << jpeg.left(302).toBase64();
+    QTest::newRow("padding bits set") << QByteArray("QR==");
+    QTest::newRow("one padding, bits set") << QByteArray("QUJ=");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("no padding, short") << QByteArray("QUI");
+    QTest::newRow("padding only") << QByteArray("====");
+    QTest::newRow("three padding") << QByteArray("Q===");
+    QTest::newRow("padding inside") << QByteArray("QQ==QUJD");
+    QTest::newRow("padding before the last") << QByteArray("QU=D");
+    QTest::newRow("padding, wrong length") << QByteArray("QUJDQ==");
+    QTest::newRow("URL alphabet") << QByteArray("QU-_");
+    QTest::newRow("blank") << QByteArray("QUJD QUJD");
+    QTest::newRow("high byte") << QByteArray("QUJ\xC3");
+    QTest::newRow("nul") << QByteArray("QU\0D", 4);
+    QByteArray last = jpeg.toBase64();
+    last[last.size() - 1] = '*';
+    QTest::newRow("bad last character") << last;
+}
+
+void TestImportRules::base64AsQtDecodesIt()
+{
+    QFETCH(QByteArray, text);
+    const auto expected = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
+    const std::optional<QByteArray> decoded = ImportRules::decodeBase64(text);
+    QCOMPARE(decoded.has_value(), bool(expected));
+    if (decoded)
+        QCOMPARE(*decoded, *expected);
 }
 
 void TestImportRules::authors_data()

@@ -142,6 +142,8 @@ private slots:
     void hostileFilesAreRefused_data();
     void hostileFilesAreRefused();
     void truncatedFilesAreRefused();
+    void pictureTextsReadAsXml_data();
+    void pictureTextsReadAsXml();
     void fileBrokenAfterChoosingImportsNothing();
 
     void exportWindow();
@@ -739,6 +741,100 @@ void TestXmlExchange::truncatedFilesAreRefused()
     buffer.open(QIODevice::ReadOnly);
     XmlReader reader;
     QCOMPARE(reader.read(&buffer), XmlReader::Ok);
+}
+
+// The text of a picture is read apart from the XML when it is plain Base64; whatever surrounds it,
+// the record reads as an XML reader reads it.
+void TestXmlExchange::pictureTextsReadAsXml_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("readable");
+    QTest::addColumn<QByteArray>("image"); // the first `image` child's text
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<bool>("apart"); // read apart from the XML
+
+    const auto record = [](const QByteArray &children) {
+        return document("<materiels><materiel><nom>N</nom>" + children + "</materiel></materiels>");
+    };
+    QTest::newRow("plain") << record("<image>QUJD</image>") << true << QByteArray("QUJD") << "" << true;
+    QTest::newRow("blanks and lines") << record("<image>\n QU\tJD \n</image>") << true << QByteArray("\n QU\tJD \n")
+                                      << "" << true;
+    QTest::newRow("carriage return") << record("<image>QU\r\nJD</image>") << true << QByteArray("QU\nJD") << ""
+                                     << false;
+    QTest::newRow("character reference") << record("<image>QUJD&#65;</image>") << true << QByteArray("QUJDA") << ""
+                                         << false;
+    QTest::newRow("in a comment") << record("<!-- <image>QUJD</image> --><description>d</description>") << true
+                                  << QByteArray() << "d" << false;
+    QTest::newRow("in a CDATA section") << record("<description><![CDATA[<image>QUJD</image>]]></description>") << true
+                                        << QByteArray() << "<image>QUJD</image>" << false;
+    QTest::newRow("in an instruction") << record("<?note <image>QUJD</image>?><image>RUZH</image>") << true
+                                       << QByteArray("RUZH") << "" << true;
+    QTest::newRow("in an attribute") << record("<description a=\"<image>\">d</description>") << false << QByteArray()
+                                     << "" << false;
+    QTest::newRow("quoted > in a tag") << record("<description a='>'>d</description><image>QUJD</image>") << true
+                                       << QByteArray("QUJD") << "d" << true;
+    QTest::newRow("inside another child") << record("<description>avant <image>QUJD</image> après</description>")
+                                          << true << QByteArray() << "avant QUJD après" << false;
+    QTest::newRow("second image child") << record("<image>QUJD</image><image>RUZH</image>") << true
+                                        << QByteArray("QUJD") << "" << true;
+    QTest::newRow("empty first image") << record("<image/><image>RUZH</image>") << true << QByteArray() << "" << false;
+    QTest::newRow("with an attribute") << record("<image a=\"1\">QUJD</image><image>RUZH</image>") << true
+                                       << QByteArray("QUJD") << "" << false;
+    QTest::newRow("capitals") << record("<IMAGE>QUJD</IMAGE>") << true << QByteArray("QUJD") << "" << false;
+    QTest::newRow("blank in the end tag")
+        << record("<image>QUJD</image ><image>RUZH</image>") << true << QByteArray("QUJD") << "" << false;
+    QTest::newRow("markup inside") << record("<image>QU<b/>JD</image>") << true << QByteArray("QUJD") << "" << false;
+    QTest::newRow("not closed") << record("<image>QUJD</materiel>") << false << QByteArray() << "" << false;
+    QByteArray latin1 = record("<description>Bo\xEEte</description><image>QUJD</image>");
+    latin1.replace("UTF-8", "ISO-8859-1");
+    QTest::newRow("latin-1 file") << latin1 << true << QByteArray("QUJD") << "Boîte" << false;
+    QByteArray doctype = record("<image>QUJD</image>");
+    doctype.replace("<vorelis ", "<!DOCTYPE vorelis><vorelis ");
+    QTest::newRow("document type") << doctype << true << QByteArray("QUJD") << "" << false;
+    QTest::newRow("beyond the record limit")
+        << record("<image>" + QByteArray(int(XmlReader::MaxRecordBytes) + 1, 'A') + "</image>") << false << QByteArray()
+        << "" << false;
+    // Tags and texts across the pieces the file is read in (a quarter megabyte).
+    const QByteArray big(600 * 1024, 'A');
+    QTest::newRow("text across pieces") << record("<image>" + big + "</image>") << true << big << "" << true;
+    for (const int before : {3, 6, 7}) {
+        const QByteArray start = record("<description>");
+        const QByteArray pad(256 * 1024 - start.indexOf("<description>") - 13 - 14 - before, 'x');
+        QTest::newRow(qPrintable(QStringLiteral("start tag across pieces, %1").arg(before)))
+            << record("<description>" + pad + "</description><image>QUJD</image>") << true << QByteArray("QUJD")
+            << QString::fromLatin1(pad) << true;
+        const QByteArray padEnd(256 * 1024 - start.indexOf("<description>") - 13 - 14 - 7 - 4 - before, 'x');
+        QTest::newRow(qPrintable(QStringLiteral("end tag across pieces, %1").arg(before)))
+            << record("<description>" + padEnd + "</description><image>QUJD</image>") << true << QByteArray("QUJD")
+            << QString::fromLatin1(padEnd) << true;
+    }
+}
+
+void TestXmlExchange::pictureTextsReadAsXml()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, readable);
+    QFETCH(QByteArray, image);
+    QFETCH(QString, description);
+    QFETCH(bool, apart);
+    QBuffer buffer(&file);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    XmlReader reader;
+    QVector<XmlReader::Record> records;
+    const XmlReader::Status status =
+        reader.read(&buffer, {XmlReader::Equipment}, [&records](XmlReader::Section, XmlReader::Record &r) {
+            records << r;
+            return true;
+        });
+    QCOMPARE(status == XmlReader::Ok, readable);
+    if (!readable)
+        return;
+    QCOMPARE(records.size(), 1);
+    const XmlReader::Record &r = records.first();
+    QCOMPARE(r.value(QStringLiteral("nom")), QStringLiteral("N"));
+    QCOMPARE(r.pictureText.isNull() ? r.value(QStringLiteral("image")).toUtf8() : r.pictureText, image);
+    QCOMPARE(!r.pictureText.isNull(), apart);
+    QCOMPARE(r.value(QStringLiteral("description")), description);
 }
 
 void TestXmlExchange::fileBrokenAfterChoosingImportsNothing()
