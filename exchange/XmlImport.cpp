@@ -11,12 +11,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QRunnable>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
+#include <QThreadPool>
 #include <QVariant>
 #include <QWaitCondition>
 
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -170,9 +173,20 @@ public:
     struct Item {
         XmlReader::Section section = XmlReader::Equipment;
         XmlReader::Record record;
-        ImportRules::Picture picture;
         qint64 bytes = 0;
         qint64 position = 0; // how far in the file the reading was
+        // The record's picture, once checked.
+        ImportRules::Picture picture()
+        {
+            if (m_checking.valid())
+                m_picture = m_checking.get();
+            return m_picture;
+        }
+
+    private:
+        friend class ReadAhead;
+        ImportRules::Picture m_picture;
+        std::future<ImportRules::Picture> m_checking;
     };
     using Bundle = std::vector<Item>;
 
@@ -191,14 +205,24 @@ public:
                 item.record = std::move(record);
                 // The largest text of a record is freed here, on the thread that made it.
                 const QString image = item.record.values.take(QStringLiteral("image"));
-                const QByteArray text =
+                QByteArray text =
                     item.record.pictureText.isNull() ? image.toUtf8() : std::move(item.record.pictureText);
                 item.record.pictureText = QByteArray();
-                item.picture =
-                    ImportRules::xmlPicture(text, item.record.value(QStringLiteral("image_checksum")), placeholder);
+                const QString checksum = item.record.value(QStringLiteral("image_checksum"));
+                if (text.isEmpty() || checksum.isEmpty()) {
+                    item.m_picture = ImportRules::xmlPicture(QByteArray(), checksum, placeholder);
+                } else {
+                    // Checking a picture means decoding it: most of the reading's work, done on
+                    // the other threads while the file is parsed on.
+                    item.bytes += text.size();
+                    auto check = std::make_shared<std::packaged_task<ImportRules::Picture()>>(
+                        [text, checksum, placeholder] { return ImportRules::xmlPicture(text, checksum, placeholder); });
+                    item.m_checking = check->get_future();
+                    m_checks.start(QRunnable::create([check] { (*check)(); }));
+                }
                 for (auto it = item.record.values.cbegin(); it != item.record.values.cend(); ++it)
                     item.bytes += 2 * (it.key().size() + it.value().size());
-                item.bytes += item.picture.bytes.size();
+                item.bytes += item.m_picture.bytes.size();
                 bytes += item.bytes;
                 bundle.push_back(std::move(item));
                 if (int(bundle.size()) < BundleItems && bytes < BundleBytes)
@@ -215,7 +239,11 @@ public:
         m_thread->start();
     }
 
-    ~ReadAhead() { stop(); }
+    ~ReadAhead()
+    {
+        stop();
+        m_checks.waitForDone();
+    }
 
     // The next record in the file's order; false once the reading has ended. While it waits for
     // the reading, `idle` runs every few hundredths of a second.
@@ -285,6 +313,7 @@ private:
     }
 
     XmlReader m_reader;
+    QThreadPool m_checks;
     std::unique_ptr<QThread> m_thread;
     QMutex m_mutex;
     QWaitCondition m_changed;
@@ -362,7 +391,7 @@ Result run(QSqlDatabase db, const QString &path, const Options &options,
             position = item.position;
             progress(position);
             if (!batch.add([&](ImportBatch::Record &out) {
-                    return writer.write(item.section, item.record, item.picture, out);
+                    return writer.write(item.section, item.record, item.picture(), out);
                 }))
                 break;
         }
