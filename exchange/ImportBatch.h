@@ -28,10 +28,11 @@ public:
     // Called often, between records; the window shows it and answers its events meanwhile.
     using Progress = std::function<void(qint64 done, qint64 total)>;
 
-    // A batch ends after a quarter second, or sooner after a thousand records: a commit costs
-    // 10 to 20 ms on a disk once the batch's pages are written, a few percent at this pace.
-    static constexpr int DefaultRecords = 1000;
-    static constexpr int DefaultMilliseconds = 250;
+    // A batch ends after a second, or sooner after five thousand records: a commit waits 10 to
+    // 100 ms for the disk once the batch's pages are written (more on a busy one), a few percent at
+    // this pace; a crash takes away at most that second of work, which the log never told of.
+    static constexpr int DefaultRecords = 5000;
+    static constexpr int DefaultMilliseconds = 1000;
 
     explicit ImportBatch(QSqlDatabase db, Publish publish, int records = DefaultRecords,
                          int milliseconds = DefaultMilliseconds);
