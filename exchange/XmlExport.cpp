@@ -7,11 +7,11 @@
 #include "exchange/ImportRules.h"
 #include "exchange/XmlReader.h"
 
+#include <QCryptographicHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
-#include <QXmlStreamWriter>
 
 namespace XmlExport {
 
@@ -74,7 +74,117 @@ const Section &section(int index)
     return sections[index];
 }
 
-bool writeSection(QSqlDatabase db, QXmlStreamWriter &xml, const Section &s, const Options &options, QString *error)
+// Standard Base64 with its padding, written at the end of `out`.
+void appendBase64(const QByteArray &bytes, QByteArray *out)
+{
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const int size = bytes.size();
+    const int start = out->size();
+    out->resize(start + (size + 2) / 3 * 4);
+    const auto *in = reinterpret_cast<const uchar *>(bytes.constData());
+    char *o = out->data() + start;
+    int i = 0;
+    for (; i + 3 <= size; i += 3) {
+        const quint32 n = quint32(in[i]) << 16 | quint32(in[i + 1]) << 8 | in[i + 2];
+        *o++ = alphabet[n >> 18];
+        *o++ = alphabet[(n >> 12) & 63];
+        *o++ = alphabet[(n >> 6) & 63];
+        *o++ = alphabet[n & 63];
+    }
+    if (i < size) {
+        const quint32 n = quint32(in[i]) << 16 | (i + 1 < size ? quint32(in[i + 1]) << 8 : 0);
+        *o++ = alphabet[n >> 18];
+        *o++ = alphabet[(n >> 12) & 63];
+        *o++ = i + 1 < size ? alphabet[(n >> 6) & 63] : '=';
+        *o++ = '=';
+    }
+}
+
+// The exchange file as UTF-8 bytes, indented one blank a level with each element on a line of its
+// own, as Qt's XML writer lays it out; gathered in a buffer written a megabyte at a time, which
+// spares the writer's conversion and device call for each element.
+class Output
+{
+public:
+    explicit Output(QIODevice *device) : m_device(device) { m_buffer.reserve(BufferBytes + 64 * 1024); }
+
+    bool failed() const { return m_failed; }
+    void raw(const char *text) { m_buffer.append(text); }
+    void raw(const QByteArray &bytes) { m_buffer.append(bytes); }
+    // A new line indented to `depth`, then the start tag (left open when `open`).
+    void start(int depth, const QByteArray &name, bool open = false)
+    {
+        m_buffer.append('\n');
+        m_buffer.append(QByteArray(depth, ' '));
+        m_buffer.append('<');
+        m_buffer.append(name);
+        if (!open)
+            m_buffer.append('>');
+    }
+    void end(const QByteArray &name)
+    {
+        m_buffer.append("</");
+        m_buffer.append(name);
+        m_buffer.append('>');
+    }
+    void endOnNewLine(int depth, const QByteArray &name)
+    {
+        m_buffer.append('\n');
+        m_buffer.append(QByteArray(depth, ' '));
+        end(name);
+    }
+    // Text with the characters markup uses escaped.
+    void text(const QString &text)
+    {
+        const QByteArray utf8 = text.toUtf8();
+        const char *p = utf8.constData();
+        const char *const end = p + utf8.size();
+        const char *from = p;
+        for (; p < end; ++p) {
+            const char *entity = nullptr;
+            switch (*p) {
+            case '<':
+                entity = "&lt;";
+                break;
+            case '>':
+                entity = "&gt;";
+                break;
+            case '&':
+                entity = "&amp;";
+                break;
+            case '"':
+                entity = "&quot;";
+                break;
+            default:
+                continue;
+            }
+            m_buffer.append(from, int(p - from));
+            m_buffer.append(entity);
+            from = p + 1;
+        }
+        m_buffer.append(from, int(end - from));
+    }
+    QByteArray &buffer() { return m_buffer; }
+    void flushIfFull()
+    {
+        if (m_buffer.size() >= BufferBytes)
+            flush();
+    }
+    void flush()
+    {
+        if (!m_failed && !m_buffer.isEmpty() && m_device->write(m_buffer) != m_buffer.size())
+            m_failed = true;
+        m_buffer.resize(0);
+    }
+
+private:
+    static constexpr int BufferBytes = 1024 * 1024;
+    QIODevice *m_device;
+    QByteArray m_buffer;
+    bool m_failed = false;
+};
+
+bool writeSection(QSqlDatabase db, Output &out, const Section &s, const Options &options, QString *error)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
@@ -85,45 +195,61 @@ bool writeSection(QSqlDatabase db, QXmlStreamWriter &xml, const Section &s, cons
     // Column positions once, not a name look-up per value.
     const QVector<const RecordKind::Column *> children = RecordKind::exportedColumns(s.kind);
     QVector<int> columns;
-    for (const RecordKind::Column *c : children)
+    QVector<QByteArray> names;
+    for (const RecordKind::Column *c : children) {
         columns.append(q.record().indexOf(c->element));
+        names.append(c->element.toUtf8());
+    }
     const int visuel = q.record().indexOf(QStringLiteral("visuel"));
     const QByteArray placeholder = ImportRules::placeholderPicture();
+    const QByteArray placeholderSum = placeholderChecksum().toLatin1();
+    const QByteArray section = s.name.toUtf8();
+    const QByteArray record = s.record.toUtf8();
+    QByteArray base64;
 
-    xml.writeStartElement(s.name);
+    out.start(1, section, true);
     int rank = 0;
     while (q.next()) {
-        xml.writeStartElement(s.record);
-        xml.writeAttribute(QStringLiteral("id"), QString::number(++rank));
+        if (rank == 0)
+            out.raw(">");
+        out.start(2, record, true);
+        out.raw(" id=\"");
+        out.raw(QByteArray::number(++rank));
+        out.raw("\">");
         for (int i = 0; i < children.size(); ++i) {
             const QVariant value = q.value(columns.at(i));
             const QString text = value.isNull() ? QString() : value.toString();
-            xml.writeTextElement(children.at(i)->element, children.at(i)->import == RecordKind::Import::Path
-                                                              ? exportedPath(text, options.databasePath)
-                                                              : valueText(text));
+            out.start(3, names.at(i));
+            out.text(children.at(i)->import == RecordKind::Import::Path ? exportedPath(text, options.databasePath)
+                                                                        : valueText(text));
+            out.end(names.at(i));
         }
         if (options.pictures) {
             const QByteArray bytes = q.value(visuel).toByteArray();
             // The same bytes have the same checksum: most records hold the placeholder.
             if (!bytes.isEmpty() && bytes != placeholder) {
-                const QByteArray base64 = bytes.toBase64();
-                const QString checksum = ImportRules::pictureChecksum(base64);
-                if (checksum != placeholderChecksum()) {
-                    // Base64 needs no escaping: its bytes go to the file as they are, which spares
-                    // the writer's character-by-character work on the bulk of the file.
-                    xml.writeStartElement(QStringLiteral("image"));
-                    xml.writeCharacters(QString());
-                    xml.device()->write(base64);
-                    xml.writeEndElement();
-                    xml.writeTextElement(QStringLiteral("image_checksum"), checksum);
+                base64.resize(0);
+                appendBase64(bytes, &base64);
+                const QByteArray checksum = QCryptographicHash::hash(base64, QCryptographicHash::Md5).toHex();
+                if (checksum != placeholderSum) {
+                    out.start(3, "image");
+                    out.raw(base64);
+                    out.end("image");
+                    out.start(3, "image_checksum");
+                    out.raw(checksum);
+                    out.end("image_checksum");
                 }
             }
         }
-        xml.writeEndElement();
-        if (xml.hasError())
+        out.endOnNewLine(2, record);
+        out.flushIfFull();
+        if (out.failed())
             break;
     }
-    xml.writeEndElement();
+    if (rank == 0)
+        out.raw("/>");
+    else
+        out.endOnNewLine(1, section);
     if (q.lastError().isValid()) {
         *error = q.lastError().text();
         return false;
@@ -142,20 +268,24 @@ bool write(QSqlDatabase db, const QString &target, const Options &options, QStri
         err = file.failure().text();
         return false;
     }
-    QXmlStreamWriter xml(file.device());
-    xml.setAutoFormatting(true);
-    xml.setAutoFormattingIndent(1);
-    xml.writeStartDocument();
-    xml.writeStartElement(QStringLiteral("vorelis"));
-    xml.writeAttribute(QStringLiteral("version"), QLatin1String(Version::Text));
+    Output out(file.device());
+    out.raw("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<vorelis version=\"");
+    out.text(QLatin1String(Version::Text));
+    out.raw("\"");
     const bool chosen[] = {options.equipment, options.documentation, options.routines};
+    bool any = false;
     for (int i = 0; i < 3; ++i) {
-        if (chosen[i] && !writeSection(db, xml, section(i), options, &err))
+        if (!chosen[i])
+            continue;
+        if (!any)
+            out.raw(">");
+        any = true;
+        if (!writeSection(db, out, section(i), options, &err))
             return false; // the save file is discarded: the target stays as it was
     }
-    xml.writeEndElement();
-    xml.writeEndDocument();
-    if (xml.hasError())
+    out.raw(any ? "\n</vorelis>\n" : "/>\n");
+    out.flush();
+    if (out.failed())
         file.noteWriteFailure();
     if (!file.commit()) {
         err = file.failure().text();

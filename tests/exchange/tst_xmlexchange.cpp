@@ -1,9 +1,13 @@
 #include "support/TestSupport.h"
 
+#include "Version.h"
+
 #include "app/TForm1.h"
 #include "common/Dialogs.h"
 #include "common/FieldRules.h"
 #include "common/FileDialogs.h"
+#include "common/RecordKind.h"
+#include "common/RecordKinds.h"
 #include "common/TestPictures.h"
 #include "exchange/ImportRules.h"
 #include "exchange/TExport.h"
@@ -31,6 +35,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTimer>
+#include <QXmlStreamWriter>
 #include <QtTest>
 
 #include <algorithm>
@@ -115,6 +120,55 @@ QMap<QString, QVariantMap> carried(QSqlDatabase database, const QString &table)
     return rows;
 }
 
+// The exchange file as Qt's XML writer lays it out, from the same statements and value rules: what
+// the export's own writer must give byte for byte.
+QByteArray referenceExport(const XmlExport::Options &options)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QXmlStreamWriter xml(&buffer);
+    xml.setAutoFormatting(true);
+    xml.setAutoFormattingIndent(1);
+    xml.writeStartDocument();
+    xml.writeStartElement(QStringLiteral("vorelis"));
+    xml.writeAttribute(QStringLiteral("version"), QLatin1String(Version::Text));
+    const bool chosen[] = {options.equipment, options.documentation, options.routines};
+    const RecordKind::Kind *kinds[] = {&RecordKinds::equipment(), &RecordKinds::documentation(),
+                                       &RecordKinds::routines()};
+    for (int i = 0; i < 3; ++i) {
+        if (!chosen[i])
+            continue;
+        QSqlQuery q(db());
+        if (!q.exec(RecordKind::exportStatement(*kinds[i])))
+            qFatal("%s", qPrintable(q.lastError().text()));
+        xml.writeStartElement(kinds[i]->table);
+        int rank = 0;
+        while (q.next()) {
+            xml.writeStartElement(XmlReader::recordNames().at(i));
+            xml.writeAttribute(QStringLiteral("id"), QString::number(++rank));
+            for (const RecordKind::Column *c : RecordKind::exportedColumns(*kinds[i])) {
+                const QVariant value = q.value(c->element);
+                const QString text = value.isNull() ? QString() : value.toString();
+                xml.writeTextElement(c->element, c->import == RecordKind::Import::Path
+                                                     ? XmlExport::exportedPath(text, options.databasePath)
+                                                     : XmlExport::valueText(text));
+            }
+            const QByteArray picture = q.value(QStringLiteral("visuel")).toByteArray();
+            const QString checksum = ImportRules::pictureChecksum(picture.toBase64());
+            if (options.pictures && !picture.isEmpty() && checksum != XmlExport::placeholderChecksum()) {
+                xml.writeTextElement(QStringLiteral("image"), QString::fromLatin1(picture.toBase64()));
+                xml.writeTextElement(QStringLiteral("image_checksum"), checksum);
+            }
+            xml.writeEndElement();
+        }
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    return bytes;
+}
+
 } // namespace
 
 class TestXmlExchange : public QObject
@@ -126,6 +180,8 @@ private slots:
     void cleanup() { TestSupport::destroyWindows(); }
 
     void exportReadBackByAnotherParser();
+    void exportBytesAsQtWriterLaysThemOut_data();
+    void exportBytesAsQtWriterLaysThemOut();
     void exportTexts_data();
     void exportTexts();
     void exportOnlyRoutinesAndEmptySections();
@@ -270,6 +326,61 @@ void TestXmlExchange::exportReadBackByAnotherParser()
     QCOMPARE(TestSupport::readBytes(exportFile(QStringLiteral("again.xml"))), text);
     // Without the pictures box there is no picture at all.
     QVERIFY(!TestSupport::readBytes(exportFile(QStringLiteral("bare.xml"), false)).contains("<image"));
+}
+
+void TestXmlExchange::exportBytesAsQtWriterLaysThemOut_data()
+{
+    QTest::addColumn<bool>("equipment");
+    QTest::addColumn<bool>("documentation");
+    QTest::addColumn<bool>("routines");
+    QTest::addColumn<bool>("pictures");
+    QTest::newRow("all, pictures") << true << true << true << true;
+    QTest::newRow("all, no pictures") << true << true << true << false;
+    QTest::newRow("documentation and routines") << false << true << true << true;
+    QTest::newRow("equipment only") << true << false << false << true;
+}
+
+void TestXmlExchange::exportBytesAsQtWriterLaysThemOut()
+{
+    QFETCH(bool, equipment);
+    QFETCH(bool, documentation);
+    QFETCH(bool, routines);
+    QFETCH(bool, pictures);
+    fillSource();
+    // Escaped characters, control characters, characters beyond 16 bits, lone halves of a pair;
+    // pictures of every length modulo three.
+    const QString texts = QStringLiteral("\"guillemets\" 'apostrophes' a > b & c < d ]]> \x01\x0B\x7F \r\n\t é€ ") +
+                          QString::fromUcs4(U"\U0001F3A9") + QChar(0xD800) + QStringLiteral("x") + QChar(0xDC00) +
+                          QChar(0xFFFE) + QStringLiteral("fin");
+    const QByteArray png = TestPictures::png();
+    exec(QStringLiteral("INSERT INTO materiels (nom,description,visuel) VALUES (?,?,?)"),
+         {QStringLiteral("Accents"), texts, png + "x"});
+    exec(QStringLiteral("INSERT INTO materiels (nom,url,visuel) VALUES (?,?,?)"),
+         {QStringLiteral("Deux de plus"), texts, png + "xy"});
+    exec(QStringLiteral("INSERT INTO routines (nom,modus,nom_fichier,visuel) VALUES (?,?,?,?)"),
+         {QStringLiteral("Routine aux accents"), texts, texts, QByteArray("\0\xFF", 2)});
+    exec(QStringLiteral("DELETE FROM medias"));
+
+    XmlExport::Options options;
+    options.equipment = equipment;
+    options.documentation = documentation;
+    options.routines = routines;
+    options.pictures = pictures;
+    options.databasePath = Session::current().DatabasePath;
+    const QString path = m_dir.filePath(QStringLiteral("octets.xml"));
+    QString error;
+    QVERIFY2(XmlExport::write(db(), path, options, &error), qPrintable(error));
+    const QByteArray written = TestSupport::readBytes(path);
+    const QByteArray expected = referenceExport(options);
+    if (written != expected) {
+        int at = 0;
+        while (at < written.size() && at < expected.size() && written.at(at) == expected.at(at))
+            ++at;
+        QFAIL(qPrintable(QStringLiteral("differs at byte %1: \"%2\" instead of \"%3\"")
+                             .arg(at)
+                             .arg(QString::fromUtf8(written.mid(qMax(0, at - 40), 80)),
+                                  QString::fromUtf8(expected.mid(qMax(0, at - 40), 80)))));
+    }
 }
 
 void TestXmlExchange::exportTexts_data()
