@@ -23,7 +23,7 @@ bool documentationRecord(ImportBatch::Record &record, ImportRecords::Writer &wri
     record.log(QStringLiteral("Import de AUTEUR : ") + line.author + QStringLiteral("    TITRE : ") + line.title);
     // The author is kept even when the title turns out to exist already.
     qint64 author = 0;
-    if (!authors.resolve(line.author, &author))
+    if (!authors.resolve(line.author, &author, [&record] { return record.protect(); }))
         return record.fail(authors.error());
     bool exists = false;
     if (!writer.named(line.title, &exists))
@@ -169,12 +169,14 @@ Result run(QSqlDatabase db, const QString &file, const Options &options, const I
                 continue;
             line.path = ImportRules::path(line.path, options.databasePath);
             ok = batch.add(
-                [&](ImportBatch::Record &r) { return documentationRecord(r, writer, authors, line, picture); });
+                [&](ImportBatch::Record &r) { return documentationRecord(r, writer, authors, line, picture); },
+                ImportBatch::Savepoint::WhenAsked);
         } else {
             const EquipmentLine line = equipmentLine(fields, widest);
             if (line.name.isEmpty())
                 continue;
-            ok = batch.add([&](ImportBatch::Record &r) { return equipmentRecord(r, writer, line, picture); });
+            ok = batch.add([&](ImportBatch::Record &r) { return equipmentRecord(r, writer, line, picture); },
+                           ImportBatch::Savepoint::WhenAsked);
         }
         if (!ok)
             return fail(batch.error());

@@ -41,7 +41,15 @@ ImportBatch::~ImportBatch()
     }
 }
 
-bool ImportBatch::add(const std::function<bool(Record &)> &writes)
+bool ImportBatch::Record::protect()
+{
+    if (m_protected)
+        return true;
+    m_protected = runPrepared(m_batch->m_savepoint, *this);
+    return m_protected;
+}
+
+bool ImportBatch::add(const std::function<bool(Record &)> &writes, Savepoint savepoint)
 {
     if (failed())
         return false;
@@ -55,17 +63,19 @@ bool ImportBatch::add(const std::function<bool(Record &)> &writes)
         m_started.start();
     }
     Record record;
+    record.m_batch = this;
     bool kept = false;
-    if (!runPrepared(m_savepoint, record)) {
+    if (savepoint == Savepoint::Always && !record.protect()) {
         // Not started: nothing of the record was written.
-    } else if (writes(record) && runPrepared(m_release, record)) {
+    } else if (writes(record) && (!record.m_protected || runPrepared(m_release, record))) {
         kept = true;
-    } else {
+    } else if (record.m_protected) {
         // The writes failed, or the release did (the savepoint is still open then).
         Record ignored;
         runPrepared(m_rollbackTo, ignored);
         runPrepared(m_release, ignored);
     }
+    // Without a savepoint, the one write that failed was undone by SQLite itself.
     if (!kept) {
         // The records before this one stay: they are whole.
         const QString error = record.m_error.isEmpty() ? QStringLiteral("?") : record.m_error;

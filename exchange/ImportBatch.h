@@ -46,10 +46,16 @@ public:
     {
     public:
         void log(const QString &line) { m_lines.append(line); }
+        // Opens the record's savepoint unless it is open: called by writes added with
+        // Savepoint::WhenAsked before the first write that another one follows. False, with the
+        // failure given to the record, when it cannot be opened.
+        bool protect();
         // Returns false, so that `return record.fail(query.lastError().text());` ends the writes.
+        // The first failure is the one told.
         bool fail(const QString &error)
         {
-            m_error = error;
+            if (m_error.isEmpty())
+                m_error = error;
             return false;
         }
 
@@ -57,12 +63,20 @@ public:
         friend class ImportBatch;
         QStringList m_lines;
         QString m_error;
+        ImportBatch *m_batch = nullptr;
+        bool m_protected = false;
     };
 
-    // Runs one record's writes in a savepoint. True keeps them (committed with the batch);
+    // Always: every record's writes run in a savepoint of their own. WhenAsked: only once they
+    // call Record::protect(); a record that makes a single write needs none, as SQLite undoes a
+    // failed statement whole, and the savepoint's copy of each page it changes is most of the
+    // cost of a small record.
+    enum class Savepoint { Always, WhenAsked };
+
+    // Runs one record's writes, whole or not at all. True keeps them (committed with the batch);
     // false undoes them, commits the records before and stops the import: add() returns false
     // from then on, with error().
-    bool add(const std::function<bool(Record &)> &writes);
+    bool add(const std::function<bool(Record &)> &writes, Savepoint savepoint = Savepoint::Always);
     // Commits the last batch. False when it (or an earlier record) failed.
     bool finish();
 

@@ -209,7 +209,7 @@ bool AuthorResolver::fail(const QSqlQuery &query)
     return false;
 }
 
-bool AuthorResolver::resolve(const QString &name, qint64 *id)
+bool AuthorResolver::resolve(const QString &name, qint64 *id, const std::function<bool()> &beforeCreating)
 {
     *id = 0;
     if (name.isEmpty())
@@ -232,6 +232,10 @@ bool AuthorResolver::resolve(const QString &name, qint64 *id)
         *id = m_ids.value(nocaseKey(swapped));
     if (*id != 0)
         return true;
+    if (beforeCreating && !beforeCreating()) {
+        m_error = QStringLiteral("?");
+        return false;
+    }
     m_insert.bindValue(QStringLiteral(":nom"), name);
     if (!m_insert.exec())
         return fail(m_insert);

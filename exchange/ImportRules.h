@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // The rules every import applies to what it reads (the XML, CSV and folder imports share them):
@@ -80,7 +81,8 @@ public:
     explicit AuthorResolver(QSqlDatabase db);
 
     // The id for a trimmed name: 0 for an empty one. False on a database failure, with error().
-    bool resolve(const QString &name, qint64 *id);
+    // `beforeCreating`, when given, runs before a new author is written; false from it stops.
+    bool resolve(const QString &name, qint64 *id, const std::function<bool()> &beforeCreating = {});
     QString error() const { return m_error; }
 
 private:

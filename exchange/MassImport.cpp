@@ -39,7 +39,7 @@ bool fileRecord(ImportBatch::Record &record, ImportRecords::Writer &writer, Impo
     const Name name = nameParts(file);
     record.log(QStringLiteral("Import de AUTEUR : ") + name.author + QStringLiteral("    TITRE : ") + name.title);
     qint64 author = 0;
-    if (!authors.resolve(name.author, &author))
+    if (!authors.resolve(name.author, &author, [&record] { return record.protect(); }))
         return record.fail(authors.error());
     bool exists = false;
     if (!writer.named(name.title, &exists))
@@ -158,14 +158,18 @@ Result run(QSqlDatabase db, const QString &folder, const QString &databasePath, 
         bool ok;
         // Gone since the walk, or named in bytes the system's encoding cannot give back.
         if (!QFileInfo::exists(file))
-            ok = batch.add([&](ImportBatch::Record &r) {
-                r.log(MissingFile + native);
-                return true;
-            });
+            ok = batch.add(
+                [&](ImportBatch::Record &r) {
+                    r.log(MissingFile + native);
+                    return true;
+                },
+                ImportBatch::Savepoint::WhenAsked);
         else
-            ok = batch.add([&](ImportBatch::Record &r) {
-                return fileRecord(r, writer, authors, file, ImportRules::path(native, databasePath), picture);
-            });
+            ok = batch.add(
+                [&](ImportBatch::Record &r) {
+                    return fileRecord(r, writer, authors, file, ImportRules::path(native, databasePath), picture);
+                },
+                ImportBatch::Savepoint::WhenAsked);
         if (!ok)
             break;
     }

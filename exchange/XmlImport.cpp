@@ -110,7 +110,8 @@ public:
                 break;
             case RecordKind::Import::Author: {
                 qint64 author = 0;
-                if (!m_authors.resolve(Text::trimBlanksAndControls(record.value(c.element)), &author))
+                if (!m_authors.resolve(Text::trimBlanksAndControls(record.value(c.element)), &author,
+                                       [&out] { return out.protect(); }))
                     return out.fail(m_authors.error());
                 values.insert(c.name, author);
                 break;
@@ -390,9 +391,11 @@ Result run(QSqlDatabase db, const QString &path, const Options &options,
         while (records.next(&item, options.progress ? idle : std::function<void()>())) {
             position = item.position;
             progress(position);
-            if (!batch.add([&](ImportBatch::Record &out) {
-                    return writer.write(item.section, item.record, item.picture(), out);
-                }))
+            if (!batch.add(
+                    [&](ImportBatch::Record &out) {
+                        return writer.write(item.section, item.record, item.picture(), out);
+                    },
+                    ImportBatch::Savepoint::WhenAsked))
                 break;
         }
         records.stop();

@@ -5,6 +5,7 @@
 #include "exchange/ImportBatch.h"
 #include "exchange/ImportRules.h"
 #include "store/Session.h"
+#include "store/WriteUnit.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -96,6 +97,8 @@ private slots:
     void batchCommitsByCountAndPublishesOnlyCommitted();
     void batchPutsTheTempStoreBack();
     void batchFailureKeepsEarlierWholeRecords();
+    void batchSavepointWhenAskedKeepsRecordsWhole_data();
+    void batchSavepointWhenAskedKeepsRecordsWhole();
     void batchNotFinishedKeepsNothingOfIt();
 
 private:
@@ -488,6 +491,51 @@ void TestImportRules::batchFailureKeepsEarlierWholeRecords()
     QCOMPARE(committedRows(m_path, QStringLiteral("materiels")), 5);
     QCOMPARE(published.size(), 5);
     QCOMPARE(published.last(), QStringLiteral("Import de : M5"));
+}
+
+// A record that asks for its savepoint before its writes is undone whole; one that writes a single
+// row needs none: the failed statement leaves nothing.
+void TestImportRules::batchSavepointWhenAskedKeepsRecordsWhole_data()
+{
+    QTest::addColumn<bool>("protect");
+    QTest::addColumn<int>("rows");      // rows the failing record writes, the last one refused
+    QTest::addColumn<bool>("succeeds"); // no row refused
+    QTest::newRow("single row refused") << false << 1 << false;
+    QTest::newRow("single row") << false << 1 << true;
+    QTest::newRow("three rows, the last refused") << true << 3 << false;
+    QTest::newRow("three rows") << true << 3 << true;
+}
+
+void TestImportRules::batchSavepointWhenAskedKeepsRecordsWhole()
+{
+    QFETCH(bool, protect);
+    QFETCH(int, rows);
+    QFETCH(bool, succeeds);
+    exec(QStringLiteral("CREATE TRIGGER refus BEFORE INSERT ON materiels WHEN NEW.nom='Refusé' BEGIN "
+                        "SELECT RAISE(ABORT,'refusé'); END"));
+    QStringList published;
+    ImportBatch batch(
+        db(), [&](const QStringList &lines) { published += lines; }, 100, 60 * 60 * 1000);
+    for (int i = 1; i <= 3; ++i)
+        QVERIFY(batch.add([i](ImportBatch::Record &r) { return insertEquipment(r, QStringLiteral("M%1").arg(i)); },
+                          ImportBatch::Savepoint::WhenAsked));
+    const bool added = batch.add(
+        [&](ImportBatch::Record &r) {
+            if (protect && !r.protect())
+                return false;
+            for (int i = 1; i < rows; ++i)
+                if (!insertEquipment(r, QStringLiteral("Partie %1").arg(i)))
+                    return false;
+            return insertEquipment(r, succeeds ? QStringLiteral("Dernière") : QStringLiteral("Refusé"));
+        },
+        ImportBatch::Savepoint::WhenAsked);
+    QCOMPARE(added, succeeds);
+    QCOMPARE(batch.finish(), succeeds);
+    QCOMPARE(committedRows(m_path, QStringLiteral("materiels")), succeeds ? 3 + rows : 3);
+    QCOMPARE(published.size(), succeeds ? 3 + rows : 3);
+    if (!succeeds)
+        QVERIFY(batch.error().contains(QStringLiteral("refusé")));
+    QVERIFY(!WriteUnit::inTransaction(db()));
 }
 
 void TestImportRules::batchNotFinishedKeepsNothingOfIt()
