@@ -95,8 +95,19 @@ QString besideFiles(const QString &collection)
 class FileLook : public DatabaseLook
 {
 public:
-    explicit FileLook(const QString &path) : DatabaseLook(path, FaultVfs::realName()) {}
+    // `traced`: through the wrapper, disarmed, so that the trace shows what the look does too.
+    explicit FileLook(const QString &path, bool traced = false)
+        : DatabaseLook(path, traced ? nullptr : FaultVfs::realName())
+    {
+    }
 };
+
+// With VORELIS_FAULT_KEEP set to a folder, each run is traced and a run that leaves a broken file
+// keeps, under that folder, the files as the fault left them and the trace of what SQLite did.
+QString keepFolder()
+{
+    return qEnvironmentVariable("VORELIS_FAULT_KEEP");
+}
 
 // What a path left in the file.
 enum class State {
@@ -164,11 +175,17 @@ public:
         const bool fired = FaultVfs::fired();
         FaultVfs::disarm();
         const QString beside = besideFiles(file); // before a look rolls a journal back
+        const QString kept = keepFiles();
         {
-            FileLook f(file);
+            FileLook f(file, !kept.isEmpty());
             const QString integrity = f.integrity();
-            if (integrity != QLatin1String("ok"))
+            if (integrity != QLatin1String("ok")) {
                 fail(QStringLiteral("integrity: %1 (files beside it before the look: %2)").arg(integrity, beside));
+                if (!kept.isEmpty())
+                    keepTrace(kept);
+            } else if (!kept.isEmpty()) {
+                QDir(kept).removeRecursively();
+            }
             const State state = look(f);
             if (!fired) {
                 // The fault came after the path's last operation of its kind.
@@ -202,6 +219,30 @@ private:
         return t.success ? QStringLiteral("success") : t.error ? QStringLiteral("an error") : QStringLiteral("nothing");
     }
     void fail(const QString &what) { failures << QStringLiteral("at %1: %2").arg(at).arg(what); }
+
+    // Copies the collection and the files beside it, before a look changes them; the copy's folder.
+    QString keepFiles() const
+    {
+        if (keepFolder().isEmpty())
+            return QString();
+        static int runs = 0;
+        const QString into =
+            QDir(keepFolder())
+                .filePath(QStringLiteral("%1-%2-at%3").arg(QCoreApplication::applicationPid()).arg(++runs).arg(at));
+        QDir().mkpath(into);
+        const QFileInfo info(file);
+        const auto entries = info.dir().entryInfoList({info.fileName() + QLatin1Char('*')}, QDir::Files);
+        for (const QFileInfo &e : entries)
+            QFile::copy(e.filePath(), QDir(into).filePath(e.fileName()));
+        return into;
+    }
+    void keepTrace(const QString &into) const
+    {
+        QFile out(QDir(into).filePath(QStringLiteral("trace.txt")));
+        if (out.open(QIODevice::WriteOnly))
+            out.write(FaultVfs::trace().join(QLatin1Char('\n')).toUtf8());
+        QFile::rename(into, into + QStringLiteral("-broken"));
+    }
 };
 
 bool errorShown()
@@ -530,6 +571,7 @@ private:
 void TestFaults::initTestCase()
 {
     FaultVfs::install();
+    FaultVfs::setTracing(!keepFolder().isEmpty());
     TestSupport::initGui();
     // The search cache is rebuilt when lost: a fault there is no fault of the collection.
     FaultVfs::spareFilesUnder(QFileInfo(SearchIndex::instance().cacheFile(QStringLiteral("x"))).absolutePath());
