@@ -72,6 +72,10 @@
 #include <functional>
 #include <memory>
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 using FaultVfs::Fault;
 using TestSupport::exec;
 using TestSupport::insertNamed;
@@ -108,6 +112,33 @@ QString keepFolder()
 {
     return qEnvironmentVariable("VORELIS_FAULT_KEEP");
 }
+
+// For its lifetime the calling thread obeys file permissions even as root (the tests run as root
+// in CI): the overriding capabilities leave its effective set, and come back afterwards.
+class PermissionsObeyed
+{
+public:
+    PermissionsObeyed()
+    {
+        if (::syscall(SYS_capget, &m_header, m_saved) != 0)
+            return;
+        __user_cap_data_struct lowered[2] = {m_saved[0], m_saved[1]};
+        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
+        m_lowered = ::syscall(SYS_capset, &m_header, lowered) == 0;
+    }
+    ~PermissionsObeyed()
+    {
+        if (m_lowered)
+            ::syscall(SYS_capset, &m_header, m_saved);
+    }
+    PermissionsObeyed(const PermissionsObeyed &) = delete;
+    PermissionsObeyed &operator=(const PermissionsObeyed &) = delete;
+
+private:
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_saved[2] = {};
+    bool m_lowered = false;
+};
 
 // What a path left in the file.
 enum class State {
@@ -1078,20 +1109,24 @@ void TestFaults::sweep()
 void TestFaults::outsideFiles_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::addColumn<bool>("full");
+    QTest::addColumn<QString>("fault"); // "full", "removed" or "read-only"
     for (const char *kind : {"csv", "contacts csv", "rtf", "sheet pdf", "checklist pdf", "xml", "chart png",
                              "chart pdf", "copy before upgrade"}) {
-        QTest::addRow("%s, disk full", kind) << QString::fromLatin1(kind) << true;
-        QTest::addRow("%s, folder removed", kind) << QString::fromLatin1(kind) << false;
+        QTest::addRow("%s, disk full", kind) << QString::fromLatin1(kind) << QStringLiteral("full");
+        QTest::addRow("%s, folder removed", kind) << QString::fromLatin1(kind) << QStringLiteral("removed");
+        QTest::addRow("%s, read-only folder", kind) << QString::fromLatin1(kind) << QStringLiteral("read-only");
     }
 }
 
-// A file written beside the collection fails part-way (the disk fills up) or finds its folder
-// gone: any file already under the name stays as it was, nothing partial is left, the user is told.
+// A file written beside the collection fails part-way (the disk fills up), finds its folder gone
+// or refusing new files: any file already under the name stays as it was, nothing partial is
+// left, the user is told.
 void TestFaults::outsideFiles()
 {
     QFETCH(QString, kind);
-    QFETCH(bool, full);
+    QFETCH(QString, fault);
+    const bool full = fault == QLatin1String("full");
+    const bool readOnly = fault == QLatin1String("read-only");
     startCollection();
     const qint64 sheet = insertNamed(QStringLiteral("fiches_techniques"), QStringLiteral("Gala"));
     exec(QStringLiteral("INSERT INTO cues (titre, id_fiche_technique, ordre) VALUES ('Ouverture', ?, 1)"), {sheet});
@@ -1111,10 +1146,16 @@ void TestFaults::outsideFiles()
                                                                  : QStringLiteral("bak");
     const QString target = folder + QStringLiteral("/fichier.") + suffix;
     const QByteArray before("ancien");
-    if (full)
+    if (full || readOnly)
         writeText(target, before);
     else
         QVERIFY(QDir(folder).removeRecursively());
+    if (readOnly)
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    const auto writable = qScopeGuard([&] {
+        if (readOnly)
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    });
 
     Dialogs::Testing::clear();
     QString error;
@@ -1123,6 +1164,9 @@ void TestFaults::outsideFiles()
         std::unique_ptr<TestSupport::FileSizeLimit> limit;
         if (full)
             limit = std::make_unique<TestSupport::FileSizeLimit>(64);
+        std::unique_ptr<PermissionsObeyed> obeyed;
+        if (readOnly)
+            obeyed = std::make_unique<PermissionsObeyed>();
         FileDialogs::Testing::enable();
         FileDialogs::Testing::push(target);
         if (kind == QLatin1String("csv")) {
@@ -1152,7 +1196,7 @@ void TestFaults::outsideFiles()
     }
     QVERIFY(!written);
     QVERIFY2(!error.isEmpty() || errorShown(), "nothing said");
-    if (full) {
+    if (full || readOnly) {
         QCOMPARE(TestSupport::readBytes(target), before);
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(target).fileName()});
     } else {
