@@ -106,8 +106,8 @@ public:
     }
 };
 
-// With VORELIS_FAULT_KEEP set to a folder, each run is traced and a run that leaves a broken file
-// keeps, under that folder, the files as the fault left them and the trace of what SQLite did.
+// With VORELIS_FAULT_KEEP set to a folder, a run that leaves a broken file keeps, under that
+// folder, the files as the fault left them and the trace of what SQLite did.
 QString keepFolder()
 {
     return qEnvironmentVariable("VORELIS_FAULT_KEEP");
@@ -208,10 +208,13 @@ public:
         const QString beside = besideFiles(file); // before a look rolls a journal back
         const QString kept = keepFiles();
         {
-            FileLook f(file, !kept.isEmpty());
+            FileLook f(file, true);
             const QString integrity = f.integrity();
             if (integrity != QLatin1String("ok")) {
-                fail(QStringLiteral("integrity: %1 (files beside it before the look: %2)").arg(integrity, beside));
+                // The last file operations before the look, so that a failure seen only in CI can be read.
+                fail(QStringLiteral("integrity: %1 (files beside it before the look: %2; last operations:\n%3)")
+                         .arg(integrity, beside,
+                              FaultVfs::trace().mid(qMax(0, FaultVfs::trace().size() - 80)).join(QLatin1Char('\n'))));
                 if (!kept.isEmpty())
                     keepTrace(kept);
             } else if (!kept.isEmpty()) {
@@ -602,7 +605,7 @@ private:
 void TestFaults::initTestCase()
 {
     FaultVfs::install();
-    FaultVfs::setTracing(!keepFolder().isEmpty());
+    FaultVfs::setTracing(true);
     TestSupport::initGui();
     // The search cache is rebuilt when lost: a fault there is no fault of the collection.
     FaultVfs::spareFilesUnder(QFileInfo(SearchIndex::instance().cacheFile(QStringLiteral("x"))).absolutePath());
