@@ -17,8 +17,9 @@ class Scope;
 // Commits the records of an import in batches: a commit waits for the disk, so one a record
 // would make a large import crawl. Each record is written inside its own savepoint (or, when its
 // writes say so, as a single statement), so a record either is whole in the collection or not at
-// all; a failure undoes that record only, commits the ones before it and stops. The log lines of the records are handed
-// on only once the records are committed, so the log never tells of a record that a crash could still take away.
+// all; a failure undoes that record only, commits the ones before it and stops. The log lines of
+// the records are handed on only once the records are committed, so the log never tells of a
+// record that a crash could still take away.
 class ImportBatch
 {
 public:
