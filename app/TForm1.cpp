@@ -167,6 +167,10 @@ void BackgroundView::paintEvent(QPaintEvent *)
     p.fillRect(rect(), Qt::black);
     if (!m_pixmap.isNull())
         p.drawPixmap(placement(m_pixmap.size(), size()), m_pixmap);
+    if (!m_painted) {
+        m_painted = true;
+        emit firstPainted();
+    }
 }
 
 TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
@@ -192,6 +196,9 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     setWindowState(windowState() | Qt::WindowMaximized);
 
     m_update = new UpdateChecker(this);
+    // The check starts once the window has been painted: its network libraries and the request
+    // do not hold back the first picture the user sees.
+    connect(m_background, &BackgroundView::firstPainted, this, &TForm1::askForUpdate, Qt::QueuedConnection);
     connect(m_update, &UpdateChecker::newVersionAvailable, this, [] {
         Dialogs::warning(QStringLiteral("Une nouvelle version de Vorelis est disponible sur le site officiel. Il est "
                                         "conseillé d'appliquer cette mise à jour"));
@@ -318,10 +325,17 @@ void TForm1::keyReleaseEvent(QKeyEvent *event)
 void TForm1::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
-    if (!m_updateAsked) {
-        m_updateAsked = true;
-        QTimer::singleShot(0, m_update, &UpdateChecker::start);
-    }
+    // Should no paint come (a window shown off screen), the first showing still asks.
+    if (!m_updateAsked)
+        QTimer::singleShot(UpdateAfterShowingMs, this, &TForm1::askForUpdate);
+}
+
+void TForm1::askForUpdate()
+{
+    if (m_updateAsked)
+        return;
+    m_updateAsked = true;
+    m_update->start();
 }
 
 void TForm1::NewCollection()

@@ -26,11 +26,16 @@ public:
     // Where the picture is drawn inside a client area of the given size.
     static QRect placement(const QSize &picture, const QSize &area);
 
+signals:
+    // Once, after the first paint.
+    void firstPainted();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     QPixmap m_pixmap;
+    bool m_painted = false;
 };
 
 // The main window: owns the connection to the collection and the main menu.
@@ -98,9 +103,12 @@ private:
     void setCollectionState(bool open, const QString &name = QString());
     void setHiddenImportVisible(bool visible);
     void refuseOpen(const QString &message);
+    // Runs the update check, once per start.
+    void askForUpdate();
 
     Collection &m_collection = m_session.collection();
     bool m_open = false;
+    static constexpr int UpdateAfterShowingMs = 1000;
     bool m_updateAsked = false;
     BackgroundView *m_background = nullptr;
     QString m_backgroundName;
