@@ -7,12 +7,24 @@
 #include "app/Windows.h"
 #include "common/Dialogs.h"
 #include "common/FileDialogs.h"
+#include "common/ListWindow.h"
+#include "common/RecordEditor.h"
+#include "common/RecordGrid.h"
+#include "documentation/TEditionmedia.h"
+#include "equipment/TEditionmateriel.h"
+#include "equipment/TInventairemateriel.h"
 #include "reference/NamedLists.h"
+#include "reference/TGestioncontacts.h"
+#include "reference/Teditioncontact.h"
+#include "routines/TGestionroutines.h"
+#include "routines/Teditiontour.h"
+#include "sheets/TEditionfichetechnique.h"
 #include "store/Collection.h"
 #include "store/CollectionCopy.h"
 #include "store/CollectionStore.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -21,6 +33,7 @@
 #include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QtTest>
 
@@ -120,6 +133,8 @@ private slots:
     void cleanup();
 
     void startsWithOnlyFileAndHelp();
+    void windowsBuiltWhenFirstNeeded_data();
+    void windowsBuiltWhenFirstNeeded();
     void menuCaptionsInOrder();
     void createOpenCloseSwitchesMenusAndTitle();
     void wizardEnablingRule_data();
@@ -169,6 +184,71 @@ void TestMainWindow::init()
 void TestMainWindow::cleanup()
 {
     TestSupport::destroyWindows();
+}
+
+// The lists and editors are created at start-up with their caption only; their contents come
+// with the first showing or the first call that reaches them.
+void TestMainWindow::windowsBuiltWhenFirstNeeded_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<bool>("shown"); // reached by showing it, else through a getter
+    QTest::addColumn<QString>("part");
+    QTest::newRow("inventory list shown") << "Inventairemateriel" << true << "grid";
+    QTest::newRow("routine list reached") << "Gestionroutines" << false << "demo";
+    QTest::newRow("contact list reached") << "Gestioncontacts" << false << "grid";
+    QTest::newRow("equipment editor reached") << "Editionmateriel" << false << "name";
+    QTest::newRow("routine editor shown") << "Editiontour" << true << "pages";
+    QTest::newRow("documentation editor reached") << "Editionmedia" << false << "name";
+    QTest::newRow("sheet editor reached") << "Editionfichetechnique" << false << "pages";
+    QTest::newRow("contact card reached") << "Editioncontact" << false << "tabs";
+}
+
+void TestMainWindow::windowsBuiltWhenFirstNeeded()
+{
+    QFETCH(QString, window);
+    QFETCH(bool, shown);
+    QFETCH(QString, part);
+    QTemporaryDir dir;
+    if (shown) {
+        TestSupport::destroyWindows();
+        TestSupport::startWithNewCollection(dir);
+    }
+    const QHash<QString, QDialog *> windows{{"Inventairemateriel", Inventairemateriel},
+                                            {"Gestionroutines", Gestionroutines},
+                                            {"Gestioncontacts", Gestioncontacts},
+                                            {"Editionmateriel", Editionmateriel},
+                                            {"Editiontour", Editiontour},
+                                            {"Editionmedia", Editionmedia},
+                                            {"Editionfichetechnique", Editionfichetechnique},
+                                            {"Editioncontact", Editioncontact}};
+    QDialog *w = windows.value(window);
+    auto *deferred = dynamic_cast<DeferredBuild *>(w);
+    QVERIFY(deferred);
+    QVERIFY(!deferred->isBuilt());
+    QVERIFY(!w->windowTitle().isEmpty() || qobject_cast<RecordEditor *>(w));
+    QVERIFY(!w->findChild<QWidget *>(part));
+
+    QWidget *reached = nullptr;
+    if (shown) {
+        if (auto *editor = qobject_cast<RecordEditor *>(w)) {
+            TestSupport::onNextShowing(editor, [&] { reached = editor->findChild<QWidget *>(part); });
+            editor->openRecord(ModeNew);
+        } else {
+            TestSupport::whileShown(w, [&] { reached = w->findChild<QWidget *>(part); });
+        }
+        QVERIFY(reached);
+    } else if (auto *list = qobject_cast<ListWindow *>(w)) {
+        reached = part == QLatin1String("grid") ? static_cast<QWidget *>(list->grid())
+                                                : static_cast<QWidget *>(Gestionroutines->demoBox());
+        QCOMPARE(reached->objectName(), part);
+    } else {
+        auto *editor = qobject_cast<RecordEditor *>(w);
+        reached = part == QLatin1String("name") ? static_cast<QWidget *>(editor->nameField())
+                                                : static_cast<QWidget *>(editor->pages());
+        QVERIFY(reached);
+        QCOMPARE(reached->objectName(), part);
+    }
+    QVERIFY(deferred->isBuilt());
 }
 
 void TestMainWindow::startsWithOnlyFileAndHelp()
