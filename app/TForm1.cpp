@@ -148,9 +148,9 @@ BackgroundView::BackgroundView(QWidget *parent) : QWidget(parent)
     setPalette(p);
 }
 
-void BackgroundView::setPicture(const QPixmap &pixmap)
+void BackgroundView::setPicture(const QString &name)
 {
-    m_pixmap = pixmap;
+    m_picture = name;
     update();
 }
 
@@ -165,8 +165,9 @@ void BackgroundView::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.fillRect(rect(), Qt::black);
-    if (!m_pixmap.isNull())
-        p.drawPixmap(placement(m_pixmap.size(), size()), m_pixmap);
+    const QImage picture = Resources::image(m_picture);
+    if (!picture.isNull())
+        p.drawImage(placement(picture.size(), size()), picture);
     if (!m_painted) {
         m_painted = true;
         emit firstPainted();
@@ -189,7 +190,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
 
     QRandomGenerator random(quint32(QDateTime::currentMSecsSinceEpoch()));
     m_backgroundName = backgroundForDraw(int(random.bounded(6)));
-    m_background->setPicture(Resources::pixmap(m_backgroundName));
+    m_background->setPicture(m_backgroundName);
 
     buildMenu();
     setCollectionState(false);

@@ -4,7 +4,6 @@
 
 #include <QHash>
 #include <QMainWindow>
-#include <QPixmap>
 
 #include <functional>
 
@@ -21,8 +20,9 @@ class BackgroundView : public QWidget
     Q_OBJECT
 public:
     explicit BackgroundView(QWidget *parent = nullptr);
-    void setPicture(const QPixmap &pixmap);
-    const QPixmap &picture() const { return m_pixmap; }
+    // One of the program's pictures, by name. It is decoded at each paint rather than kept: the
+    // window's own buffer already holds what is shown, and the main window rarely paints again.
+    void setPicture(const QString &name);
     // Where the picture is drawn inside a client area of the given size.
     static QRect placement(const QSize &picture, const QSize &area);
 
@@ -34,7 +34,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QPixmap m_pixmap;
+    QString m_picture;
     bool m_painted = false;
 };
 

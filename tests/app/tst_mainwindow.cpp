@@ -16,6 +16,7 @@
 #include "reference/NamedLists.h"
 #include "reference/TGestioncontacts.h"
 #include "reference/Teditioncontact.h"
+#include "resources/Resources.h"
 #include "routines/TGestionroutines.h"
 #include "routines/Teditiontour.h"
 #include "sheets/TEditionfichetechnique.h"
@@ -29,6 +30,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QSqlError>
@@ -160,6 +162,8 @@ private slots:
     void ctrlRevealsMassImport();
     void backgroundDraws();
     void backgroundPlacement();
+    void backgroundShowsThePicture_data();
+    void backgroundShowsThePicture();
     void standardDialogsSpeakFrench();
     void quitClosesTheMainWindow();
     void copyOnlyWhileACollectionIsOpen();
@@ -823,6 +827,34 @@ void TestMainWindow::backgroundPlacement()
     QCOMPARE(BackgroundView::placement(QSize(1280, 1000), QSize(1600, 1200)), QRect(160, 100, 1280, 1000));
     QCOMPARE(BackgroundView::placement(QSize(1280, 1000), QSize(800, 1200)), QRect(0, 100, 800, 1000));
     QCOMPARE(BackgroundView::placement(QSize(1280, 1000), QSize(800, 600)), QRect(0, 0, 800, 600));
+}
+
+void TestMainWindow::backgroundShowsThePicture_data()
+{
+    QTest::addColumn<QSize>("area");
+    QTest::newRow("larger than the picture") << QSize(1400, 1100);
+    QTest::newRow("narrower and lower") << QSize(800, 600);
+}
+
+// Drawn straight from the picture at each paint: the same pixels as the decoded picture placed
+// on black.
+void TestMainWindow::backgroundShowsThePicture()
+{
+    QFETCH(QSize, area);
+    BackgroundView view;
+    view.setPicture(Form1->backgroundName());
+    view.resize(area);
+    const QImage shown = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+    const QImage picture = Resources::image(Form1->backgroundName());
+    QVERIFY(!picture.isNull());
+    QImage expected(area, QImage::Format_RGB32);
+    expected.fill(Qt::black);
+    QPainter p(&expected);
+    p.drawPixmap(BackgroundView::placement(picture.size(), area), QPixmap::fromImage(picture));
+    p.end();
+    QCOMPARE(shown.size(), expected.size());
+    QVERIFY(shown == expected);
 }
 
 void TestMainWindow::standardDialogsSpeakFrench()
