@@ -154,7 +154,10 @@ Result write(const QString &collection, const QString &target)
     if (info.isDir())
         return outcome(Result::Failed, QStringLiteral("%1 est un dossier").arg(QDir::toNativeSeparators(target)));
 
-    const QString temp = CollectionStore::partName(target);
+    const CollectionStore::PartFile part(target);
+    if (!part.created())
+        return classify(SQLITE_CANTOPEN, part.systemError(), QString::fromLocal8Bit(std::strerror(part.systemError())));
+    const QString temp = part.path();
 
     Result r = vacuumInto(collection, temp);
     if (r.ok()) {

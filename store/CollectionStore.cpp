@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace CollectionStore {
@@ -243,7 +245,13 @@ bool backup(const QString &file, const QString &target, QString *error)
             *error = QStringLiteral("the copy's name is taken");
         return false;
     }
-    const QString temp = partName(target);
+    const PartFile part(target);
+    if (!part.created()) {
+        if (error)
+            *error = QString::fromLocal8Bit(std::strerror(part.systemError()));
+        return false;
+    }
+    const QString temp = part.path();
     bool ok = false;
     {
         ScopedConnection c(file);
@@ -281,15 +289,65 @@ bool backup(const QString &file, const QString &target, QString *error)
     return ok;
 }
 
-QString partName(const QString &target)
+namespace {
+
+QString partPattern(const QString &target)
 {
+    return QStringLiteral(".") + QFileInfo(target).fileName() + QStringLiteral(".*.part");
+}
+
+// Leftovers of writes to `target` that were killed: nobody holds them any more.
+void removeLeftParts(const QString &target)
+{
+    const QDir folder = QFileInfo(target).absoluteDir();
+    const auto entries = folder.entryInfoList({partPattern(target)}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo &e : entries) {
+        if (e.isSymLink())
+            continue;
+        const QByteArray name = QFile::encodeName(e.absoluteFilePath());
+        const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(name.constData());
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+PartFile::PartFile(const QString &target)
+{
+    removeLeftParts(target);
     const QFileInfo info(target);
-    QString temp;
-    do
-        temp = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.') +
-               QUuid::createUuid().toString(QUuid::Id128).left(8) + QStringLiteral(".part");
-    while (QFileInfo::exists(temp) || QFileInfo(temp).isSymLink());
-    return temp;
+    for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
+        m_path = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.') +
+                 QUuid::createUuid().toString(QUuid::Id128).left(8) + QStringLiteral(".part");
+        const QByteArray name = QFile::encodeName(m_path);
+        m_fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+        if (m_fd < 0) {
+            m_error = errno;
+            if (m_error != EEXIST)
+                break;
+            continue;
+        }
+        // Another write's clean-up may have taken the file between its creation and the lock.
+        struct stat held, named;
+        if (::flock(m_fd, LOCK_EX) != 0 || ::fstat(m_fd, &held) != 0 || ::stat(name.constData(), &named) != 0 ||
+            held.st_ino != named.st_ino) {
+            ::close(m_fd);
+            m_fd = -1;
+            m_error = EEXIST;
+        }
+    }
+    if (m_fd >= 0)
+        m_error = 0;
+}
+
+PartFile::~PartFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
 }
 
 bool syncFile(const QString &file, int *systemError)

@@ -48,9 +48,28 @@ QString backupName(const QString &file, int version);
 // leaves no partial copy under `target`, which is never replaced. Safe on a worker thread.
 bool backup(const QString &file, const QString &target, QString *error = nullptr);
 
-// A free hidden name in the folder of `target`, for a file written whole before it takes the
-// target's name.
-QString partName(const QString &target);
+// A hidden file in the folder of `target`, created empty, that a copy is written into whole
+// before it takes the target's name. It is held while this object lives, so that a later write
+// to the same target can tell the leftovers of one that was killed (held by nobody) and remove
+// them first. The file itself is left for the caller to rename or remove.
+class PartFile
+{
+public:
+    explicit PartFile(const QString &target);
+    ~PartFile();
+    PartFile(const PartFile &) = delete;
+    PartFile &operator=(const PartFile &) = delete;
+
+    QString path() const { return m_path; }
+    // Whether the file could be created; errno otherwise.
+    bool created() const { return m_fd >= 0; }
+    int systemError() const { return m_error; }
+
+private:
+    QString m_path;
+    int m_fd = -1;
+    int m_error = 0;
+};
 
 // Forces what was written to `file` onto the disk; false, with errno in `systemError`, when it
 // cannot.

@@ -3,8 +3,12 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace FaultVfs {
 namespace {
@@ -21,7 +25,25 @@ struct File {
     sqlite3_file base;
     sqlite3_file *real; // follows this struct in the same allocation
     bool spared;        // under the spared folder: neither counted nor failed
+    char name[48];      // the end of the file's name, for the trace
 };
+
+std::atomic<bool> g_tracing{false};
+std::mutex g_traceLock;
+std::vector<std::string> g_trace;
+
+void note(sqlite3_file *f, const char *op, sqlite3_int64 offset, int amount, int rc)
+{
+    const File *file = reinterpret_cast<const File *>(f);
+    if (!g_tracing.load() || file->spared)
+        return;
+    char line[160];
+    std::snprintf(line, sizeof line, "%zx %s %s %lld %d -> %d",
+                  std::hash<std::thread::id>()(std::this_thread::get_id()) & 0xffff, op, file->name,
+                  static_cast<long long>(offset), amount, rc);
+    const std::lock_guard<std::mutex> hold(g_traceLock);
+    g_trace.emplace_back(line);
+}
 
 std::string g_spared;
 
@@ -47,13 +69,17 @@ bool failing(std::atomic<int> &counter, Fault kind)
 
 int xClose(sqlite3_file *f)
 {
-    return real(f)->pMethods->xClose(real(f));
+    const int rc = real(f)->pMethods->xClose(real(f));
+    note(f, "close", 0, 0, rc);
+    return rc;
 }
 
 int xRead(sqlite3_file *f, void *buffer, int amount, sqlite3_int64 offset)
 {
-    if (!spared(f) && failing(g_reads, Fault::Read))
+    if (!spared(f) && failing(g_reads, Fault::Read)) {
+        note(f, "read", offset, amount, SQLITE_IOERR_READ);
         return SQLITE_IOERR_READ;
+    }
     return real(f)->pMethods->xRead(real(f), buffer, amount, offset);
 }
 
@@ -65,19 +91,25 @@ int xWrite(sqlite3_file *f, const void *buffer, int amount, sqlite3_int64 offset
     if (n >= g_at.load()) {
         if (g_fault.load() == int(Fault::Write)) {
             g_fired = true;
+            note(f, "write", offset, amount, SQLITE_IOERR_WRITE);
             return SQLITE_IOERR_WRITE;
         }
         if (g_fault.load() == int(Fault::Full)) {
             g_fired = true;
+            note(f, "write", offset, amount, SQLITE_FULL);
             return SQLITE_FULL;
         }
     }
-    return real(f)->pMethods->xWrite(real(f), buffer, amount, offset);
+    const int rc = real(f)->pMethods->xWrite(real(f), buffer, amount, offset);
+    note(f, "write", offset, amount, rc);
+    return rc;
 }
 
 int xTruncate(sqlite3_file *f, sqlite3_int64 size)
 {
-    return real(f)->pMethods->xTruncate(real(f), size);
+    const int rc = real(f)->pMethods->xTruncate(real(f), size);
+    note(f, "truncate", size, 0, rc);
+    return rc;
 }
 
 // Counted and failed, never passed on: the tests need no durability against a power cut, and
@@ -86,7 +118,9 @@ int xSync(sqlite3_file *f, int)
 {
     if (spared(f))
         return SQLITE_OK;
-    return failing(g_syncs, Fault::Sync) ? SQLITE_IOERR_FSYNC : SQLITE_OK;
+    const int rc = failing(g_syncs, Fault::Sync) ? SQLITE_IOERR_FSYNC : SQLITE_OK;
+    note(f, "sync", 0, 0, rc);
+    return rc;
 }
 
 int xFileSize(sqlite3_file *f, sqlite3_int64 *size)
@@ -96,14 +130,20 @@ int xFileSize(sqlite3_file *f, sqlite3_int64 *size)
 
 int xLock(sqlite3_file *f, int level)
 {
-    if (level >= SQLITE_LOCK_RESERVED && !spared(f) && failing(g_locks, Fault::Lock))
+    if (level >= SQLITE_LOCK_RESERVED && !spared(f) && failing(g_locks, Fault::Lock)) {
+        note(f, "lock", level, 0, SQLITE_BUSY);
         return SQLITE_BUSY;
-    return real(f)->pMethods->xLock(real(f), level);
+    }
+    const int rc = real(f)->pMethods->xLock(real(f), level);
+    note(f, "lock", level, 0, rc);
+    return rc;
 }
 
 int xUnlock(sqlite3_file *f, int level)
 {
-    return real(f)->pMethods->xUnlock(real(f), level);
+    const int rc = real(f)->pMethods->xUnlock(real(f), level);
+    note(f, "unlock", level, 0, rc);
+    return rc;
 }
 
 int xCheckReservedLock(sqlite3_file *f, int *out)
@@ -172,14 +212,23 @@ int xOpen(sqlite3_vfs *, const char *name, sqlite3_file *f, int flags, int *outF
     File *file = reinterpret_cast<File *>(f);
     file->real = reinterpret_cast<sqlite3_file *>(file + 1);
     file->spared = name && !g_spared.empty() && std::strncmp(name, g_spared.c_str(), g_spared.size()) == 0;
+    const size_t length = name ? std::strlen(name) : 0;
+    std::strncpy(file->name, name ? name + (length > 47 ? length - 47 : 0) : "(temporary)", sizeof file->name - 1);
+    file->name[sizeof file->name - 1] = '\0';
     const int rc = g_real->xOpen(g_real, name, file->real, flags, outFlags);
     file->base.pMethods = file->real->pMethods ? &g_methods : nullptr;
+    note(f, "open", flags, 0, rc);
     return rc;
 }
 
 int xDelete(sqlite3_vfs *, const char *name, int syncDir)
 {
-    return g_real->xDelete(g_real, name, syncDir);
+    const int rc = g_real->xDelete(g_real, name, syncDir);
+    if (g_tracing.load() && (g_spared.empty() || std::strncmp(name, g_spared.c_str(), g_spared.size()) != 0)) {
+        const std::lock_guard<std::mutex> hold(g_traceLock);
+        g_trace.push_back(std::string("delete ") + name + " -> " + std::to_string(rc));
+    }
+    return rc;
 }
 
 int xAccess(sqlite3_vfs *, const char *name, int flags, int *out)
@@ -240,6 +289,12 @@ int xCurrentTimeInt64(sqlite3_vfs *, sqlite3_int64 *out)
     return g_real->xCurrentTimeInt64(g_real, out);
 }
 
+void clearTrace()
+{
+    const std::lock_guard<std::mutex> hold(g_traceLock);
+    g_trace.clear();
+}
+
 void zeroCounts()
 {
     g_writes = 0;
@@ -250,6 +305,20 @@ void zeroCounts()
 }
 
 } // namespace
+
+void setTracing(bool on)
+{
+    g_tracing = on;
+}
+
+QStringList trace()
+{
+    const std::lock_guard<std::mutex> hold(g_traceLock);
+    QStringList out;
+    for (const std::string &line : g_trace)
+        out << QString::fromStdString(line);
+    return out;
+}
 
 void spareFilesUnder(const QString &folder)
 {
@@ -291,6 +360,7 @@ void arm(Fault fault, int n)
 {
     g_fault = int(Fault::None);
     zeroCounts();
+    clearTrace();
     g_at = n;
     g_fault = int(fault);
 }
@@ -314,6 +384,7 @@ Counts counts()
 void reset()
 {
     zeroCounts();
+    clearTrace();
 }
 
 bool fired()

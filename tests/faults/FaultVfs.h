@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // A SQLite VFS around the default one that counts the file operations of every connection
 // opened while it is installed, and makes them fail on command, as a failing disk would.
@@ -36,6 +37,11 @@ Counts counts();
 void reset();
 // Whether an operation failed since the last arm().
 bool fired();
+
+// While on, every operation on a file that is not spared is noted (thread, operation, file,
+// offset, size, outcome) from the last arm(); for a run that broke a file, to see what SQLite did.
+void setTracing(bool on);
+QStringList trace();
 
 // The operations a fault counts.
 int of(const Counts &counts, Fault fault);

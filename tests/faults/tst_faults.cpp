@@ -72,6 +72,10 @@
 #include <functional>
 #include <memory>
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 using FaultVfs::Fault;
 using TestSupport::exec;
 using TestSupport::insertNamed;
@@ -95,7 +99,45 @@ QString besideFiles(const QString &collection)
 class FileLook : public DatabaseLook
 {
 public:
-    explicit FileLook(const QString &path) : DatabaseLook(path, FaultVfs::realName()) {}
+    // `traced`: through the wrapper, disarmed, so that the trace shows what the look does too.
+    explicit FileLook(const QString &path, bool traced = false)
+        : DatabaseLook(path, traced ? nullptr : FaultVfs::realName())
+    {
+    }
+};
+
+// With VORELIS_FAULT_KEEP set to a folder, a run that leaves a broken file keeps, under that
+// folder, the files as the fault left them and the trace of what SQLite did.
+QString keepFolder()
+{
+    return qEnvironmentVariable("VORELIS_FAULT_KEEP");
+}
+
+// For its lifetime the calling thread obeys file permissions even as root (the tests run as root
+// in CI): the overriding capabilities leave its effective set, and come back afterwards.
+class PermissionsObeyed
+{
+public:
+    PermissionsObeyed()
+    {
+        if (::syscall(SYS_capget, &m_header, m_saved) != 0)
+            return;
+        __user_cap_data_struct lowered[2] = {m_saved[0], m_saved[1]};
+        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
+        m_lowered = ::syscall(SYS_capset, &m_header, lowered) == 0;
+    }
+    ~PermissionsObeyed()
+    {
+        if (m_lowered)
+            ::syscall(SYS_capset, &m_header, m_saved);
+    }
+    PermissionsObeyed(const PermissionsObeyed &) = delete;
+    PermissionsObeyed &operator=(const PermissionsObeyed &) = delete;
+
+private:
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_saved[2] = {};
+    bool m_lowered = false;
 };
 
 // What a path left in the file.
@@ -164,11 +206,20 @@ public:
         const bool fired = FaultVfs::fired();
         FaultVfs::disarm();
         const QString beside = besideFiles(file); // before a look rolls a journal back
+        const QString kept = keepFiles();
         {
-            FileLook f(file);
+            FileLook f(file, true);
             const QString integrity = f.integrity();
-            if (integrity != QLatin1String("ok"))
-                fail(QStringLiteral("integrity: %1 (files beside it before the look: %2)").arg(integrity, beside));
+            if (integrity != QLatin1String("ok")) {
+                // The last file operations before the look, so that a failure seen only in CI can be read.
+                fail(QStringLiteral("integrity: %1 (files beside it before the look: %2; last operations:\n%3)")
+                         .arg(integrity, beside,
+                              FaultVfs::trace().mid(qMax(0, FaultVfs::trace().size() - 80)).join(QLatin1Char('\n'))));
+                if (!kept.isEmpty())
+                    keepTrace(kept);
+            } else if (!kept.isEmpty()) {
+                QDir(kept).removeRecursively();
+            }
             const State state = look(f);
             if (!fired) {
                 // The fault came after the path's last operation of its kind.
@@ -202,6 +253,30 @@ private:
         return t.success ? QStringLiteral("success") : t.error ? QStringLiteral("an error") : QStringLiteral("nothing");
     }
     void fail(const QString &what) { failures << QStringLiteral("at %1: %2").arg(at).arg(what); }
+
+    // Copies the collection and the files beside it, before a look changes them; the copy's folder.
+    QString keepFiles() const
+    {
+        if (keepFolder().isEmpty())
+            return QString();
+        static int runs = 0;
+        const QString into =
+            QDir(keepFolder())
+                .filePath(QStringLiteral("%1-%2-at%3").arg(QCoreApplication::applicationPid()).arg(++runs).arg(at));
+        QDir().mkpath(into);
+        const QFileInfo info(file);
+        const auto entries = info.dir().entryInfoList({info.fileName() + QLatin1Char('*')}, QDir::Files);
+        for (const QFileInfo &e : entries)
+            QFile::copy(e.filePath(), QDir(into).filePath(e.fileName()));
+        return into;
+    }
+    void keepTrace(const QString &into) const
+    {
+        QFile out(QDir(into).filePath(QStringLiteral("trace.txt")));
+        if (out.open(QIODevice::WriteOnly))
+            out.write(FaultVfs::trace().join(QLatin1Char('\n')).toUtf8());
+        QFile::rename(into, into + QStringLiteral("-broken"));
+    }
 };
 
 bool errorShown()
@@ -530,6 +605,7 @@ private:
 void TestFaults::initTestCase()
 {
     FaultVfs::install();
+    FaultVfs::setTracing(true);
     TestSupport::initGui();
     // The search cache is rebuilt when lost: a fault there is no fault of the collection.
     FaultVfs::spareFilesUnder(QFileInfo(SearchIndex::instance().cacheFile(QStringLiteral("x"))).absolutePath());
@@ -1036,20 +1112,24 @@ void TestFaults::sweep()
 void TestFaults::outsideFiles_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::addColumn<bool>("full");
+    QTest::addColumn<QString>("fault"); // "full", "removed" or "read-only"
     for (const char *kind : {"csv", "contacts csv", "rtf", "sheet pdf", "checklist pdf", "xml", "chart png",
                              "chart pdf", "copy before upgrade"}) {
-        QTest::addRow("%s, disk full", kind) << QString::fromLatin1(kind) << true;
-        QTest::addRow("%s, folder removed", kind) << QString::fromLatin1(kind) << false;
+        QTest::addRow("%s, disk full", kind) << QString::fromLatin1(kind) << QStringLiteral("full");
+        QTest::addRow("%s, folder removed", kind) << QString::fromLatin1(kind) << QStringLiteral("removed");
+        QTest::addRow("%s, read-only folder", kind) << QString::fromLatin1(kind) << QStringLiteral("read-only");
     }
 }
 
-// A file written beside the collection fails part-way (the disk fills up) or finds its folder
-// gone: any file already under the name stays as it was, nothing partial is left, the user is told.
+// A file written beside the collection fails part-way (the disk fills up), finds its folder gone
+// or refusing new files: any file already under the name stays as it was, nothing partial is
+// left, the user is told.
 void TestFaults::outsideFiles()
 {
     QFETCH(QString, kind);
-    QFETCH(bool, full);
+    QFETCH(QString, fault);
+    const bool full = fault == QLatin1String("full");
+    const bool readOnly = fault == QLatin1String("read-only");
     startCollection();
     const qint64 sheet = insertNamed(QStringLiteral("fiches_techniques"), QStringLiteral("Gala"));
     exec(QStringLiteral("INSERT INTO cues (titre, id_fiche_technique, ordre) VALUES ('Ouverture', ?, 1)"), {sheet});
@@ -1069,10 +1149,16 @@ void TestFaults::outsideFiles()
                                                                  : QStringLiteral("bak");
     const QString target = folder + QStringLiteral("/fichier.") + suffix;
     const QByteArray before("ancien");
-    if (full)
+    if (full || readOnly)
         writeText(target, before);
     else
         QVERIFY(QDir(folder).removeRecursively());
+    if (readOnly)
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    const auto writable = qScopeGuard([&] {
+        if (readOnly)
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    });
 
     Dialogs::Testing::clear();
     QString error;
@@ -1081,6 +1167,9 @@ void TestFaults::outsideFiles()
         std::unique_ptr<TestSupport::FileSizeLimit> limit;
         if (full)
             limit = std::make_unique<TestSupport::FileSizeLimit>(64);
+        std::unique_ptr<PermissionsObeyed> obeyed;
+        if (readOnly)
+            obeyed = std::make_unique<PermissionsObeyed>();
         FileDialogs::Testing::enable();
         FileDialogs::Testing::push(target);
         if (kind == QLatin1String("csv")) {
@@ -1110,7 +1199,7 @@ void TestFaults::outsideFiles()
     }
     QVERIFY(!written);
     QVERIFY2(!error.isEmpty() || errorShown(), "nothing said");
-    if (full) {
+    if (full || readOnly) {
         QCOMPARE(TestSupport::readBytes(target), before);
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(target).fileName()});
     } else {

@@ -246,6 +246,12 @@ void TestKills::killed()
             Form1->CloseCollection();
             if (!open && wrong.isEmpty())
                 wrong = QStringLiteral("not opened");
+            // A copy killed half-written is cleared by the next copy made.
+            const QStringList parts = QFileInfo(file).dir().entryList(
+                {QStringLiteral(".") + QFileInfo(file).fileName() + QStringLiteral("*.part")},
+                QDir::Files | QDir::Hidden);
+            if (!parts.isEmpty() && wrong.isEmpty())
+                wrong = QStringLiteral("left beside it: ") + parts.join(QStringLiteral(", "));
             if (wrong.isEmpty())
                 wrong = check(kind, file);
         }

@@ -16,6 +16,10 @@
 
 #include <memory>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 using CollectionCopy::Result;
 
 namespace {
@@ -76,6 +80,8 @@ private slots:
     void fullDiskLeavesNothing();
     void copyFailingTheChecksIsNotKept();
     void copiesAReadOnlyCollection();
+    void leftoversOfAKilledCopyAreRemoved_data();
+    void leftoversOfAKilledCopyAreRemoved();
 
 private:
     QTemporaryDir *m_dir = nullptr;
@@ -269,6 +275,44 @@ void TestCollectionCopy::copiesAReadOnlyCollection()
     QVERIFY2(r.ok(), qPrintable(r.detail));
     QCOMPARE(namesInFile(target, QStringLiteral("categorie")).size(), 3);
     QCOMPARE(entries(folder), QStringList{QStringLiteral("seule.vrl")});
+}
+
+void TestCollectionCopy::leftoversOfAKilledCopyAreRemoved_data()
+{
+    QTest::addColumn<bool>("upgrade"); // the copy before an upgrade, else "Enregistrer une copie"
+    QTest::newRow("copy of the open collection") << false;
+    QTest::newRow("copy before upgrade") << true;
+}
+
+// A copy killed while being written leaves its hidden part file; the next copy to that name
+// removes it, and leaves alone the part another copy is writing and those of other names.
+void TestCollectionCopy::leftoversOfAKilledCopyAreRemoved()
+{
+    QFETCH(bool, upgrade);
+    const QString target = path(QStringLiteral("copie.vrl"));
+    const QString killed = path(QStringLiteral(".copie.vrl.dead0001.part"));
+    const QString writing = path(QStringLiteral(".copie.vrl.busy0002.part"));
+    const QString other = path(QStringLiteral(".autre.vrl.dead0003.part"));
+    for (const QString &f : {killed, writing, other})
+        writeFile(f, "SQLite format 3");
+    const int held = ::open(QFile::encodeName(writing).constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(held >= 0);
+    QCOMPARE(::flock(held, LOCK_EX | LOCK_NB), 0);
+    if (upgrade) {
+        QString error;
+        QVERIFY2(CollectionStore::backup(m_file, target, &error), qPrintable(error));
+    } else {
+        const Result r = CollectionCopy::write(m_file, target);
+        QVERIFY2(r.ok(), qPrintable(r.detail));
+    }
+    ::close(held);
+    QCOMPARE(namesInFile(target, QStringLiteral("categorie")).size(), 3);
+    QVERIFY(!QFile::exists(killed));
+    QVERIFY(QFile::exists(writing));
+    QVERIFY(QFile::exists(other));
+    const QStringList parts =
+        QDir(m_dir->path()).entryList({QStringLiteral(".copie.vrl.*")}, QDir::Files | QDir::Hidden);
+    QCOMPARE(parts, QStringList{QFileInfo(writing).fileName()});
 }
 
 QTEST_GUILESS_MAIN(TestCollectionCopy)
