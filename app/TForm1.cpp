@@ -25,6 +25,8 @@
 #include <QRandomGenerator>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 const QString InvalidFile = QStringLiteral("Ce fichier n'est pas un fichier Vorelis valide !");
@@ -151,6 +153,7 @@ BackgroundView::BackgroundView(QWidget *parent) : QWidget(parent)
 void BackgroundView::setPicture(const QString &name)
 {
     m_picture = name;
+    m_firstPicture = Resources::image(name);
     update();
 }
 
@@ -165,7 +168,7 @@ void BackgroundView::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.fillRect(rect(), Qt::black);
-    const QImage picture = Resources::image(m_picture);
+    const QImage picture = m_firstPicture.isNull() ? Resources::image(m_picture) : std::exchange(m_firstPicture, {});
     if (!picture.isNull())
         p.drawImage(placement(picture.size(), size()), picture);
     if (!m_painted) {

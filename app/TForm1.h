@@ -3,6 +3,7 @@
 #include "store/Session.h"
 
 #include <QHash>
+#include <QImage>
 #include <QMainWindow>
 
 #include <functional>
@@ -20,8 +21,9 @@ class BackgroundView : public QWidget
     Q_OBJECT
 public:
     explicit BackgroundView(QWidget *parent = nullptr);
-    // One of the program's pictures, by name. It is decoded at each paint rather than kept: the
-    // window's own buffer already holds what is shown, and the main window rarely paints again.
+    // One of the program's pictures, by name. Decoded here for the first paint, then at each paint
+    // rather than kept: the window's own buffer already holds what is shown, and the main window
+    // rarely paints again.
     void setPicture(const QString &name);
     // Where the picture is drawn inside a client area of the given size.
     static QRect placement(const QSize &picture, const QSize &area);
@@ -35,6 +37,7 @@ protected:
 
 private:
     QString m_picture;
+    QImage m_firstPicture; // released by the first paint
     bool m_painted = false;
 };
 
