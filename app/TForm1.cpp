@@ -25,6 +25,8 @@
 #include <QRandomGenerator>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 const QString InvalidFile = QStringLiteral("Ce fichier n'est pas un fichier Vorelis valide !");
@@ -148,9 +150,10 @@ BackgroundView::BackgroundView(QWidget *parent) : QWidget(parent)
     setPalette(p);
 }
 
-void BackgroundView::setPicture(const QPixmap &pixmap)
+void BackgroundView::setPicture(const QString &name)
 {
-    m_pixmap = pixmap;
+    m_picture = name;
+    m_firstPicture = Resources::image(name);
     update();
 }
 
@@ -165,8 +168,13 @@ void BackgroundView::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.fillRect(rect(), Qt::black);
-    if (!m_pixmap.isNull())
-        p.drawPixmap(placement(m_pixmap.size(), size()), m_pixmap);
+    const QImage picture = m_firstPicture.isNull() ? Resources::image(m_picture) : std::exchange(m_firstPicture, {});
+    if (!picture.isNull())
+        p.drawImage(placement(picture.size(), size()), picture);
+    if (!m_painted) {
+        m_painted = true;
+        emit firstPainted();
+    }
 }
 
 TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
@@ -185,13 +193,16 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
 
     QRandomGenerator random(quint32(QDateTime::currentMSecsSinceEpoch()));
     m_backgroundName = backgroundForDraw(int(random.bounded(6)));
-    m_background->setPicture(Resources::pixmap(m_backgroundName));
+    m_background->setPicture(m_backgroundName);
 
     buildMenu();
     setCollectionState(false);
     setWindowState(windowState() | Qt::WindowMaximized);
 
     m_update = new UpdateChecker(this);
+    // The check starts once the window has been painted: its network libraries and the request
+    // do not hold back the first picture the user sees.
+    connect(m_background, &BackgroundView::firstPainted, this, &TForm1::askForUpdate, Qt::QueuedConnection);
     connect(m_update, &UpdateChecker::newVersionAvailable, this, [] {
         Dialogs::warning(QStringLiteral("Une nouvelle version de Vorelis est disponible sur le site officiel. Il est "
                                         "conseillé d'appliquer cette mise à jour"));
@@ -318,10 +329,17 @@ void TForm1::keyReleaseEvent(QKeyEvent *event)
 void TForm1::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
-    if (!m_updateAsked) {
-        m_updateAsked = true;
-        QTimer::singleShot(0, m_update, &UpdateChecker::start);
-    }
+    // Should no paint come (a window shown off screen), the first showing still asks.
+    if (!m_updateAsked)
+        QTimer::singleShot(UpdateAfterShowingMs, this, &TForm1::askForUpdate);
+}
+
+void TForm1::askForUpdate()
+{
+    if (m_updateAsked)
+        return;
+    m_updateAsked = true;
+    m_update->start();
 }
 
 void TForm1::NewCollection()

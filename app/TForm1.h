@@ -3,8 +3,8 @@
 #include "store/Session.h"
 
 #include <QHash>
+#include <QImage>
 #include <QMainWindow>
-#include <QPixmap>
 
 #include <functional>
 
@@ -21,16 +21,24 @@ class BackgroundView : public QWidget
     Q_OBJECT
 public:
     explicit BackgroundView(QWidget *parent = nullptr);
-    void setPicture(const QPixmap &pixmap);
-    const QPixmap &picture() const { return m_pixmap; }
+    // One of the program's pictures, by name. Decoded here for the first paint, then at each paint
+    // rather than kept: the window's own buffer already holds what is shown, and the main window
+    // rarely paints again.
+    void setPicture(const QString &name);
     // Where the picture is drawn inside a client area of the given size.
     static QRect placement(const QSize &picture, const QSize &area);
+
+signals:
+    // Once, after the first paint.
+    void firstPainted();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QPixmap m_pixmap;
+    QString m_picture;
+    QImage m_firstPicture; // released by the first paint
+    bool m_painted = false;
 };
 
 // The main window: owns the connection to the collection and the main menu.
@@ -98,9 +106,12 @@ private:
     void setCollectionState(bool open, const QString &name = QString());
     void setHiddenImportVisible(bool visible);
     void refuseOpen(const QString &message);
+    // Runs the update check, once per start.
+    void askForUpdate();
 
     Collection &m_collection = m_session.collection();
     bool m_open = false;
+    static constexpr int UpdateAfterShowingMs = 1000;
     bool m_updateAsked = false;
     BackgroundView *m_background = nullptr;
     QString m_backgroundName;

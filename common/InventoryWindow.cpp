@@ -23,6 +23,12 @@ ListWindowSpec withCount(ListWindowSpec spec)
 InventoryWindow::InventoryWindow(const InventorySpec &spec, QWidget *parent)
     : ListWindow(withCount(spec.window), parent), m_inventory(spec)
 {
+}
+
+void InventoryWindow::build()
+{
+    ListWindow::build();
+    const InventorySpec &spec = m_inventory;
     grid()->setSortKeptOnFill(true);
     addRecordButtons({{RecordButton::Search, spec.searchHint, [this] { Search(); }},
                       {RecordButton::Edit, spec.editHint, [this] { Edit(); }},
@@ -41,7 +47,7 @@ InventoryWindow::InventoryWindow(const InventorySpec &spec, QWidget *parent)
 
 bool InventoryWindow::runListing(QSqlQuery &query)
 {
-    return Inventory::list(query, m_inventory.listing, {SearchText, SearchWide, m_sortByDate->isChecked()});
+    return Inventory::list(query, m_inventory.listing, {SearchText, SearchWide, sortByDateBox()->isChecked()});
 }
 
 void InventoryWindow::afterListing()

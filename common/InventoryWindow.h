@@ -35,7 +35,7 @@ public:
     // Whether the search also covers the long texts.
     bool searchIsWide() const { return SearchWide; }
 
-    QCheckBox *sortByDateBox() const { return m_sortByDate; }
+    QCheckBox *sortByDateBox() const { return part(m_sortByDate); }
 
     // Lists again with the current search and sort, the same row number selected.
     void Reload();
@@ -57,6 +57,7 @@ protected:
     bool runListing(QSqlQuery &query) override;
     void afterListing() override;
     void showEvent(QShowEvent *event) override;
+    void build() override;
 
     InventorySpec m_inventory;
 

@@ -14,7 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-ListWindow::ListWindow(const ListWindowSpec &spec, QWidget *parent) : QDialog(parent), m_spec(spec)
+ListWindow::ListWindow(const ListWindowSpec &spec, QWidget *parent) : Deferred<QDialog>(parent), m_spec(spec)
 {
     setObjectName(spec.objectName);
     setWindowTitle(spec.caption);
@@ -22,7 +22,11 @@ ListWindow::ListWindow(const ListWindowSpec &spec, QWidget *parent) : QDialog(pa
     setSizeGripEnabled(true);
     resize(spec.size);
     setMinimumSize(spec.minimumSize);
+}
 
+void ListWindow::build()
+{
+    const ListWindowSpec &spec = m_spec;
     auto *outer = new QVBoxLayout(this);
     auto *row = new QHBoxLayout;
     m_grid = new RecordGrid(this);
@@ -129,7 +133,7 @@ bool ListWindow::reloadSelecting(int row)
         SharedQuery q;
         listed = runListing(*q);
         if (listed)
-            m_grid->fill(*q);
+            grid()->fill(*q);
         else
             error = q->lastError().text();
     }
@@ -137,22 +141,22 @@ bool ListWindow::reloadSelecting(int row)
         // Rows listed earlier in this showing are still right; rows of an earlier showing may
         // belong to another collection.
         if (!m_listedSinceShown) {
-            m_grid->clearRows();
-            if (m_count)
-                m_count->clear();
+            grid()->clearRows();
+            if (countLabel())
+                countLabel()->clear();
         }
         Dialogs::failure(StoreMessages::NotListed, error);
         return false;
     }
     m_listedSinceShown = true;
     afterListing();
-    m_grid->selectRowAt(row);
+    grid()->selectRowAt(row);
     return true;
 }
 
 void ListWindow::Search()
 {
-    const int previous = qMax(0, m_grid->selectedRow());
+    const int previous = qMax(0, grid()->selectedRow());
     SearchFilter = Dialogs::search(m_spec.search);
     reloadSelecting(previous);
 }

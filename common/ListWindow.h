@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/DeferredBuild.h"
 #include "common/Dialogs.h"
 #include "common/RecordGrid.h"
 
@@ -31,8 +32,10 @@ struct ListWindowSpec {
 
 // A list window: a grid, a column of icon buttons at its right, "Fermer" at the bottom.
 // It keeps a search filter, lists when shown and after every change, and reselects rows
-// by position. Each window is this pattern plus its table of differences.
-class ListWindow : public QDialog
+// by position. Each window is this pattern plus its table of differences. Its grid and buttons
+// are built when it first shows or is first reached; a subclass adds its own in build(), after
+// calling its base's.
+class ListWindow : public Deferred<QDialog>
 {
     Q_OBJECT
 public:
@@ -46,11 +49,15 @@ public:
     // The current search text; empty for the whole table.
     const QString &searchFilter() const { return SearchFilter; }
 
-    RecordGrid *grid() const { return m_grid; }
-    QToolButton *button(const QString &objectName) const { return m_buttons.value(objectName); }
-    QPushButton *closeButton() const { return m_close; }
+    RecordGrid *grid() const { return part(m_grid); }
+    QToolButton *button(const QString &objectName) const
+    {
+        ensureBuilt();
+        return m_buttons.value(objectName);
+    }
+    QPushButton *closeButton() const { return part(m_close); }
     // The count under the grid; null without one.
-    QLabel *countLabel() const { return m_count; }
+    QLabel *countLabel() const { return part(m_count); }
 
     // Lists again, then selects the row at that position where the list is long enough. When the
     // statement fails the failure is reported and the rows already shown stay, with their count:
@@ -82,12 +89,13 @@ protected:
     // After the grid is filled (greying rows and the like).
     virtual void afterListing() {}
     // The row under the grid that holds "Fermer", for windows that add controls beside it.
-    QHBoxLayout *bottomRow() const { return m_bottom; }
+    QHBoxLayout *bottomRow() const { return part(m_bottom); }
     // Puts `widget` at the left end of that row, taking the room left of "Fermer".
     void putLeftOfClose(QWidget *widget);
 
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void build() override;
 
     ListWindowSpec m_spec;
 

@@ -25,10 +25,16 @@ ListWindowSpec windowSpec(const NamedListSpec &spec)
 }
 } // namespace
 
-NamedRecordList::NamedRecordList(const NamedListSpec &spec, QWidget *parent) : ListWindow(windowSpec(spec), parent)
+NamedRecordList::NamedRecordList(const NamedListSpec &spec, QWidget *parent)
+    : ListWindow(windowSpec(spec), parent), m_aRecord(spec.aRecord)
 {
+}
+
+void NamedRecordList::build()
+{
+    ListWindow::build();
     const QString space = QStringLiteral(" ");
-    const QString &aRecord = spec.aRecord;
+    const QString &aRecord = m_aRecord;
     addRecordButtons({{RecordButton::Search, QStringLiteral("Rechercher") + space + aRecord, [this] { Search(); }},
                       {RecordButton::Edit, QStringLiteral("Editer") + space + aRecord, [this] { Edit(); }},
                       {RecordButton::Add, QStringLiteral("Ajouter") + space + aRecord, [this] { Add(); }},

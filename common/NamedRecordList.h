@@ -28,6 +28,7 @@ public:
 
 protected:
     NamedRecordList(const NamedListSpec &spec, QWidget *parent);
+    void build() override;
 
     // The window's table of differences.
     virtual EditorContract *editor() const = 0;
@@ -36,4 +37,7 @@ protected:
     virtual bool remove(qint64 id, QString *error) const = 0;
     // After the editor was asked to show a record.
     virtual void afterEditor() {}
+
+private:
+    QString m_aRecord;
 };

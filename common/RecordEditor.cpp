@@ -37,7 +37,7 @@ Qt::WindowFlags fixedDialogFlags()
 }
 
 RecordEditor::RecordEditor(const RecordEditorSpec &spec, QWidget *parent)
-    : QDialog(parent, spec.windowFlags), m_spec(spec)
+    : Deferred<QDialog>(parent, spec.windowFlags), m_spec(spec)
 {
     setObjectName(spec.objectName);
     setModal(true);
@@ -381,11 +381,13 @@ QToolButton *RecordEditor::visitButton(QWidget *parent, const QString &hint, con
 
 QToolButton *RecordEditor::button(const QString &objectName) const
 {
+    ensureBuilt();
     return m_content->findChild<QToolButton *>(objectName);
 }
 
 bool RecordEditor::runGuarded(const std::function<void()> &configure)
 {
+    ensureBuilt();
     return ModalGuard::run(this, configure);
 }
 

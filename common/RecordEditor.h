@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/DeferredBuild.h"
 #include "common/EditorContract.h"
 #include "common/FieldBinding.h"
 #include "common/RecordKind.h"
@@ -137,24 +138,26 @@ Qt::WindowFlags fixedDialogFlags();
 // and closes. A control registered for a column of the record kind is read from and written to
 // that column, through its FieldBinding; each editor supplies its layout and what differs. A
 // record that cannot be read is reported once and the editor closes without writing anything.
-class RecordEditor : public QDialog, public EditorContract
+// The pattern's own buttons are made with the window; an editor adds its fields in build(), after
+// calling its base's, run before the editor first shows or when a getter first reaches them.
+class RecordEditor : public Deferred<QDialog>, public EditorContract
 {
     Q_OBJECT
 public:
     // A link list was changed since the editor was shown.
     bool LinksChanged = false;
 
-    QPushButton *validateButton() const { return m_validate; }
-    QPushButton *cancelButton() const { return m_cancel; }
-    QToolButton *previousButton() const { return m_previous; }
-    QToolButton *nextButton() const { return m_next; }
-    QLineEdit *nameField() const { return m_name; }
-    PictureArea *pictureArea() const { return m_picture; }
+    QPushButton *validateButton() const { return part(m_validate); }
+    QPushButton *cancelButton() const { return part(m_cancel); }
+    QToolButton *previousButton() const { return part(m_previous); }
+    QToolButton *nextButton() const { return part(m_next); }
+    QLineEdit *nameField() const { return part(m_name); }
+    PictureArea *pictureArea() const { return part(m_picture); }
     // The pages of tabs, when the editor has some.
-    QTabWidget *pages() const { return m_pages; }
+    QTabWidget *pages() const { return part(m_pages); }
     // The engines offered by the web-search buttons, rebuilt at each showing; its WebSearchText is
     // the text they search for.
-    WebSearchMenu *webSearchMenu() const { return m_webSearch; }
+    WebSearchMenu *webSearchMenu() const { return part(m_webSearch); }
 
     // "Valider" / "Retour". True when the editor closed.
     bool Validate();
@@ -200,6 +203,7 @@ signals:
 
 protected:
     RecordEditor(const RecordEditorSpec &spec, QWidget *parent);
+    void build() override {}
 
     // The controls the modes act on, each shown from and written to `column` when one is named
     // (see FieldBinding: what the user leaves untouched is written back as it was read).

@@ -80,12 +80,17 @@ bool SelectionDialog::creatorAvailable(int kind)
     return !(creator.window && ModalGuard::isBusy(creator.window));
 }
 
-SelectionDialog::SelectionDialog(const Style &style, QWidget *parent) : QDialog(parent), m_style(style)
+SelectionDialog::SelectionDialog(const Style &style, QWidget *parent) : Deferred<QDialog>(parent), m_style(style)
 {
     setObjectName(style.objectName);
     setWindowTitle(style.caption);
     setModal(true);
     resize(701, 341);
+}
+
+void SelectionDialog::build()
+{
+    const Style &style = m_style;
 
     auto *label = new QLabel(QStringLiteral("Recherche :"), this);
     m_search = new QLineEdit(this);
@@ -179,6 +184,7 @@ void SelectionDialog::setCreationKind(int kind)
 int SelectionDialog::select(const QString &baseStatement, const QString &filteredStatement, const QString &orderColumn,
                             int creationKind, bool authorColumn)
 {
+    ensureBuilt();
     // A dialog already open beneath keeps the statements of its own caller.
     const bool shown = ModalGuard::run(this, [&] {
         setAuthorColumn(authorColumn);
@@ -210,6 +216,7 @@ int SelectionDialog::select(const QString &baseStatement, const QString &filtere
 
 void SelectionDialog::listCandidates()
 {
+    ensureBuilt();
     const QString text = m_search->text();
     const SelectionListing::Statement statement = SelectionListing::statementFor(m_base, m_filtered, m_order, text);
     m_query.finish();
@@ -242,6 +249,7 @@ void SelectionDialog::create()
 
 void SelectionDialog::accept()
 {
+    ensureBuilt();
     const int row = m_grid->selectedRow();
     bool ok = false;
     const int id = row < 0 ? 0 : m_grid->cell(row, IdField).toInt(&ok);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/DeferredBuild.h"
+
 #include <QDialog>
 #include <QSqlQuery>
 #include <QString>
@@ -37,7 +39,7 @@ QString searchValue(const QString &searchText);
 // narrows the candidates as the user types, an optional button creating a missing record,
 // a grid of candidates. Returns the chosen id, 0 ("Sélectionner" with nothing selected) or
 // -1 (cancelled).
-class SelectionDialog : public QDialog
+class SelectionDialog : public Deferred<QDialog>
 {
     Q_OBJECT
 public:
@@ -57,11 +59,11 @@ public:
     // Whether the kind's creator can be opened now.
     static bool creatorAvailable(int kind);
 
-    RecordGrid *grid() const { return m_grid; }
-    QLineEdit *searchField() const { return m_search; }
-    QToolButton *addButton() const { return m_add; }
-    QPushButton *cancelButton() const { return m_cancel; }
-    QPushButton *selectButton() const { return m_select; }
+    RecordGrid *grid() const { return part(m_grid); }
+    QLineEdit *searchField() const { return part(m_search); }
+    QToolButton *addButton() const { return part(m_add); }
+    QPushButton *cancelButton() const { return part(m_cancel); }
+    QPushButton *selectButton() const { return part(m_select); }
     bool authorColumnShown() const { return m_authorColumn; }
     int creationKind() const { return m_kind; }
 
@@ -79,6 +81,8 @@ protected:
         bool hasAuthorColumn = true;
     };
     SelectionDialog(const Style &style, QWidget *parent);
+    // The field, the grid and the buttons, made when the dialog first shows or is first reached.
+    void build() override;
 
     int select(const QString &baseStatement, const QString &filteredStatement, const QString &orderColumn,
                int creationKind, bool authorColumn);

@@ -45,8 +45,11 @@ const KindBox Kinds[] = {
 
 } // namespace
 
-TEditionmedia::TEditionmedia(QWidget *parent) : RecordEditor(spec(), parent)
+TEditionmedia::TEditionmedia(QWidget *parent) : RecordEditor(spec(), parent) {}
+
+void TEditionmedia::build()
 {
+    RecordEditor::build();
     buildLayout();
 }
 
@@ -210,6 +213,7 @@ QWidget *TEditionmedia::remarksPage()
 
 QCheckBox *TEditionmedia::kindBox(const QString &column) const
 {
+    ensureBuilt();
     for (int i = 0; i < m_kinds.size(); ++i)
         if (column == QLatin1String(Kinds[i].column))
             return m_kinds[i];

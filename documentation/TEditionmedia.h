@@ -23,25 +23,26 @@ public:
 
     // The contact card, itself showing this editor, hides the way back to it for that showing.
 
-    LookupField *authorField() const { return m_author; }
+    LookupField *authorField() const { return part(m_author); }
     // The kind boxes, by column ("isLivre", ...).
     QCheckBox *kindBox(const QString &column) const;
-    QCheckBox *fileBox() const { return m_fileBox; }
-    PathField *fileField() const { return m_file; }
-    QLineEdit *linkField() const { return m_link; }
-    QLineEdit *purchaseDateField() const { return m_purchaseDate; }
-    AmountField *purchaseValueField() const { return m_purchaseValue; }
-    QLineEdit *yearField() const { return m_year; }
-    LookupField *supplierField() const { return m_supplier; }
-    LookupField *storageField() const { return m_storage; }
-    LookupField *lenderField() const { return m_lender; }
-    QPlainTextEdit *descriptionText() const { return m_description; }
-    QPlainTextEdit *contentsText() const { return m_contents; }
-    QPlainTextEdit *remarksText() const { return m_remarks; }
-    LinkGrid *tagGrid() const { return m_tags; }
-    LinkGrid *techniqueGrid() const { return m_techniques; }
+    QCheckBox *fileBox() const { return part(m_fileBox); }
+    PathField *fileField() const { return part(m_file); }
+    QLineEdit *linkField() const { return part(m_link); }
+    QLineEdit *purchaseDateField() const { return part(m_purchaseDate); }
+    AmountField *purchaseValueField() const { return part(m_purchaseValue); }
+    QLineEdit *yearField() const { return part(m_year); }
+    LookupField *supplierField() const { return part(m_supplier); }
+    LookupField *storageField() const { return part(m_storage); }
+    LookupField *lenderField() const { return part(m_lender); }
+    QPlainTextEdit *descriptionText() const { return part(m_description); }
+    QPlainTextEdit *contentsText() const { return part(m_contents); }
+    QPlainTextEdit *remarksText() const { return part(m_remarks); }
+    LinkGrid *tagGrid() const { return part(m_tags); }
+    LinkGrid *techniqueGrid() const { return part(m_techniques); }
 
 protected:
+    void build() override;
     void afterShowing() override;
 
 private:

@@ -28,8 +28,11 @@ RecordEditorSpec spec()
 }
 } // namespace
 
-TEditionmateriel::TEditionmateriel(QWidget *parent) : RecordEditor(spec(), parent)
+TEditionmateriel::TEditionmateriel(QWidget *parent) : RecordEditor(spec(), parent) {}
+
+void TEditionmateriel::build()
 {
+    RecordEditor::build();
     buildLayout();
 }
 

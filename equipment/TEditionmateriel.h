@@ -22,22 +22,23 @@ public:
 
     // The contact card, itself showing this editor, hides the way back to it for that showing.
 
-    QLineEdit *designationField() const { return m_designation; }
-    QCheckBox *toOrderBox() const { return m_toOrder; }
-    QCheckBox *outOfServiceBox() const { return m_outOfService; }
-    QCheckBox *maintenanceBox() const { return m_maintenance; }
-    QCheckBox *consumableBox() const { return m_consumable; }
-    QLineEdit *quantityField() const { return m_quantity; }
-    QLineEdit *purchaseDateField() const { return m_purchaseDate; }
-    AmountField *purchaseValueField() const { return m_purchaseValue; }
-    LookupField *supplierField() const { return m_supplier; }
-    LookupField *storageField() const { return m_storage; }
-    LookupField *lenderField() const { return m_lender; }
-    QLineEdit *linkField() const { return m_link; }
-    QPlainTextEdit *descriptionText() const { return m_description; }
-    LinkGrid *tagGrid() const { return m_tags; }
+    QLineEdit *designationField() const { return part(m_designation); }
+    QCheckBox *toOrderBox() const { return part(m_toOrder); }
+    QCheckBox *outOfServiceBox() const { return part(m_outOfService); }
+    QCheckBox *maintenanceBox() const { return part(m_maintenance); }
+    QCheckBox *consumableBox() const { return part(m_consumable); }
+    QLineEdit *quantityField() const { return part(m_quantity); }
+    QLineEdit *purchaseDateField() const { return part(m_purchaseDate); }
+    AmountField *purchaseValueField() const { return part(m_purchaseValue); }
+    LookupField *supplierField() const { return part(m_supplier); }
+    LookupField *storageField() const { return part(m_storage); }
+    LookupField *lenderField() const { return part(m_lender); }
+    QLineEdit *linkField() const { return part(m_link); }
+    QPlainTextEdit *descriptionText() const { return part(m_description); }
+    LinkGrid *tagGrid() const { return part(m_tags); }
 
 protected:
+    void build() override;
     void startNew() override;
     void afterShowing() override;
 

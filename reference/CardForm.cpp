@@ -34,8 +34,12 @@ RecordEditorSpec editorSpec(const CardFormSpec &spec)
 }
 } // namespace
 
-CardForm::CardForm(const CardFormSpec &spec, QWidget *parent) : RecordEditor(editorSpec(spec), parent)
+CardForm::CardForm(const CardFormSpec &spec, QWidget *parent) : RecordEditor(editorSpec(spec), parent), m_card(spec) {}
+
+void CardForm::build()
 {
+    RecordEditor::build();
+    const CardFormSpec &spec = m_card;
     m_panel = new QWidget(content());
     m_panel->setObjectName(QStringLiteral("fields"));
     auto *column = new QVBoxLayout(m_panel);

@@ -26,19 +26,29 @@ class CardForm : public RecordEditor
     Q_OBJECT
 public:
     CardForm *form() { return this; }
-    QWidget *fieldsPanel() const { return m_panel; }
+    QWidget *fieldsPanel() const { return part(m_panel); }
 
-    QLineEdit *field(const QString &column) const { return m_fields.value(column); }
-    QCheckBox *flag(const QString &column) const { return m_flags.value(column); }
-    QToolButton *siteButton() const { return m_site; }
+    QLineEdit *field(const QString &column) const
+    {
+        ensureBuilt();
+        return m_fields.value(column);
+    }
+    QCheckBox *flag(const QString &column) const
+    {
+        ensureBuilt();
+        return m_flags.value(column);
+    }
+    QToolButton *siteButton() const { return part(m_site); }
 
     // "Visiter le site internet".
     void visitSite();
 
 protected:
+    void build() override;
     explicit CardForm(const CardFormSpec &spec, QWidget *parent);
 
 private:
+    const CardFormSpec m_card;
     QWidget *m_panel = nullptr;
     QHash<QString, QLineEdit *> m_fields;
     QHash<QString, QCheckBox *> m_flags;

@@ -27,6 +27,12 @@ ListWindowSpec windowSpec(const CardListWindowSpec &spec)
 CardListWindow::CardListWindow(const CardListWindowSpec &spec, QWidget *parent)
     : ListWindow(windowSpec(spec), parent), m_cards(spec)
 {
+}
+
+void CardListWindow::build()
+{
+    ListWindow::build();
+    const CardListWindowSpec &spec = m_cards;
     addRecordButtons({{RecordButton::Add, spec.addHint, [this] { Add(); }},
                       {RecordButton::Delete, spec.deleteHint, [this] { Delete(); }},
                       {RecordButton::Edit, spec.editHint, [this] { Edit(); }},

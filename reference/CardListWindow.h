@@ -33,6 +33,7 @@ public:
 
 protected:
     CardListWindow(const CardListWindowSpec &spec, QWidget *parent);
+    void build() override;
     bool runListing(QSqlQuery &query) override;
 
 private:

@@ -8,6 +8,12 @@
 NamedListWindow::NamedListWindow(const NamedListWindowSpec &spec, QWidget *parent)
     : ListWindow(spec.window, parent), m_named(spec)
 {
+}
+
+void NamedListWindow::build()
+{
+    ListWindow::build();
+    const NamedListWindowSpec &spec = m_named;
     addRecordButtons({{RecordButton::Search, spec.searchHint, [this] { Search(); }},
                       {RecordButton::Add, spec.addHint, [this] { Add(); }},
                       {RecordButton::Delete, spec.deleteHint, [this] { Delete(); }}});

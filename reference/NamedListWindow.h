@@ -26,6 +26,7 @@ public:
 
 protected:
     NamedListWindow(const NamedListWindowSpec &spec, QWidget *parent);
+    void build() override;
     bool runListing(QSqlQuery &query) override;
 
     NamedListWindowSpec m_named;

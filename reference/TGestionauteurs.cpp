@@ -26,8 +26,11 @@ NamedListWindowSpec spec()
 }
 } // namespace
 
-TGestionauteurs::TGestionauteurs(QWidget *parent) : NamedListWindow(spec(), parent)
+TGestionauteurs::TGestionauteurs(QWidget *parent) : NamedListWindow(spec(), parent) {}
+
+void TGestionauteurs::build()
 {
+    NamedListWindow::build();
     addToolButton(QStringLiteral("edit"), QStringLiteral("Editer un auteur"), QStringLiteral("btn-edit"),
                   QStyle::SP_FileDialogDetailedView, [this] { Rename(); });
     connect(grid(), &RecordGrid::rowActivated, this, [this] { Rename(); });

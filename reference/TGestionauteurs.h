@@ -9,6 +9,9 @@ class TGestionauteurs : public NamedListWindow
 public:
     explicit TGestionauteurs(QWidget *parent = nullptr);
     void Rename();
+
+protected:
+    void build() override;
 };
 
 // The one instance, created at start-up.

@@ -31,8 +31,11 @@ WebListWindowSpec spec()
 }
 } // namespace
 
-TGestionliens::TGestionliens(QWidget *parent) : WebListWindow(spec(), parent)
+TGestionliens::TGestionliens(QWidget *parent) : WebListWindow(spec(), parent) {}
+
+void TGestionliens::build()
 {
+    WebListWindow::build();
     addToolButton(QStringLiteral("visit"), QStringLiteral("Visiter un lien"), QStringLiteral("btn-visit"),
                   QStyle::SP_ArrowForward, [this] { Visit(); });
     countLabel()->setObjectName(QStringLiteral("status"));

@@ -17,6 +17,7 @@ public:
 
 protected:
     void afterListing() override;
+    void build() override;
 
 private:
 };

@@ -17,8 +17,11 @@ CardFormSpec spec()
 }
 } // namespace
 
-Teditfournisseur::Teditfournisseur(QWidget *parent) : CardForm(spec(), parent)
+Teditfournisseur::Teditfournisseur(QWidget *parent) : CardForm(spec(), parent) {}
+
+void Teditfournisseur::build()
 {
+    CardForm::build();
     auto *layout = new QVBoxLayout(content());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(fieldsPanel());

@@ -8,6 +8,9 @@ class Teditfournisseur : public CardForm
     Q_OBJECT
 public:
     explicit Teditfournisseur(QWidget *parent = nullptr);
+
+protected:
+    void build() override;
 };
 
 // The one instance, created at start-up.

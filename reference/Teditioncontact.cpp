@@ -35,8 +35,11 @@ CardFormSpec spec()
 }
 } // namespace
 
-Teditioncontact::Teditioncontact(QWidget *parent) : CardForm(spec(), parent)
+Teditioncontact::Teditioncontact(QWidget *parent) : CardForm(spec(), parent) {}
+
+void Teditioncontact::build()
 {
+    CardForm::build();
     QWidget *loans = nullptr, *routines = nullptr;
     m_loans = listGrid(QStringLiteral("loans"),
                        {{QStringLiteral("ID"), Id, true},

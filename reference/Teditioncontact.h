@@ -23,11 +23,12 @@ public:
     // Tabs "Contact", "Emprunts", "Routines vues".
     QTabWidget *tabs() const { return pages(); }
     // Columns id (hidden), "Emprunts en cours", "Type".
-    RecordGrid *loansGrid() const { return m_loans; }
+    RecordGrid *loansGrid() const { return part(m_loans); }
     // Columns id (hidden), "Routines vues".
-    RecordGrid *routinesGrid() const { return m_routines; }
+    RecordGrid *routinesGrid() const { return part(m_routines); }
 
 protected:
+    void build() override;
     void afterShowing() override;
 
 private:

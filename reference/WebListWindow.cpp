@@ -6,6 +6,12 @@
 WebListWindow::WebListWindow(const WebListWindowSpec &spec, QWidget *parent)
     : ListWindow(spec.window, parent), m_web(spec)
 {
+}
+
+void WebListWindow::build()
+{
+    ListWindow::build();
+    const WebListWindowSpec &spec = m_web;
     addRecordButtons({{RecordButton::Search, spec.searchHint, [this] { Search(); }},
                       {RecordButton::Edit, spec.editHint, [this] { Edit(); }},
                       {RecordButton::Add, spec.addHint, [this] { Add(); }},

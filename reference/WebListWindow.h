@@ -36,6 +36,7 @@ public:
 
 protected:
     WebListWindow(const WebListWindowSpec &spec, QWidget *parent);
+    void build() override;
     bool runListing(QSqlQuery &query) override;
 
     WebListWindowSpec m_web;

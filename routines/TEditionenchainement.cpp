@@ -37,8 +37,11 @@ RecordEditorSpec spec()
 enum Column { IdColumn, NameColumn, CreatorColumn, DurationColumn, OrderColumn };
 } // namespace
 
-TEditionenchainement::TEditionenchainement(QWidget *parent) : RecordEditor(spec(), parent)
+TEditionenchainement::TEditionenchainement(QWidget *parent) : RecordEditor(spec(), parent) {}
+
+void TEditionenchainement::build()
 {
+    RecordEditor::build();
     QWidget *c = content();
     m_title = textField(c, QStringLiteral("name"));
     m_description = textField(c, QStringLiteral("description"));
@@ -124,6 +127,7 @@ QLayout *TEditionenchainement::routineList()
 
 QVector<qint64> TEditionenchainement::routineIds() const
 {
+    ensureBuilt();
     QVector<qint64> ids;
     ids.reserve(m_routines->rowCount());
     for (int row = 0; row < m_routines->rowCount(); ++row)

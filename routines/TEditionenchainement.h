@@ -19,11 +19,11 @@ class TEditionenchainement : public RecordEditor
 public:
     explicit TEditionenchainement(QWidget *parent = nullptr);
 
-    QLineEdit *descriptionField() const { return m_description; }
-    LookupField *sheetField() const { return m_sheet; }
-    RecordGrid *routineGrid() const { return m_routines; }
-    QLineEdit *totalField() const { return m_total; }
-    QPushButton *csvButton() const { return m_csv; }
+    QLineEdit *descriptionField() const { return part(m_description); }
+    LookupField *sheetField() const { return part(m_sheet); }
+    RecordGrid *routineGrid() const { return part(m_routines); }
+    QLineEdit *totalField() const { return part(m_total); }
+    QPushButton *csvButton() const { return part(m_csv); }
 
     // The ids of the routines shown, in order.
     QVector<qint64> routineIds() const;
@@ -35,6 +35,7 @@ public:
     void ExportCsv();
 
 protected:
+    void build() override;
     void startNew() override;
     bool loadRecord(QString *error) override;
     RecordKind::SaveResult saveRecord(QString *error) override;

@@ -41,8 +41,11 @@ InventorySpec spec()
 }
 } // namespace
 
-TGestionroutines::TGestionroutines(QWidget *parent) : InventoryWindow(spec(), parent)
+TGestionroutines::TGestionroutines(QWidget *parent) : InventoryWindow(spec(), parent) {}
+
+void TGestionroutines::build()
 {
+    InventoryWindow::build();
     m_demo = new QCheckBox(QStringLiteral("Afficher la disponibilité d'une vidéo de démonstration"), this);
     m_demo->setObjectName(QStringLiteral("demo"));
     // The count is on a line of its own under the grid; the box takes its place beside "Fermer".

@@ -14,7 +14,10 @@ class TGestionroutines : public InventoryWindow
 public:
     explicit TGestionroutines(QWidget *parent = nullptr);
 
-    QCheckBox *demoBox() const { return m_demo; }
+    QCheckBox *demoBox() const { return part(m_demo); }
+
+protected:
+    void build() override;
 
 private:
     QCheckBox *m_demo = nullptr;

@@ -93,8 +93,11 @@ PathField *pathField(QWidget *parent, const PathFieldSpec &spec, const QString &
 }
 } // namespace
 
-Teditiontour::Teditiontour(QWidget *parent) : RecordEditor(spec(), parent)
+Teditiontour::Teditiontour(QWidget *parent) : RecordEditor(spec(), parent) {}
+
+void Teditiontour::build()
 {
+    RecordEditor::build();
     addPage(generalPage(), QStringLiteral("Informations générales"));
     addPage(detailsPage(), QStringLiteral("Routine détaillée"));
     addPage(complementsPage(), QStringLiteral("Compléments"));
@@ -279,6 +282,7 @@ QWidget *Teditiontour::complementsPage()
 
 QCheckBox *Teditiontour::flagBox(const QString &column) const
 {
+    ensureBuilt();
     for (int i = 0; i < m_flags.size(); ++i)
         if (column == QLatin1String(Flags[i].column))
             return m_flags[i];
@@ -292,12 +296,12 @@ bool Teditiontour::openFromContact(qint64 id)
 
 qint64 Teditiontour::CreatorId() const
 {
-    return m_creator->id();
+    return creatorField()->id();
 }
 
 qint64 Teditiontour::InternalSheetId() const
 {
-    return m_sheet->id();
+    return sheetField()->id();
 }
 
 void Teditiontour::startNew()

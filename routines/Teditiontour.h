@@ -33,32 +33,33 @@ public:
     qint64 CreatorId() const;
     qint64 InternalSheetId() const;
 
-    LookupField *creatorField() const { return m_creator; }
-    LookupField *sheetField() const { return m_sheet; }
+    LookupField *creatorField() const { return part(m_creator); }
+    LookupField *sheetField() const { return part(m_sheet); }
     // The flag boxes, by column ("isMaitrise", ...).
     QCheckBox *flagBox(const QString &column) const;
-    QTimeEdit *durationField() const { return m_duration; }
-    QSlider *ratingSlider() const { return m_rating; }
-    QSlider *difficultySlider() const { return m_difficulty; }
-    QLabel *ratingLabel() const { return m_ratingLabel; }
-    QLabel *difficultyLabel() const { return m_difficultyLabel; }
-    QPlainTextEdit *descriptionText() const { return m_description; }
-    QPlainTextEdit *preparationText() const { return m_preparation; }
-    QPlainTextEdit *executionText() const { return m_execution; }
-    QPlainTextEdit *remarksText() const { return m_remarks; }
-    QLineEdit *linkField() const { return m_link; }
-    PathField *demonstrationField() const { return m_demo; }
-    PathField *runningOrderField() const { return m_runningOrder; }
-    PathField *soundtrackField() const { return m_soundtrack; }
-    PathField *fileField() const { return m_file; }
-    LinkGrid *equipmentGrid() const { return m_equipment; }
-    LinkGrid *documentationGrid() const { return m_documentation; }
-    LinkGrid *tagGrid() const { return m_tags; }
-    LinkGrid *techniqueGrid() const { return m_techniques; }
-    LinkGrid *audienceGrid() const { return m_audiences; }
-    QPushButton *rtfButton() const { return m_rtf; }
+    QTimeEdit *durationField() const { return part(m_duration); }
+    QSlider *ratingSlider() const { return part(m_rating); }
+    QSlider *difficultySlider() const { return part(m_difficulty); }
+    QLabel *ratingLabel() const { return part(m_ratingLabel); }
+    QLabel *difficultyLabel() const { return part(m_difficultyLabel); }
+    QPlainTextEdit *descriptionText() const { return part(m_description); }
+    QPlainTextEdit *preparationText() const { return part(m_preparation); }
+    QPlainTextEdit *executionText() const { return part(m_execution); }
+    QPlainTextEdit *remarksText() const { return part(m_remarks); }
+    QLineEdit *linkField() const { return part(m_link); }
+    PathField *demonstrationField() const { return part(m_demo); }
+    PathField *runningOrderField() const { return part(m_runningOrder); }
+    PathField *soundtrackField() const { return part(m_soundtrack); }
+    PathField *fileField() const { return part(m_file); }
+    LinkGrid *equipmentGrid() const { return part(m_equipment); }
+    LinkGrid *documentationGrid() const { return part(m_documentation); }
+    LinkGrid *tagGrid() const { return part(m_tags); }
+    LinkGrid *techniqueGrid() const { return part(m_techniques); }
+    LinkGrid *audienceGrid() const { return part(m_audiences); }
+    QPushButton *rtfButton() const { return part(m_rtf); }
 
 protected:
+    void build() override;
     void startNew() override;
     void hideEvent(QHideEvent *event) override;
 

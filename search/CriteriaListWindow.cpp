@@ -8,6 +8,12 @@
 CriteriaListWindow::CriteriaListWindow(const CriteriaListSpec &spec, QWidget *parent)
     : SearchWindow(spec.window, parent), m_list(spec)
 {
+}
+
+void CriteriaListWindow::build()
+{
+    SearchWindow::build();
+    const CriteriaListSpec &spec = m_list;
     m_criteria = new RecordGrid(this);
     m_criteria->setObjectName(QStringLiteral("criteria"));
     GridColumn id{QStringLiteral("id"), QStringLiteral("id")};
@@ -26,6 +32,7 @@ CriteriaListWindow::CriteriaListWindow(const CriteriaListSpec &spec, QWidget *pa
 
 void CriteriaListWindow::Add()
 {
+    ensureBuilt();
     if (m_criteria->rowCount() >= SearchStatements::MaximumCriteria) {
         Dialogs::error(m_list.limitMessage);
         return;
@@ -35,12 +42,14 @@ void CriteriaListWindow::Add()
 
 void CriteriaListWindow::appendCriterion(const QString &id, const QString &text)
 {
+    ensureBuilt();
     m_criteria->addRow({id, text});
     m_criteria->selectRowAt(m_criteria->rowCount() - 1);
 }
 
 void CriteriaListWindow::Remove()
 {
+    ensureBuilt();
     const int row = m_criteria->selectedRow();
     if (row < 0)
         return;
@@ -50,12 +59,14 @@ void CriteriaListWindow::Remove()
 
 void CriteriaListWindow::Clear()
 {
+    ensureBuilt();
     m_criteria->clearRows();
     SearchWindow::Clear();
 }
 
 QStringList CriteriaListWindow::criterionIds() const
 {
+    ensureBuilt();
     QStringList ids;
     for (int row = 0; row < m_criteria->rowCount(); ++row)
         ids << m_criteria->cell(row, 0);
@@ -64,6 +75,7 @@ QStringList CriteriaListWindow::criterionIds() const
 
 QStringList CriteriaListWindow::criterionTexts() const
 {
+    ensureBuilt();
     QStringList texts;
     for (int row = 0; row < m_criteria->rowCount(); ++row)
         texts << m_criteria->cell(row, 1);

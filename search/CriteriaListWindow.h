@@ -15,7 +15,7 @@ class CriteriaListWindow : public SearchWindow
 {
     Q_OBJECT
 public:
-    RecordGrid *criteria() const { return m_criteria; }
+    RecordGrid *criteria() const { return part(m_criteria); }
     // The add button: the limit message at the limit, otherwise what the window asks for.
     void Add();
     // The remove button: the selected criterion, when the list is not empty.
@@ -23,6 +23,7 @@ public:
     void Clear() override;
 
 protected:
+    void build() override;
     CriteriaListWindow(const CriteriaListSpec &spec, QWidget *parent);
 
     // Asks for one criterion; appends it with appendCriterion() when one is given.

@@ -12,6 +12,7 @@ LinkSearchWindow::LinkSearchWindow(const LinkSearchSpec &spec, QWidget *parent)
 
 void LinkSearchWindow::addCriterion()
 {
+    ensureBuilt();
     const int chosen = Recherchesql->SelectRecord(RecordLinks::candidatesStatement(m_search.table),
                                                   RecordLinks::filteredCandidatesStatement(m_search.table),
                                                   QStringLiteral("nom"), SelectionDialog::NoCreation, false);
@@ -25,6 +26,7 @@ void LinkSearchWindow::addCriterion()
 
 void LinkSearchWindow::Search()
 {
+    ensureBuilt();
     const QStringList listed = criterionIds();
     if (listed.isEmpty())
         return;

@@ -28,13 +28,17 @@ QPushButton *pushButton(const QString &caption, const QString &objectName, QWidg
 } // namespace
 
 SearchWindow::SearchWindow(const SearchWindowSpec &spec, QWidget *parent)
-    : QDialog(parent, fixedDialogFlags()), m_spec(spec)
+    : Deferred<QDialog>(parent, fixedDialogFlags()), m_spec(spec)
 {
     setObjectName(spec.objectName);
     setWindowTitle(spec.caption);
     setModal(true);
     setFixedSize(spec.size);
+}
 
+void SearchWindow::build()
+{
+    const SearchWindowSpec &spec = m_spec;
     auto *layout = new QVBoxLayout(this);
     m_top = new QHBoxLayout;
     m_criteriaButtons = new QVBoxLayout;
@@ -117,22 +121,26 @@ QToolButton *SearchWindow::addCriteriaButton(const QString &objectName, const QS
 
 QToolButton *SearchWindow::button(const QString &objectName) const
 {
+    ensureBuilt();
     return findChild<QToolButton *>(objectName);
 }
 
 SearchStatements::Mode SearchWindow::mode() const
 {
+    ensureBuilt();
     return m_all && m_all->isChecked() ? SearchStatements::All : SearchStatements::Any;
 }
 
 void SearchWindow::Clear()
 {
+    ensureBuilt();
     m_results->clearRows();
     m_status->clear();
 }
 
 void SearchWindow::showOutcome(const SearchStatements::Outcome &outcome)
 {
+    ensureBuilt();
     // A search that could not run found nothing to say: the results and the count of the last
     // search that did run stay as they were.
     if (!outcome.ok) {
@@ -155,11 +163,13 @@ void SearchWindow::showOutcome(const SearchStatements::Outcome &outcome)
 
 void SearchWindow::OpenResult()
 {
+    ensureBuilt();
     ResultOpener::openRows(m_results, 0, m_results->columnOf(QStringLiteral("type")), ModeView);
 }
 
 void SearchWindow::Close()
 {
+    ensureBuilt();
     m_status->clear();
     QDialog::reject();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/DeferredBuild.h"
 #include "search/SearchStatements.h"
 
 #include <QDialog>
@@ -30,17 +31,17 @@ struct SearchWindowSpec {
 // mode buttons, "Effacer" and "Rechercher", the results (hidden id, "Nom", "Auteur", "Type"),
 // the count under them and "Fermer". A double-click on a result opens it, read-only, in the
 // editor of its kind, stepping through the results in the order shown.
-class SearchWindow : public QDialog
+class SearchWindow : public Deferred<QDialog>
 {
     Q_OBJECT
 public:
-    RecordGrid *results() const { return m_results; }
-    QLabel *statusLabel() const { return m_status; }
-    QPushButton *searchButton() const { return m_search; }
-    QPushButton *clearButton() const { return m_clear; }
-    QPushButton *closeButton() const { return m_close; }
-    QRadioButton *anyButton() const { return m_any; }
-    QRadioButton *allButton() const { return m_all; }
+    RecordGrid *results() const { return part(m_results); }
+    QLabel *statusLabel() const { return part(m_status); }
+    QPushButton *searchButton() const { return part(m_search); }
+    QPushButton *clearButton() const { return part(m_clear); }
+    QPushButton *closeButton() const { return part(m_close); }
+    QRadioButton *anyButton() const { return part(m_any); }
+    QRadioButton *allButton() const { return part(m_all); }
     QToolButton *button(const QString &objectName) const;
     SearchStatements::Mode mode() const;
 
@@ -65,6 +66,9 @@ protected:
 
     void showEvent(QShowEvent *event) override;
     void reject() override;
+    // The results, the buttons and the criteria, made when the window first shows or is first
+    // reached; a subclass adds its criteria after calling its base's.
+    void build() override;
 
 private:
     SearchWindowSpec m_spec;

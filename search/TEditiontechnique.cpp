@@ -71,8 +71,11 @@ void fill(RecordGrid *grid, const QVector<Techniques::LinkedRecord> &records)
 }
 } // namespace
 
-TEditiontechnique::TEditiontechnique(QWidget *parent) : RecordEditor(spec(), parent)
+TEditiontechnique::TEditiontechnique(QWidget *parent) : RecordEditor(spec(), parent) {}
+
+void TEditiontechnique::build()
 {
+    RecordEditor::build();
     auto *technique = new QWidget;
     auto *form = new QVBoxLayout(technique);
     m_name = new QLineEdit;

@@ -18,12 +18,12 @@ class TEditiontechnique : public RecordEditor
 public:
     explicit TEditiontechnique(QWidget *parent = nullptr);
 
-    QLineEdit *nameEdit() const { return m_name; }
-    QLineEdit *creatorEdit() const { return m_creator; }
-    QToolButton *clearCreatorButton() const { return m_clearCreator; }
-    QPlainTextEdit *descriptionEdit() const { return m_description; }
-    RecordGrid *documentationGrid() const { return m_documentation; }
-    RecordGrid *routineGrid() const { return m_routines; }
+    QLineEdit *nameEdit() const { return part(m_name); }
+    QLineEdit *creatorEdit() const { return part(m_creator); }
+    QToolButton *clearCreatorButton() const { return part(m_clearCreator); }
+    QPlainTextEdit *descriptionEdit() const { return part(m_description); }
+    RecordGrid *documentationGrid() const { return part(m_documentation); }
+    RecordGrid *routineGrid() const { return part(m_routines); }
     qint64 creatorId() const { return m_creatorId; }
 
     // A double-click in "Documentations liées" / "Routines liées": shows that record; the lists
@@ -36,6 +36,7 @@ public:
     void ClearCreator();
 
 protected:
+    void build() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void afterShowing() override;
 

@@ -52,6 +52,11 @@ TRechercheavancee::TRechercheavancee(QWidget *parent)
                     QStringLiteral("Comporte l'ensemble de ces mots"), true},
                    parent)
 {
+}
+
+void TRechercheavancee::build()
+{
+    SearchWindow::build();
     m_table = new QTableWidget(0, 3, this);
     m_table->setObjectName(QStringLiteral("criteria"));
     m_table->setHorizontalHeaderLabels(
@@ -77,6 +82,7 @@ TRechercheavancee::TRechercheavancee(QWidget *parent)
 
 QVector<SearchStatements::Criterion> TRechercheavancee::criteria() const
 {
+    ensureBuilt();
     QVector<SearchStatements::Criterion> list;
     const auto text = [this](int row, int column) {
         const QTableWidgetItem *item = m_table->item(row, column);
@@ -89,6 +95,7 @@ QVector<SearchStatements::Criterion> TRechercheavancee::criteria() const
 
 void TRechercheavancee::setCriterion(int row, const SearchStatements::Criterion &criterion)
 {
+    ensureBuilt();
     if (row >= m_table->rowCount())
         m_table->setRowCount(row + 1);
     m_table->setItem(row, FieldColumn, new QTableWidgetItem(criterion.field));
@@ -98,11 +105,13 @@ void TRechercheavancee::setCriterion(int row, const SearchStatements::Criterion 
 
 void TRechercheavancee::Add()
 {
+    ensureBuilt();
     setCriterion(m_table->rowCount(), {QStringLiteral("Titre"), QStringLiteral("Contient"), QString()});
 }
 
 void TRechercheavancee::Remove()
 {
+    ensureBuilt();
     const int row = m_table->currentRow();
     if (row > 0)
         m_table->removeRow(row);
@@ -110,6 +119,7 @@ void TRechercheavancee::Remove()
 
 void TRechercheavancee::Clear()
 {
+    ensureBuilt();
     m_table->setRowCount(0);
     Add();
     SearchWindow::Clear();
@@ -117,6 +127,7 @@ void TRechercheavancee::Clear()
 
 void TRechercheavancee::Search()
 {
+    ensureBuilt();
     // Leaving the current cell writes what its editor holds: a value still being typed counts.
     m_table->setCurrentCell(-1, -1);
     showOutcome(SearchStatements::runAdvancedSearch(Session::current().database(), criteria(), mode()));

@@ -12,7 +12,7 @@ class TRechercheavancee : public SearchWindow
 public:
     explicit TRechercheavancee(QWidget *parent = nullptr);
 
-    QTableWidget *criteriaTable() const { return m_table; }
+    QTableWidget *criteriaTable() const { return part(m_table); }
     // The criteria as the table shows them.
     QVector<SearchStatements::Criterion> criteria() const;
     // Fills row `row` (appending rows as needed); for tests and the add button.
@@ -24,6 +24,9 @@ public:
     void Remove();
     void Search() override;
     void Clear() override;
+
+protected:
+    void build() override;
 
 private:
     QTableWidget *m_table = nullptr;

@@ -25,6 +25,7 @@ TRecherchemotscles::TRecherchemotscles(QWidget *parent) : CriteriaListWindow(spe
 
 void TRecherchemotscles::addCriterion()
 {
+    ensureBuilt();
     Dialogs::InputSpec ask;
     ask.caption = QStringLiteral("Saisie d'un mot-clé");
     ask.prompt = QStringLiteral("Entrez un mot-clé :");
@@ -40,6 +41,7 @@ void TRecherchemotscles::addCriterion()
 
 void TRecherchemotscles::Search()
 {
+    ensureBuilt();
     const QStringList words = keywords();
     if (words.isEmpty())
         return;

@@ -16,6 +16,11 @@ TRechercheparauteur::TRechercheparauteur(QWidget *parent)
                     QSize(948, 723), false, true, QString(), QString(), false},
                    parent)
 {
+}
+
+void TRechercheparauteur::build()
+{
+    SearchWindow::build();
     auto *area = new QWidget(this);
     auto *row = new QHBoxLayout;
     m_author = new LookupField(QStringLiteral("auteurs"), SelectionDialog::NoCreation, area);
@@ -36,23 +41,27 @@ TRechercheparauteur::TRechercheparauteur(QWidget *parent)
 
 qint64 TRechercheparauteur::authorId() const
 {
+    ensureBuilt();
     return m_author->id();
 }
 
 void TRechercheparauteur::ClearAuthor()
 {
+    ensureBuilt();
     m_author->setId(0);
     statusLabel()->clear();
 }
 
 void TRechercheparauteur::Clear()
 {
+    ensureBuilt();
     m_author->setId(0);
     SearchWindow::Clear();
 }
 
 void TRechercheparauteur::Search()
 {
+    ensureBuilt();
     if (authorId() == 0) {
         results()->clearRows();
         return;

@@ -12,13 +12,16 @@ class TRechercheparauteur : public SearchWindow
 public:
     explicit TRechercheparauteur(QWidget *parent = nullptr);
 
-    LookupField *authorField() const { return m_author; }
+    LookupField *authorField() const { return part(m_author); }
     qint64 authorId() const;
 
     // The clear button beside the author.
     void ClearAuthor();
     void Search() override;
     void Clear() override;
+
+protected:
+    void build() override;
 
 private:
     LookupField *m_author = nullptr;

@@ -82,8 +82,11 @@ QToolButton *stepButton(QWidget *parent, const QString &objectName, const QStrin
 }
 } // namespace
 
-TEditionfichetechnique::TEditionfichetechnique(QWidget *parent) : RecordEditor(spec(), parent)
+TEditionfichetechnique::TEditionfichetechnique(QWidget *parent) : RecordEditor(spec(), parent) {}
+
+void TEditionfichetechnique::build()
 {
+    RecordEditor::build();
     addPage(generalPage(), QStringLiteral("Informations générales"));
     addPage(musicPage(), QStringLiteral("Musiques utilisées"));
     addPage(cuePage(), QStringLiteral("Séquentiel"));

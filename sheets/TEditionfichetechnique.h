@@ -40,24 +40,29 @@ public:
     void ExportPdf();
     void reject() override;
 
-    QLineEdit *titleField() const { return m_title; }
-    QTimeEdit *durationField() const { return m_duration; }
-    QTimeEdit *setUpField() const { return m_setUp; }
-    QTimeEdit *strikeField() const { return m_strike; }
-    QRadioButton *typeButton(int code) const { return m_types[qBound(1, code, 3) - 1]; }
-    QLineEdit *startField() const { return m_start; }
-    QPlainTextEdit *remarksText() const { return m_remarks; }
-    QPlainTextEdit *constraintsText() const { return m_constraints; }
-    QTableWidget *musicGrid() const { return m_music; }
-    QLabel *cueHeader() const { return m_cueHeader; }
-    PictureArea *cuePicture() const { return m_cuePicture; }
-    QLineEdit *cueName() const { return m_cueName; }
-    QPlainTextEdit *cueEvent() const { return m_event; }
-    QPlainTextEdit *cueLight() const { return m_light; }
-    QPlainTextEdit *cueSound() const { return m_sound; }
-    QPushButton *pdfButton() const { return m_pdf; }
+    QLineEdit *titleField() const { return part(m_title); }
+    QTimeEdit *durationField() const { return part(m_duration); }
+    QTimeEdit *setUpField() const { return part(m_setUp); }
+    QTimeEdit *strikeField() const { return part(m_strike); }
+    QRadioButton *typeButton(int code) const
+    {
+        ensureBuilt();
+        return m_types[qBound(1, code, 3) - 1];
+    }
+    QLineEdit *startField() const { return part(m_start); }
+    QPlainTextEdit *remarksText() const { return part(m_remarks); }
+    QPlainTextEdit *constraintsText() const { return part(m_constraints); }
+    QTableWidget *musicGrid() const { return part(m_music); }
+    QLabel *cueHeader() const { return part(m_cueHeader); }
+    PictureArea *cuePicture() const { return part(m_cuePicture); }
+    QLineEdit *cueName() const { return part(m_cueName); }
+    QPlainTextEdit *cueEvent() const { return part(m_event); }
+    QPlainTextEdit *cueLight() const { return part(m_light); }
+    QPlainTextEdit *cueSound() const { return part(m_sound); }
+    QPushButton *pdfButton() const { return part(m_pdf); }
 
 protected:
+    void build() override;
     void startNew() override;
     bool loadRecord(QString *error) override;
     void showValues(const RecordKind::Values &values) override;

@@ -7,20 +7,35 @@
 #include "app/Windows.h"
 #include "common/Dialogs.h"
 #include "common/FileDialogs.h"
+#include "common/ListWindow.h"
+#include "common/RecordEditor.h"
+#include "common/RecordGrid.h"
+#include "documentation/TEditionmedia.h"
+#include "equipment/TEditionmateriel.h"
+#include "equipment/TInventairemateriel.h"
 #include "reference/NamedLists.h"
+#include "reference/TGestioncontacts.h"
+#include "reference/Teditioncontact.h"
+#include "resources/Resources.h"
+#include "routines/TGestionroutines.h"
+#include "routines/Teditiontour.h"
+#include "sheets/TEditionfichetechnique.h"
 #include "store/Collection.h"
 #include "store/CollectionCopy.h"
 #include "store/CollectionStore.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QtTest>
 
@@ -120,6 +135,8 @@ private slots:
     void cleanup();
 
     void startsWithOnlyFileAndHelp();
+    void windowsBuiltWhenFirstNeeded_data();
+    void windowsBuiltWhenFirstNeeded();
     void menuCaptionsInOrder();
     void createOpenCloseSwitchesMenusAndTitle();
     void wizardEnablingRule_data();
@@ -145,6 +162,8 @@ private slots:
     void ctrlRevealsMassImport();
     void backgroundDraws();
     void backgroundPlacement();
+    void backgroundShowsThePicture_data();
+    void backgroundShowsThePicture();
     void standardDialogsSpeakFrench();
     void quitClosesTheMainWindow();
     void copyOnlyWhileACollectionIsOpen();
@@ -169,6 +188,71 @@ void TestMainWindow::init()
 void TestMainWindow::cleanup()
 {
     TestSupport::destroyWindows();
+}
+
+// The lists and editors are created at start-up with their caption only; their contents come
+// with the first showing or the first call that reaches them.
+void TestMainWindow::windowsBuiltWhenFirstNeeded_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<bool>("shown"); // reached by showing it, else through a getter
+    QTest::addColumn<QString>("part");
+    QTest::newRow("inventory list shown") << "Inventairemateriel" << true << "grid";
+    QTest::newRow("routine list reached") << "Gestionroutines" << false << "demo";
+    QTest::newRow("contact list reached") << "Gestioncontacts" << false << "grid";
+    QTest::newRow("equipment editor reached") << "Editionmateriel" << false << "name";
+    QTest::newRow("routine editor shown") << "Editiontour" << true << "pages";
+    QTest::newRow("documentation editor reached") << "Editionmedia" << false << "name";
+    QTest::newRow("sheet editor reached") << "Editionfichetechnique" << false << "pages";
+    QTest::newRow("contact card reached") << "Editioncontact" << false << "tabs";
+}
+
+void TestMainWindow::windowsBuiltWhenFirstNeeded()
+{
+    QFETCH(QString, window);
+    QFETCH(bool, shown);
+    QFETCH(QString, part);
+    QTemporaryDir dir;
+    if (shown) {
+        TestSupport::destroyWindows();
+        TestSupport::startWithNewCollection(dir);
+    }
+    const QHash<QString, QDialog *> windows{{"Inventairemateriel", Inventairemateriel},
+                                            {"Gestionroutines", Gestionroutines},
+                                            {"Gestioncontacts", Gestioncontacts},
+                                            {"Editionmateriel", Editionmateriel},
+                                            {"Editiontour", Editiontour},
+                                            {"Editionmedia", Editionmedia},
+                                            {"Editionfichetechnique", Editionfichetechnique},
+                                            {"Editioncontact", Editioncontact}};
+    QDialog *w = windows.value(window);
+    auto *deferred = dynamic_cast<DeferredBuild *>(w);
+    QVERIFY(deferred);
+    QVERIFY(!deferred->isBuilt());
+    QVERIFY(!w->windowTitle().isEmpty() || qobject_cast<RecordEditor *>(w));
+    QVERIFY(!w->findChild<QWidget *>(part));
+
+    QWidget *reached = nullptr;
+    if (shown) {
+        if (auto *editor = qobject_cast<RecordEditor *>(w)) {
+            TestSupport::onNextShowing(editor, [&] { reached = editor->findChild<QWidget *>(part); });
+            editor->openRecord(ModeNew);
+        } else {
+            TestSupport::whileShown(w, [&] { reached = w->findChild<QWidget *>(part); });
+        }
+        QVERIFY(reached);
+    } else if (auto *list = qobject_cast<ListWindow *>(w)) {
+        reached = part == QLatin1String("grid") ? static_cast<QWidget *>(list->grid())
+                                                : static_cast<QWidget *>(Gestionroutines->demoBox());
+        QCOMPARE(reached->objectName(), part);
+    } else {
+        auto *editor = qobject_cast<RecordEditor *>(w);
+        reached = part == QLatin1String("name") ? static_cast<QWidget *>(editor->nameField())
+                                                : static_cast<QWidget *>(editor->pages());
+        QVERIFY(reached);
+        QCOMPARE(reached->objectName(), part);
+    }
+    QVERIFY(deferred->isBuilt());
 }
 
 void TestMainWindow::startsWithOnlyFileAndHelp()
@@ -743,6 +827,34 @@ void TestMainWindow::backgroundPlacement()
     QCOMPARE(BackgroundView::placement(QSize(1280, 1000), QSize(1600, 1200)), QRect(160, 100, 1280, 1000));
     QCOMPARE(BackgroundView::placement(QSize(1280, 1000), QSize(800, 1200)), QRect(0, 100, 800, 1000));
     QCOMPARE(BackgroundView::placement(QSize(1280, 1000), QSize(800, 600)), QRect(0, 0, 800, 600));
+}
+
+void TestMainWindow::backgroundShowsThePicture_data()
+{
+    QTest::addColumn<QSize>("area");
+    QTest::newRow("larger than the picture") << QSize(1400, 1100);
+    QTest::newRow("narrower and lower") << QSize(800, 600);
+}
+
+// Drawn straight from the picture at each paint: the same pixels as the decoded picture placed
+// on black.
+void TestMainWindow::backgroundShowsThePicture()
+{
+    QFETCH(QSize, area);
+    BackgroundView view;
+    view.setPicture(Form1->backgroundName());
+    view.resize(area);
+    const QImage shown = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+    const QImage picture = Resources::image(Form1->backgroundName());
+    QVERIFY(!picture.isNull());
+    QImage expected(area, QImage::Format_RGB32);
+    expected.fill(Qt::black);
+    QPainter p(&expected);
+    p.drawPixmap(BackgroundView::placement(picture.size(), area), QPixmap::fromImage(picture));
+    p.end();
+    QCOMPARE(shown.size(), expected.size());
+    QVERIFY(shown == expected);
 }
 
 void TestMainWindow::standardDialogsSpeakFrench()
