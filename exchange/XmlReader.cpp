@@ -438,11 +438,14 @@ bool XmlReader::feed(Pass &p, QIODevice *device)
             if (p.fileEnded)
                 return refuse(p.xml.errorString());
             p.fileEnded = true;
-            p.pictures.finish(&given);
+            if (m_pictureFilter)
+                p.pictures.finish(&given);
             if (given.isEmpty())
                 return refuse(p.xml.errorString());
-        } else {
+        } else if (m_pictureFilter) {
             p.pictures.filter(chunk.constData(), chunk.size(), &given);
+        } else {
+            given = chunk;
         }
         if (m_progress)
             m_progress(device->pos());

@@ -63,6 +63,9 @@ public:
 
     // Told the device's position after each piece of the file read, on the reading thread.
     void setProgress(std::function<void(qint64 position)> progress) { m_progress = std::move(progress); }
+    // Whether pictures' Base64 text is taken apart from the XML as bytes (the default); off, every
+    // text goes through the XML reader. The two must read the same records: tests compare them.
+    void setPictureFilter(bool on) { m_pictureFilter = on; }
 
 private:
     struct Pass;
@@ -81,4 +84,5 @@ private:
     QString m_error;
     QVector<Section> m_present;
     std::function<void(qint64)> m_progress;
+    bool m_pictureFilter = true;
 };
