@@ -212,9 +212,9 @@ public:
             const QString integrity = f.integrity();
             if (integrity != QLatin1String("ok")) {
                 // The last file operations before the look, so that a failure seen only in CI can be read.
+                const QStringList trace = FaultVfs::trace();
                 fail(QStringLiteral("integrity: %1 (files beside it before the look: %2; last operations:\n%3)")
-                         .arg(integrity, beside,
-                              FaultVfs::trace().mid(qMax(0, FaultVfs::trace().size() - 80)).join(QLatin1Char('\n'))));
+                         .arg(integrity, beside, trace.mid(qMax(0, trace.size() - 80)).join(QLatin1Char('\n'))));
                 if (!kept.isEmpty())
                     keepTrace(kept);
             } else if (!kept.isEmpty()) {
