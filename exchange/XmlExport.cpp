@@ -5,13 +5,19 @@
 #include "common/OutputFile.h"
 #include "common/RecordKinds.h"
 #include "exchange/ImportRules.h"
+#include "exchange/PoolTask.h"
 #include "exchange/XmlReader.h"
 
 #include <QCryptographicHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThreadPool>
 #include <QVariant>
+
+#include <chrono>
+#include <deque>
+#include <future>
 
 namespace XmlExport {
 
@@ -100,9 +106,30 @@ void appendBase64(const QByteArray &bytes, QByteArray *out)
     }
 }
 
+// A picture's elements at record depth, its Base64 text and that text's checksum; nothing when the
+// checksum is the placeholder's, whose records are exported without a picture.
+QByteArray pictureElements(const QByteArray &bytes, const QByteArray &placeholderSum)
+{
+    QByteArray base64;
+    appendBase64(bytes, &base64);
+    const QByteArray checksum = QCryptographicHash::hash(base64, QCryptographicHash::Md5).toHex();
+    if (checksum == placeholderSum)
+        return QByteArray();
+    QByteArray out;
+    out.reserve(base64.size() + 80);
+    out.append("\n   <image>");
+    out.append(base64);
+    out.append("</image>\n   <image_checksum>");
+    out.append(checksum);
+    out.append("</image_checksum>");
+    return out;
+}
+
 // The exchange file as UTF-8 bytes, indented one blank a level with each element on a line of its
 // own, as Qt's XML writer lays it out; gathered in a buffer written a megabyte at a time, which
-// spares the writer's conversion and device call for each element.
+// spares the writer's conversion and device call for each element. The pictures' text, most of
+// the bytes, is made on other threads while the rows after are read: pieces to come take their
+// place in order, and the writing waits for a piece only when too many are in flight.
 class Output
 {
 public:
@@ -164,27 +191,77 @@ public:
         }
         m_buffer.append(from, int(end - from));
     }
-    QByteArray &buffer() { return m_buffer; }
+    // Bytes being made elsewhere, to come here; `weight` bounds what is in flight.
+    void later(std::future<QByteArray> piece, qint64 weight)
+    {
+        m_pending.push_back({std::move(m_buffer), std::move(piece), weight});
+        m_buffer = QByteArray();
+        m_pendingBytes += weight;
+        while (int(m_pending.size()) > MaxPending || m_pendingBytes > MaxPendingBytes)
+            takeOldest();
+    }
     void flushIfFull()
     {
+        while (!m_pending.empty() &&
+               m_pending.front().piece.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+            takeOldest();
         if (m_buffer.size() >= BufferBytes)
             flush();
     }
     void flush()
     {
-        if (!m_failed && !m_buffer.isEmpty() && m_device->write(m_buffer) != m_buffer.size())
-            m_failed = true;
-        m_buffer.resize(0);
+        while (!m_pending.empty())
+            takeOldest();
+        writeOut(m_ready);
+        writeOut(m_buffer);
     }
 
 private:
     static constexpr int BufferBytes = 1024 * 1024;
+    static constexpr int LargePiece = 64 * 1024;
+    static constexpr int MaxPending = 64;
+    static constexpr qint64 MaxPendingBytes = 16 * 1024 * 1024;
+
+    struct Pending {
+        QByteArray before; // what comes before the piece
+        std::future<QByteArray> piece;
+        qint64 weight;
+    };
+
+    void takeOldest()
+    {
+        Pending &p = m_pending.front();
+        m_ready.append(p.before);
+        QByteArray piece = p.piece.get();
+        m_pendingBytes -= p.weight;
+        m_pending.pop_front();
+        // A large piece goes to the device as it is rather than copied once more.
+        if (piece.size() >= LargePiece) {
+            writeOut(m_ready);
+            writeOut(piece);
+        } else {
+            m_ready.append(piece);
+            if (m_ready.size() >= BufferBytes)
+                writeOut(m_ready);
+        }
+    }
+    void writeOut(QByteArray &bytes)
+    {
+        if (!m_failed && !bytes.isEmpty() && m_device->write(bytes) != bytes.size())
+            m_failed = true;
+        bytes.resize(0);
+    }
+
     QIODevice *m_device;
-    QByteArray m_buffer;
+    QByteArray m_ready; // whole, in order, before every pending piece
+    std::deque<Pending> m_pending;
+    qint64 m_pendingBytes = 0;
+    QByteArray m_buffer; // after the last pending piece
     bool m_failed = false;
 };
 
-bool writeSection(QSqlDatabase db, Output &out, const Section &s, const Options &options, QString *error)
+bool writeSection(QSqlDatabase db, Output &out, QThreadPool &pool, const Section &s, const Options &options,
+                  QString *error)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
@@ -205,7 +282,6 @@ bool writeSection(QSqlDatabase db, Output &out, const Section &s, const Options 
     const QByteArray placeholderSum = placeholderChecksum().toLatin1();
     const QByteArray section = s.name.toUtf8();
     const QByteArray record = s.record.toUtf8();
-    QByteArray base64;
 
     out.start(1, section, true);
     int rank = 0;
@@ -227,19 +303,9 @@ bool writeSection(QSqlDatabase db, Output &out, const Section &s, const Options 
         if (options.pictures) {
             const QByteArray bytes = q.value(visuel).toByteArray();
             // The same bytes have the same checksum: most records hold the placeholder.
-            if (!bytes.isEmpty() && bytes != placeholder) {
-                base64.resize(0);
-                appendBase64(bytes, &base64);
-                const QByteArray checksum = QCryptographicHash::hash(base64, QCryptographicHash::Md5).toHex();
-                if (checksum != placeholderSum) {
-                    out.start(3, "image");
-                    out.raw(base64);
-                    out.end("image");
-                    out.start(3, "image_checksum");
-                    out.raw(checksum);
-                    out.end("image_checksum");
-                }
-            }
+            if (!bytes.isEmpty() && bytes != placeholder)
+                out.later(runOnPool(pool, [bytes, placeholderSum] { return pictureElements(bytes, placeholderSum); }),
+                          bytes.size());
         }
         out.endOnNewLine(2, record);
         out.flushIfFull();
@@ -268,6 +334,7 @@ bool write(QSqlDatabase db, const QString &target, const Options &options, QStri
         err = file.failure().text();
         return false;
     }
+    QThreadPool pool;
     Output out(file.device());
     out.raw("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<vorelis version=\"");
     out.text(QLatin1String(Version::Text));
@@ -280,7 +347,7 @@ bool write(QSqlDatabase db, const QString &target, const Options &options, QStri
         if (!any)
             out.raw(">");
         any = true;
-        if (!writeSection(db, out, section(i), options, &err))
+        if (!writeSection(db, out, pool, section(i), options, &err))
             return false; // the save file is discarded: the target stays as it was
     }
     out.raw(any ? "\n</vorelis>\n" : "/>\n");

@@ -5,13 +5,13 @@
 #include "exchange/ImportBatch.h"
 #include "exchange/ImportRecords.h"
 #include "exchange/ImportRules.h"
+#include "exchange/PoolTask.h"
 #include "exchange/XmlReader.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
-#include <QRunnable>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
@@ -216,10 +216,9 @@ public:
                     // Checking a picture means decoding it: most of the reading's work, done on
                     // the other threads while the file is parsed on.
                     item.bytes += text.size();
-                    auto check = std::make_shared<std::packaged_task<ImportRules::Picture()>>(
-                        [text, checksum, placeholder] { return ImportRules::xmlPicture(text, checksum, placeholder); });
-                    item.m_checking = check->get_future();
-                    m_checks.start(QRunnable::create([check] { (*check)(); }));
+                    item.m_checking = runOnPool(m_checks, [text, checksum, placeholder] {
+                        return ImportRules::xmlPicture(text, checksum, placeholder);
+                    });
                 }
                 for (auto it = item.record.values.cbegin(); it != item.record.values.cend(); ++it)
                     item.bytes += 2 * (it.key().size() + it.value().size());

@@ -334,10 +334,13 @@ void TestXmlExchange::exportBytesAsQtWriterLaysThemOut_data()
     QTest::addColumn<bool>("documentation");
     QTest::addColumn<bool>("routines");
     QTest::addColumn<bool>("pictures");
-    QTest::newRow("all, pictures") << true << true << true << true;
-    QTest::newRow("all, no pictures") << true << true << true << false;
-    QTest::newRow("documentation and routines") << false << true << true << true;
-    QTest::newRow("equipment only") << true << false << false << true;
+    QTest::addColumn<int>("manyPictures");
+    QTest::newRow("all, pictures") << true << true << true << true << 0;
+    QTest::newRow("all, no pictures") << true << true << true << false << 0;
+    QTest::newRow("documentation and routines") << false << true << true << true << 0;
+    QTest::newRow("equipment only") << true << false << false << true << 0;
+    // More pictures, and more of their bytes, than the export keeps in flight at once.
+    QTest::newRow("many pictures") << true << true << true << true << 150;
 }
 
 void TestXmlExchange::exportBytesAsQtWriterLaysThemOut()
@@ -346,6 +349,7 @@ void TestXmlExchange::exportBytesAsQtWriterLaysThemOut()
     QFETCH(bool, documentation);
     QFETCH(bool, routines);
     QFETCH(bool, pictures);
+    QFETCH(int, manyPictures);
     fillSource();
     // Escaped characters, control characters, characters beyond 16 bits, lone halves of a pair;
     // pictures of every length modulo three.
@@ -360,6 +364,14 @@ void TestXmlExchange::exportBytesAsQtWriterLaysThemOut()
     exec(QStringLiteral("INSERT INTO routines (nom,modus,nom_fichier,visuel) VALUES (?,?,?,?)"),
          {QStringLiteral("Routine aux accents"), texts, texts, QByteArray("\0\xFF", 2)});
     exec(QStringLiteral("DELETE FROM medias"));
+    // Pictures of growing sizes, between records without one or holding the placeholder.
+    for (int i = 0; i < manyPictures; ++i) {
+        const QByteArray picture = i % 5 == 3   ? ImportRules::placeholderPicture()
+                                   : i % 5 == 4 ? QByteArray()
+                                                : png + QByteArray(i * 2000, char('a' + i % 26));
+        exec(QStringLiteral("INSERT INTO materiels (nom,visuel) VALUES (?,?)"),
+             {QStringLiteral("Image %1").arg(i, 3, 10, QLatin1Char('0')), picture});
+    }
 
     XmlExport::Options options;
     options.equipment = equipment;
