@@ -9,13 +9,15 @@
 #include "exchange/XmlReader.h"
 
 #include <QCryptographicHash>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
+#include <QScopeGuard>
+#include <QSqlDriver>
 #include <QThreadPool>
 #include <QVariant>
 
+#include <sqlite3.h>
+
 #include <chrono>
+#include <cstring>
 #include <deque>
 #include <future>
 
@@ -260,24 +262,76 @@ private:
     bool m_failed = false;
 };
 
-bool writeSection(QSqlDatabase db, Output &out, QThreadPool &pool, const Section &s, const Options &options,
-                  QString *error)
+// The connection's own SQLite handle: the rows are stepped through directly, as the values'
+// conversion by the driver would cost as much as reading them.
+sqlite3 *handleOf(const QSqlDatabase &db)
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.exec(RecordKind::exportStatement(s.kind))) {
-        *error = q.lastError().text();
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.data());
+}
+
+// A column's value as Qt's SQLite driver makes it (text read as UTF-16, NULL as a null text).
+QVariant columnValue(sqlite3_stmt *st, int column)
+{
+    switch (sqlite3_column_type(st, column)) {
+    case SQLITE_NULL:
+        return QVariant(QString());
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(st, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(st, column));
+    case SQLITE_BLOB:
+        return QVariant(
+            QByteArray(static_cast<const char *>(sqlite3_column_blob(st, column)), sqlite3_column_bytes(st, column)));
+    default: {
+        const auto *text = static_cast<const QChar *>(sqlite3_column_text16(st, column));
+        return QVariant(QString(text, sqlite3_column_bytes16(st, column) / int(sizeof(QChar))));
+    }
+    }
+}
+
+// The same as text, without the value for the text columns, most of them.
+QString columnText(sqlite3_stmt *st, int column)
+{
+    switch (sqlite3_column_type(st, column)) {
+    case SQLITE_NULL:
+        return QString();
+    case SQLITE_TEXT: {
+        const auto *text = static_cast<const QChar *>(sqlite3_column_text16(st, column));
+        return QString(text, sqlite3_column_bytes16(st, column) / int(sizeof(QChar)));
+    }
+    default:
+        return columnValue(st, column).toString();
+    }
+}
+
+bool writeSection(sqlite3 *db, Output &out, QThreadPool &pool, const Section &s, const Options &options, QString *error)
+{
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, RecordKind::exportStatement(s.kind).toUtf8().constData(), -1, &st, nullptr) !=
+        SQLITE_OK) {
+        *error = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_finalize(st);
         return false;
     }
+    const auto finalize = qScopeGuard([st] { sqlite3_finalize(st); });
+    const auto position = [st](const QString &name) {
+        for (int i = 0; i < sqlite3_column_count(st); ++i)
+            if (name.compare(QString::fromUtf8(sqlite3_column_name(st, i)), Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    };
     // Column positions once, not a name look-up per value.
     const QVector<const RecordKind::Column *> children = RecordKind::exportedColumns(s.kind);
     QVector<int> columns;
     QVector<QByteArray> names;
     for (const RecordKind::Column *c : children) {
-        columns.append(q.record().indexOf(c->element));
+        columns.append(position(c->element));
         names.append(c->element.toUtf8());
     }
-    const int visuel = q.record().indexOf(QStringLiteral("visuel"));
+    const int visuel = position(QStringLiteral("visuel"));
     const QByteArray placeholder = ImportRules::placeholderPicture();
     const QByteArray placeholderSum = placeholderChecksum().toLatin1();
     const QByteArray section = s.name.toUtf8();
@@ -285,7 +339,8 @@ bool writeSection(QSqlDatabase db, Output &out, QThreadPool &pool, const Section
 
     out.start(1, section, true);
     int rank = 0;
-    while (q.next()) {
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(st)) == SQLITE_ROW) {
         if (rank == 0)
             out.raw(">");
         out.start(2, record, true);
@@ -293,16 +348,21 @@ bool writeSection(QSqlDatabase db, Output &out, QThreadPool &pool, const Section
         out.raw(QByteArray::number(++rank));
         out.raw("\">");
         for (int i = 0; i < children.size(); ++i) {
-            const QVariant value = q.value(columns.at(i));
-            const QString text = value.isNull() ? QString() : value.toString();
+            const QString text = columnText(st, columns.at(i));
             out.start(3, names.at(i));
             out.text(children.at(i)->import == RecordKind::Import::Path ? exportedPath(text, options.databasePath)
                                                                         : valueText(text));
             out.end(names.at(i));
         }
         if (options.pictures) {
-            const QByteArray bytes = q.value(visuel).toByteArray();
-            // The same bytes have the same checksum: most records hold the placeholder.
+            // Most records hold the placeholder: compared where SQLite holds it, not copied.
+            const bool blob = sqlite3_column_type(st, visuel) == SQLITE_BLOB;
+            const auto *stored = blob ? static_cast<const char *>(sqlite3_column_blob(st, visuel)) : nullptr;
+            const int size = blob ? sqlite3_column_bytes(st, visuel) : 0;
+            const bool isPlaceholder =
+                blob && size == placeholder.size() && std::memcmp(stored, placeholder.constData(), size_t(size)) == 0;
+            const QByteArray bytes = !isPlaceholder ? columnValue(st, visuel).toByteArray() : QByteArray();
+            // The same bytes have the same checksum.
             if (!bytes.isEmpty() && bytes != placeholder)
                 out.later(runOnPool(pool, [bytes, placeholderSum] { return pictureElements(bytes, placeholderSum); }),
                           bytes.size());
@@ -316,8 +376,8 @@ bool writeSection(QSqlDatabase db, Output &out, QThreadPool &pool, const Section
         out.raw("/>");
     else
         out.endOnNewLine(1, section);
-    if (q.lastError().isValid()) {
-        *error = q.lastError().text();
+    if (step != SQLITE_ROW && step != SQLITE_DONE) {
+        *error = QString::fromUtf8(sqlite3_errmsg(db));
         return false;
     }
     return true;
@@ -334,6 +394,11 @@ bool write(QSqlDatabase db, const QString &target, const Options &options, QStri
         err = file.failure().text();
         return false;
     }
+    sqlite3 *handle = handleOf(db);
+    if (!handle) {
+        err = QStringLiteral("no open connection");
+        return false;
+    }
     QThreadPool pool;
     Output out(file.device());
     out.raw("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<vorelis version=\"");
@@ -347,7 +412,7 @@ bool write(QSqlDatabase db, const QString &target, const Options &options, QStri
         if (!any)
             out.raw(">");
         any = true;
-        if (!writeSection(db, out, pool, section(i), options, &err))
+        if (!writeSection(handle, out, pool, section(i), options, &err))
             return false; // the save file is discarded: the target stays as it was
     }
     out.raw(any ? "\n</vorelis>\n" : "/>\n");

@@ -363,6 +363,10 @@ void TestXmlExchange::exportBytesAsQtWriterLaysThemOut()
          {QStringLiteral("Deux de plus"), texts, png + "xy"});
     exec(QStringLiteral("INSERT INTO routines (nom,modus,nom_fichier,visuel) VALUES (?,?,?,?)"),
          {QStringLiteral("Routine aux accents"), texts, texts, QByteArray("\0\xFF", 2)});
+    // Values stored as numbers or bytes in text columns, and a picture stored as text.
+    exec(QStringLiteral("INSERT INTO materiels (nom,quantite,valeur_achat,date_achat,description,visuel) "
+                        "VALUES (?,?,?,?,?,?)"),
+         {QStringLiteral("Nombres"), 12, 3.25, 1e-7, QByteArray("octets\0après", 13), QStringLiteral("pas une image")});
     exec(QStringLiteral("DELETE FROM medias"));
     // Pictures of growing sizes, between records without one or holding the placeholder.
     for (int i = 0; i < manyPictures; ++i) {
