@@ -166,8 +166,12 @@ public:
     void text(const QString &text)
     {
         const QByteArray utf8 = text.toUtf8();
-        const char *p = utf8.constData();
-        const char *const end = p + utf8.size();
+        utf8Text(utf8.constData(), utf8.size());
+    }
+    // The same from UTF-8 bytes.
+    void utf8Text(const char *p, int size)
+    {
+        const char *const end = p + size;
         const char *from = p;
         for (; p < end; ++p) {
             const char *entity = nullptr;
@@ -272,6 +276,47 @@ sqlite3 *handleOf(const QSqlDatabase &db)
     return *static_cast<sqlite3 *const *>(handle.data());
 }
 
+// Whether UTF-8 bytes are well-formed and hold nothing valueText() would change (no "<", no
+// control character but tab and line ends, no U+FFFE or U+FFFF): they are then exported as they
+// are, as made into text and back they would come out the same.
+bool isPlainText(const char *bytes, int size)
+{
+    const auto *p = reinterpret_cast<const uchar *>(bytes);
+    const uchar *const end = p + size;
+    const auto continuation = [&end](const uchar *at, int count) {
+        if (end - at < count)
+            return false;
+        for (int i = 0; i < count; ++i)
+            if ((at[i] & 0xC0) != 0x80)
+                return false;
+        return true;
+    };
+    while (p < end) {
+        const uchar c = *p;
+        if (c < 0x80) {
+            if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == '<')
+                return false;
+            ++p;
+        } else if (c >= 0xC2 && c <= 0xDF) {
+            if (!continuation(p + 1, 1))
+                return false;
+            p += 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            if (!continuation(p + 1, 2) || (c == 0xE0 && p[1] < 0xA0) || (c == 0xED && p[1] > 0x9F) ||
+                (c == 0xEF && p[1] == 0xBF && p[2] >= 0xBE))
+                return false;
+            p += 3;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            if (!continuation(p + 1, 3) || (c == 0xF0 && p[1] < 0x90) || (c == 0xF4 && p[1] > 0x8F))
+                return false;
+            p += 4;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
 // A column's value as Qt's SQLite driver makes it (text read as UTF-16, NULL as a null text).
 QVariant columnValue(sqlite3_stmt *st, int column)
 {
@@ -348,10 +393,19 @@ bool writeSection(sqlite3 *db, Output &out, QThreadPool &pool, const Section &s,
         out.raw(QByteArray::number(++rank));
         out.raw("\">");
         for (int i = 0; i < children.size(); ++i) {
-            const QString text = columnText(st, columns.at(i));
+            const int column = columns.at(i);
             out.start(3, names.at(i));
-            out.text(children.at(i)->import == RecordKind::Import::Path ? exportedPath(text, options.databasePath)
-                                                                        : valueText(text));
+            const bool path = children.at(i)->import == RecordKind::Import::Path;
+            const char *utf8 = !path && sqlite3_column_type(st, column) == SQLITE_TEXT
+                                   ? reinterpret_cast<const char *>(sqlite3_column_text(st, column))
+                                   : nullptr;
+            const int size = utf8 ? sqlite3_column_bytes(st, column) : 0;
+            if (utf8 && isPlainText(utf8, size)) {
+                out.utf8Text(utf8, size);
+            } else {
+                const QString text = columnText(st, column);
+                out.text(path ? exportedPath(text, options.databasePath) : valueText(text));
+            }
             out.end(names.at(i));
         }
         if (options.pictures) {

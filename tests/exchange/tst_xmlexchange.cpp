@@ -367,6 +367,10 @@ void TestXmlExchange::exportBytesAsQtWriterLaysThemOut()
     exec(QStringLiteral("INSERT INTO materiels (nom,quantite,valeur_achat,date_achat,description,visuel) "
                         "VALUES (?,?,?,?,?,?)"),
          {QStringLiteral("Nombres"), 12, 3.25, 1e-7, QByteArray("octets\0après", 13), QStringLiteral("pas une image")});
+    // Text that needs no change but its escapes, in every length of UTF-8 sequence.
+    exec(QStringLiteral("INSERT INTO routines (nom,description,modus) VALUES (?,?,?)"),
+         {QStringLiteral("Sans balise"), QStringLiteral("a > b & \"c\" 'd' é € ") + QString::fromUcs4(U"\U0001F3A9"),
+          QStringLiteral("\t\r\n\x7F") + QChar(0xFFFD) + QChar(0xFFFC)});
     exec(QStringLiteral("DELETE FROM medias"));
     // Pictures of growing sizes, between records without one or holding the placeholder.
     for (int i = 0; i < manyPictures; ++i) {
