@@ -112,15 +112,18 @@ void appendBase64(const QByteArray &bytes, QByteArray *out)
 // checksum is the placeholder's, whose records are exported without a picture.
 QByteArray pictureElements(const QByteArray &bytes, const QByteArray &placeholderSum)
 {
-    QByteArray base64;
-    appendBase64(bytes, &base64);
-    const QByteArray checksum = QCryptographicHash::hash(base64, QCryptographicHash::Md5).toHex();
+    // The text is made in place, between its tags.
+    QByteArray out;
+    out.reserve((bytes.size() + 2) / 3 * 4 + 96);
+    out.append("\n   <image>");
+    const int start = out.size();
+    appendBase64(bytes, &out);
+    const QByteArray checksum =
+        QCryptographicHash::hash(QByteArray::fromRawData(out.constData() + start, out.size() - start),
+                                 QCryptographicHash::Md5)
+            .toHex();
     if (checksum == placeholderSum)
         return QByteArray();
-    QByteArray out;
-    out.reserve(base64.size() + 80);
-    out.append("\n   <image>");
-    out.append(base64);
     out.append("</image>\n   <image_checksum>");
     out.append(checksum);
     out.append("</image_checksum>");
