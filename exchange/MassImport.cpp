@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <vector>
 
 #include <dirent.h>
 
@@ -78,6 +79,12 @@ void undecodableNames(const QString &folder, Walk *walk)
     if (!dir)
         return;
     while (const dirent *entry = ::readdir(dir)) {
+        // Plain ASCII is text in every encoding a system names files in.
+        const char *p = entry->d_name;
+        while (*p && uchar(*p) < 0x80)
+            ++p;
+        if (!*p)
+            continue;
         const QByteArray name(entry->d_name);
         const QString decoded = QFile::decodeName(name);
         if (QFile::encodeName(decoded) != name && maskExpression().match(decoded).hasMatch())
@@ -131,11 +138,43 @@ Walk walk(const QString &folder, const ImportBatch::Progress &progress)
         }
     }
     // The order of a folder's entries is the file system's: sorted, two runs give the same log.
-    std::sort(result.files.begin(), result.files.end(), [](const QString &a, const QString &b) {
-        const int c = a.compare(b, Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : a < b;
-    });
+    result.files = sortedWithoutCase(result.files);
     return result;
+}
+
+QStringList sortedWithoutCase(const QStringList &names)
+{
+    // Each name folded once, as QString::compare() folds it at every comparison: a unit at a
+    // time, the second half of a pair of surrogates standing for the whole character folded.
+    struct Key {
+        std::vector<char32_t> folded;
+        int index;
+    };
+    std::vector<Key> keys(size_t(names.size()));
+    for (int i = 0; i < names.size(); ++i) {
+        const QString &name = names.at(i);
+        Key &key = keys[size_t(i)];
+        key.index = i;
+        key.folded.reserve(size_t(name.size()));
+        char16_t last = 0;
+        for (const QChar c : name) {
+            char32_t ucs4 = c.unicode();
+            if (QChar::isLowSurrogate(ucs4) && QChar::isHighSurrogate(last))
+                ucs4 = QChar::surrogateToUcs4(last, char16_t(ucs4));
+            last = c.unicode();
+            key.folded.push_back(QChar::toCaseFolded(ucs4));
+        }
+    }
+    std::sort(keys.begin(), keys.end(), [&names](const Key &a, const Key &b) {
+        if (a.folded != b.folded)
+            return a.folded < b.folded;
+        return names.at(a.index) < names.at(b.index);
+    });
+    QStringList sorted;
+    sorted.reserve(names.size());
+    for (const Key &key : keys)
+        sorted << names.at(key.index);
+    return sorted;
 }
 
 Result run(QSqlDatabase db, const QString &folder, const QString &databasePath, const ImportBatch::Publish &log,

@@ -37,6 +37,8 @@ struct Walk {
 // the links the mask matches whose target is gone. `progress` is told of each entry seen.
 Walk walk(const QString &folder);
 Walk walk(const QString &folder, const ImportBatch::Progress &progress);
+// The walk's order: by QString::compare() without regard to case, then with it.
+QStringList sortedWithoutCase(const QStringList &names);
 
 struct Result {
     bool ok = true;

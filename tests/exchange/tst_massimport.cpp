@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -90,6 +91,7 @@ private slots:
     void importsSortedWithKindsDuplicatesAndPaths();
     void secondImportCreatesNothing();
     void walkEndsOnLinkLoopsAndLogsWhatItSkips();
+    void walkOrderIsCompareWithoutCase();
     void progressAndAnsweringWindow();
     void windowAndMenu();
 
@@ -227,6 +229,53 @@ void TestMassImport::secondImportCreatesNothing()
     QCOMPARE(count(QStringLiteral("auteurs")), authors);
     QCOMPARE(lines, (QStringList{line("", "Deux"), TitleExists, line("X", "Trois"), TitleExists, line("", "Un"),
                                  TitleExists}));
+}
+
+void TestMassImport::walkOrderIsCompareWithoutCase()
+{
+    // Letters whose folding is not their lower case, characters beyond 16 bits (upper and lower),
+    // names equal but for case.
+    const QStringList pieces{QStringLiteral("a"),
+                             QStringLiteral("A"),
+                             QStringLiteral("é"),
+                             QStringLiteral("É"),
+                             QStringLiteral("ß"),
+                             QStringLiteral("SS"),
+                             QStringLiteral("ss"),
+                             QStringLiteral("\u212A"),
+                             QStringLiteral("k"),
+                             QStringLiteral("ſ"),
+                             QStringLiteral("S"),
+                             QStringLiteral("Σ"),
+                             QStringLiteral("ς"),
+                             QStringLiteral("σ"),
+                             QStringLiteral("ǅ"),
+                             QStringLiteral("Ǆ"),
+                             QStringLiteral("ǆ"),
+                             QString::fromUcs4(U"\U00010400"),
+                             QString::fromUcs4(U"\U00010428"),
+                             QString::fromUcs4(U"\U0001D400"),
+                             QStringLiteral(" "),
+                             QStringLiteral("0"),
+                             QStringLiteral("_")};
+    QStringList names;
+    quint32 seed = 20261213;
+    const auto next = [&seed](int range) {
+        seed = seed * 1664525u + 1013904223u;
+        return int((seed >> 8) % quint32(range));
+    };
+    for (int i = 0; i < 3000; ++i) {
+        QString name;
+        for (int n = next(4) + 1; n > 0; --n)
+            name += pieces.at(next(pieces.size()));
+        names << name;
+    }
+    QStringList expected = names;
+    std::sort(expected.begin(), expected.end(), [](const QString &a, const QString &b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+    QCOMPARE(MassImport::sortedWithoutCase(names), expected);
 }
 
 void TestMassImport::walkEndsOnLinkLoopsAndLogsWhatItSkips()
