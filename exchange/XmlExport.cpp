@@ -228,8 +228,8 @@ public:
 private:
     static constexpr int BufferBytes = 1024 * 1024;
     static constexpr int LargePiece = 64 * 1024;
-    static constexpr int MaxPending = 64;
-    static constexpr qint64 MaxPendingBytes = 16 * 1024 * 1024;
+    static constexpr int MaxPending = 32;
+    static constexpr qint64 MaxPendingBytes = 4 * 1024 * 1024;
 
     struct Pending {
         QByteArray before; // what comes before the piece
