@@ -68,7 +68,8 @@ private:
     int m_ending = 0;  // how many characters of the end of a comment, section or instruction were seen
     int m_endSeen = 0; // characters of "</image>" seen after a picture's text
     qint64 m_images = 0;
-    qint64 m_picture = -1; // the rank of the picture being held
+    qint64 m_picture = -1;    // the rank of the picture being held
+    qint64 m_lastPicture = 0; // the size of the last picture's text
     std::deque<std::pair<qint64, QByteArray>> m_texts;
 };
 
@@ -207,6 +208,8 @@ void XmlReader::PictureTexts::filter(const char *data, qint64 size, QByteArray *
                 // The start tag waits with the text: the reader must not reach it before the
                 // text is taken.
                 m_held.clear();
+                // Room for a text the size of the last one, rather than growing it a piece at a time.
+                m_held.reserve(int(qMin<qint64>(m_lastPicture + m_lastPicture / 8, MaxRecordBytes)));
                 ++i;
                 m_picture = m_images++;
                 m_endSeen = 0;
@@ -274,6 +277,7 @@ void XmlReader::PictureTexts::filter(const char *data, qint64 size, QByteArray *
             if (c == PictureEndTag[m_endSeen]) {
                 ++i;
                 if (++m_endSeen == int(sizeof(PictureEndTag)) - 1) {
+                    m_lastPicture = m_held.size();
                     if (!m_held.isEmpty())
                         m_texts.emplace_back(m_picture, std::move(m_held));
                     m_held = QByteArray();
