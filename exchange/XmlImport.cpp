@@ -80,6 +80,12 @@ public:
                                 {db, RecordKinds::documentation(), ImportRules::marker(options.grey)},
                                 {db, RecordKinds::routines(), ImportRules::marker(options.grey)}}
     {
+        // Looked up once, not for every record.
+        for (int s = 0; s < 3; ++s) {
+            const RecordKind::Kind &kind = m_rows[s].kind();
+            m_nameColumns[s] = kind.column(kind.nameColumn);
+            m_fileColumns[s] = kind.column(QStringLiteral("nom_fichier"));
+        }
     }
 
     bool write(XmlReader::Section section, const XmlReader::Record &record, const ImportRules::Picture &picture,
@@ -88,7 +94,7 @@ public:
         ImportRecords::Writer &rows = m_rows[section];
         const RecordKind::Kind &kind = rows.kind();
         // Equipment names are taken as read; the others lose surrounding blanks.
-        const QString name = text(*kind.column(kind.nameColumn), record).toString();
+        const QString name = text(*m_nameColumns[section], record).toString();
         if (name.isEmpty())
             return true;
         bool duplicate = false;
@@ -118,7 +124,7 @@ public:
                 break;
             }
             case RecordKind::Import::HasFile: {
-                const RecordKind::Column *file = kind.column(QStringLiteral("nom_fichier"));
+                const RecordKind::Column *file = m_fileColumns[section];
                 values.insert(c.name, ImportRules::marker(file && !record.value(file->element).isEmpty()));
                 break;
             }
@@ -162,6 +168,8 @@ private:
     Options m_options;
     ImportRules::AuthorResolver m_authors;
     ImportRecords::Writer m_rows[3];
+    const RecordKind::Column *m_nameColumns[3] = {};
+    const RecordKind::Column *m_fileColumns[3] = {};
 };
 
 // Reads the records on a thread of its own, ahead of the writes: the file is parsed and its
