@@ -19,7 +19,6 @@
 #include <QVariant>
 #include <QWaitCondition>
 
-#include <deque>
 #include <future>
 #include <memory>
 #include <vector>
@@ -262,7 +261,7 @@ public:
             m_current.clear();
             m_taken = 0;
             QMutexLocker lock(&m_mutex);
-            while (m_waiting.empty() && !m_finished) {
+            while (!m_ready && !m_finished) {
                 if (!idle) {
                     m_changed.wait(&m_mutex);
                     continue;
@@ -273,10 +272,10 @@ public:
                     lock.relock();
                 }
             }
-            if (m_waiting.empty())
+            if (!m_ready)
                 return false;
-            m_current = std::move(m_waiting.front());
-            m_waiting.pop_front();
+            m_current.swap(m_waiting);
+            m_ready = false;
             m_changed.wakeAll();
         }
         *item = std::move(m_current[m_taken++]);
@@ -302,24 +301,22 @@ private:
     static constexpr int BundleItems = 32;
     static constexpr unsigned long IdleMilliseconds = 20;
     static constexpr qint64 BundleBytes = 4 * 1024 * 1024;
-    // Bundles read ahead: enough for the reading and the pictures' checks to go on while the
-    // writes stop for a batch's commit.
-    static constexpr int WaitingBundles = 6;
 
-    // Waits while too many bundles are waiting, then leaves this one; false once stopped.
+    // Waits until the bundle before is taken, then leaves this one; false once stopped.
     bool handOver(Bundle *bundle)
     {
         if (bundle->empty())
             return true;
         QMutexLocker lock(&m_mutex);
-        while (int(m_waiting.size()) >= WaitingBundles && !m_stopped)
+        while (m_ready && !m_stopped)
             m_changed.wait(&m_mutex);
         if (m_stopped)
             return false;
-        m_waiting.push_back(std::move(*bundle));
+        m_waiting.swap(*bundle);
+        m_ready = true;
         m_changed.wakeAll();
         lock.unlock();
-        *bundle = Bundle();
+        bundle->clear();
         return true;
     }
 
@@ -328,7 +325,8 @@ private:
     std::unique_ptr<QThread> m_thread;
     QMutex m_mutex;
     QWaitCondition m_changed;
-    std::deque<Bundle> m_waiting; // handed over, not yet taken
+    Bundle m_waiting; // handed over, not yet taken
+    bool m_ready = false;
     bool m_finished = false;
     bool m_stopped = false;
     Bundle m_current; // being written, on the writes' side
