@@ -146,8 +146,7 @@ public:
     // A new line indented to `depth`, then the start tag (left open when `open`).
     void start(int depth, const QByteArray &name, bool open = false)
     {
-        m_buffer.append('\n');
-        m_buffer.append(QByteArray(depth, ' '));
+        newLine(depth);
         m_buffer.append('<');
         m_buffer.append(name);
         if (!open)
@@ -161,9 +160,13 @@ public:
     }
     void endOnNewLine(int depth, const QByteArray &name)
     {
-        m_buffer.append('\n');
-        m_buffer.append(QByteArray(depth, ' '));
+        newLine(depth);
         end(name);
+    }
+    void newLine(int depth)
+    {
+        static const char blanks[] = "\n        ";
+        m_buffer.append(blanks, 1 + qMin(depth, int(sizeof(blanks)) - 2));
     }
     // Text with the characters markup uses escaped.
     void text(const QString &text)
@@ -374,10 +377,13 @@ bool writeSection(sqlite3 *db, Output &out, QThreadPool &pool, const Section &s,
     // Column positions once, not a name look-up per value.
     const QVector<const RecordKind::Column *> children = RecordKind::exportedColumns(s.kind);
     QVector<int> columns;
-    QVector<QByteArray> names;
+    // Each column's tags made once, not a piece at a time for every value.
+    QVector<QByteArray> opens, closes;
     for (const RecordKind::Column *c : children) {
         columns.append(position(c->element));
-        names.append(c->element.toUtf8());
+        const QByteArray name = c->element.toUtf8();
+        opens.append("\n   <" + name + '>');
+        closes.append("</" + name + '>');
     }
     const int visuel = position(QStringLiteral("visuel"));
     const QByteArray placeholder = ImportRules::placeholderPicture();
@@ -397,7 +403,7 @@ bool writeSection(sqlite3 *db, Output &out, QThreadPool &pool, const Section &s,
         out.raw("\">");
         for (int i = 0; i < children.size(); ++i) {
             const int column = columns.at(i);
-            out.start(3, names.at(i));
+            out.raw(opens.at(i));
             const bool path = children.at(i)->import == RecordKind::Import::Path;
             const char *utf8 = !path && sqlite3_column_type(st, column) == SQLITE_TEXT
                                    ? reinterpret_cast<const char *>(sqlite3_column_text(st, column))
@@ -409,7 +415,7 @@ bool writeSection(sqlite3 *db, Output &out, QThreadPool &pool, const Section &s,
                 const QString text = columnText(st, column);
                 out.text(path ? exportedPath(text, options.databasePath) : valueText(text));
             }
-            out.end(names.at(i));
+            out.raw(closes.at(i));
         }
         if (options.pictures) {
             // Most records hold the placeholder: compared where SQLite holds it, not copied.
