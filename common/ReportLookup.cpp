@@ -82,15 +82,14 @@ bool ReportLookup::run(qint64 id, bool all, QVector<QVector<QVariant>> *out)
 {
     if (!m_error.isEmpty())
         return false;
-    sqlite3_reset(m_statement);
     sqlite3_bind_int64(m_statement, m_parameter, id);
     const int columns = m_columns.size();
     int step;
     while ((step = sqlite3_step(m_statement)) == SQLITE_ROW) {
-        QVector<QVariant> row(columns);
+        out->append(QVector<QVariant>(columns));
+        QVector<QVariant> &row = out->last();
         for (int c = 0; c < columns; ++c)
             row[c] = valueAt(m_statement, c);
-        out->append(std::move(row));
         if (!all)
             break;
     }
@@ -110,13 +109,13 @@ bool ReportLookup::rows(qint64 id, QVector<QVector<QVariant>> *out)
 
 const QVector<QVariant> *ReportLookup::first(qint64 id)
 {
-    auto known = m_first.constFind(id);
-    if (known == m_first.constEnd()) {
-        QVector<QVector<QVariant>> found;
-        if (!run(id, false, &found))
+    auto known = m_first.find(id);
+    if (known == m_first.end()) {
+        m_one.clear();
+        if (!run(id, false, &m_one))
             return nullptr;
         // An id without a row is kept too, with no values.
-        known = m_first.insert(id, found.isEmpty() ? QVector<QVariant>() : found.first());
+        known = m_first.insert(id, m_one.isEmpty() ? QVector<QVariant>() : std::move(m_one.first()));
     }
     return &*known;
 }

@@ -41,5 +41,6 @@ private:
     int m_parameter = 0;
     QStringList m_columns;
     QHash<qint64, QVector<QVariant>> m_first;
+    QVector<QVector<QVariant>> m_one; // the rows of one run of first(), kept to spare allocations
     QString m_error;
 };
