@@ -116,34 +116,37 @@ Outcome runLinkSearch(const QSqlDatabase &db, const LinkSearch &search, const QV
     Outcome outcome;
     if (ids.isEmpty())
         return outcome;
-    QVector<QPair<qint64, int>> pairs;
-    if (!each(db, linkSearch(search, ids, mode), outcome, [&pairs](const QSqlQuery &q) {
-            pairs.append({q.value(0).toLongLong(), q.value(1).toInt()});
-        }))
+    QSqlQuery query(db);
+    if (!run(query, linkSearch(search, ids, mode))) {
+        outcome.ok = false;
+        outcome.error = query.lastError().text();
         return outcome;
-
-    // One prepared look-up a kind, run for every pair.
+    }
+    // One prepared look-up a kind, run for every pair as it is read: while the statement is
+    // still stepping, every look-up runs inside its read transaction, without a lock and a
+    // check of the file of its own.
     const QString lookups[] = {QString(), QStringLiteral("SELECT nom from materiels WHERE id=:id"),
                                QStringLiteral("SELECT nom,id_auteur from medias WHERE id=:id"),
                                QStringLiteral("SELECT nom,id_createur as id_auteur from routines WHERE id=:id")};
     std::unique_ptr<ReportLookup> records[ResultKinds::Routine + 1];
     AuthorNames authorName(db);
     QVector<QVector<QVariant>> found;
-    for (const auto &pair : pairs) {
-        const int kind = pair.second;
+    while (query.next()) {
+        const qint64 id = query.value(0).toLongLong();
+        const int kind = query.value(1).toInt();
         if (kind < ResultKinds::Equipment || kind > ResultKinds::Routine)
             continue;
         std::unique_ptr<ReportLookup> &lookup = records[kind];
         if (!lookup)
             lookup = std::make_unique<ReportLookup>(db, lookups[kind], QStringLiteral(":id"));
-        if (!lookup->rows(pair.first, &found)) {
+        if (!lookup->rows(id, &found)) {
             outcome.ok = false;
             outcome.error = lookup->error();
             return outcome;
         }
         // A link to a record deleted since gives no row.
         for (const QVector<QVariant> &values : found) {
-            ResultRow row{pair.first, values.value(0).toString(), QString(), kind};
+            ResultRow row{id, values.value(0).toString(), QString(), kind};
             if (kind != ResultKinds::Equipment)
                 row.author = authorName(values.value(1).toLongLong());
             outcome.rows.append(row);
@@ -205,16 +208,12 @@ Outcome runKeywordSearch(const QSqlDatabase &db, const QStringList &keywords, Mo
     for (int kind : {ResultKinds::Equipment, ResultKinds::Documentation, ResultKinds::Routine, ResultKinds::WebLink}) {
         // The documentation's author and the routine's creator are the statement's third column.
         const bool authored = kind == ResultKinds::Documentation || kind == ResultKinds::Routine;
-        QVector<QPair<ResultRow, qint64>> rows;
+        // Each author looked up as the row is read, inside the statement's read transaction.
         if (!each(db, keywordSearch(kind, keywords, mode), outcome, [&](const QSqlQuery &q) {
-                rows.append({{q.value(0).toLongLong(), q.value(1).toString(), QString(), kind},
-                             authored ? q.value(2).toLongLong() : 0});
+                outcome.rows.append({q.value(0).toLongLong(), q.value(1).toString(),
+                                     authorName(authored ? q.value(2).toLongLong() : 0), kind});
             }))
             return outcome;
-        for (auto &r : rows) {
-            r.first.author = authorName(r.second);
-            outcome.rows.append(r.first);
-        }
     }
     return outcome;
 }
