@@ -65,14 +65,17 @@ void LinkLabel::mouseReleaseEvent(QMouseEvent *event)
 }
 
 TApropos::TApropos(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                          Qt::CustomizeWindowHint)
+    : Deferred(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                           Qt::CustomizeWindowHint)
 {
     setObjectName(QStringLiteral("Apropos"));
     setWindowTitle(QStringLiteral("A propos de Vorelis"));
     setFixedSize(503, 474);
     setModal(true);
+}
 
+void TApropos::build()
+{
     auto *layout = new QVBoxLayout(this);
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("tabs"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/DeferredBuild.h"
+
 #include <QDialog>
 #include <QLabel>
 
@@ -29,23 +31,24 @@ private:
 };
 
 // The About box.
-class TApropos : public QDialog
+class TApropos : public Deferred<QDialog>
 {
     Q_OBJECT
 public:
     explicit TApropos(QWidget *parent = nullptr);
 
-    QTabWidget *tabs() const { return m_tabs; }
-    LinkLabel *link() const { return m_link; }
-    QLabel *secondLine() const { return m_second; }
-    QLabel *versionLabel() const { return m_version; }
-    QPlainTextEdit *licence() const { return m_licence; }
+    QTabWidget *tabs() const { return part(m_tabs); }
+    LinkLabel *link() const { return part(m_link); }
+    QLabel *secondLine() const { return part(m_second); }
+    QLabel *versionLabel() const { return part(m_version); }
+    QPlainTextEdit *licence() const { return part(m_licence); }
 
     static QString licenceText();
     static QString secondLineText();
     static QString webAddress();
 
 protected:
+    void build() override;
     void showEvent(QShowEvent *event) override;
 
 private:

@@ -25,8 +25,6 @@
 #include <QRandomGenerator>
 #include <QTimer>
 
-#include <utility>
-
 namespace {
 
 const QString InvalidFile = QStringLiteral("Ce fichier n'est pas un fichier Vorelis valide !");
@@ -153,7 +151,7 @@ BackgroundView::BackgroundView(QWidget *parent) : QWidget(parent)
 void BackgroundView::setPicture(const QString &name)
 {
     m_picture = name;
-    m_firstPicture = Resources::image(name);
+    m_firstPicture = std::async(std::launch::async, [name] { return Resources::image(name); });
     update();
 }
 
@@ -168,7 +166,7 @@ void BackgroundView::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.fillRect(rect(), Qt::black);
-    const QImage picture = m_firstPicture.isNull() ? Resources::image(m_picture) : std::exchange(m_firstPicture, {});
+    const QImage picture = m_firstPicture.valid() ? m_firstPicture.get() : Resources::image(m_picture);
     if (!picture.isNull())
         p.drawImage(placement(picture.size(), size()), picture);
     if (!m_painted) {

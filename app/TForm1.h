@@ -7,6 +7,7 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <future>
 
 namespace CollectionCopy {
 struct Result;
@@ -21,9 +22,9 @@ class BackgroundView : public QWidget
     Q_OBJECT
 public:
     explicit BackgroundView(QWidget *parent = nullptr);
-    // One of the program's pictures, by name. Decoded here for the first paint, then at each paint
-    // rather than kept: the window's own buffer already holds what is shown, and the main window
-    // rarely paints again.
+    // One of the program's pictures, by name. Decoded for the first paint on a thread of its own,
+    // while the other windows are created; then at each paint rather than kept: the window's own
+    // buffer already holds what is shown, and the main window rarely paints again.
     void setPicture(const QString &name);
     // Where the picture is drawn inside a client area of the given size.
     static QRect placement(const QSize &picture, const QSize &area);
@@ -37,7 +38,7 @@ protected:
 
 private:
     QString m_picture;
-    QImage m_firstPicture; // released by the first paint
+    std::future<QImage> m_firstPicture; // taken by the first paint
     bool m_painted = false;
 };
 

@@ -14,14 +14,17 @@
 #include <QToolButton>
 
 TForm2::TForm2(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                          Qt::CustomizeWindowHint)
+    : Deferred(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                           Qt::CustomizeWindowHint)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Nouvelle collection ..."));
     setFixedSize(567, 336);
     setModal(true);
+}
 
+void TForm2::build()
+{
     auto *side = new QLabel(this);
     side->setObjectName(QStringLiteral("picture"));
     side->setGeometry(0, 0, 170, 336);
@@ -83,6 +86,9 @@ void TForm2::updateValidate()
 
 void TForm2::reset()
 {
+    // Not built yet: its fields will start empty.
+    if (!isBuilt())
+        return;
     m_name->clear();
     m_path->clear();
     m_validate->setEnabled(false);
@@ -94,12 +100,12 @@ void TForm2::chooseFile()
     o.confirmOverwrite = true;
     const QString path = FileDialogs::saveFile(o);
     if (!path.isEmpty())
-        m_path->setText(path);
+        pathEdit()->setText(path);
 }
 
 void TForm2::validate()
 {
-    if (!Form1->CreateCollection(m_path->text(), m_name->text())) {
+    if (!Form1->CreateCollection(pathEdit()->text(), nameEdit()->text())) {
         Dialogs::error(StoreMessages::WriteError);
         return;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/DeferredBuild.h"
+
 #include <QDialog>
 
 class QLineEdit;
@@ -7,22 +9,25 @@ class QPushButton;
 class QToolButton;
 
 // New-collection wizard: a name, a file, "Valider".
-class TForm2 : public QDialog
+class TForm2 : public Deferred<QDialog>
 {
     Q_OBJECT
 public:
     explicit TForm2(QWidget *parent = nullptr);
 
-    QLineEdit *nameEdit() const { return m_name; }
-    QLineEdit *pathEdit() const { return m_path; }
-    QPushButton *validateButton() const { return m_validate; }
-    QPushButton *cancelButton() const { return m_cancel; }
-    QToolButton *chooseButton() const { return m_choose; }
+    QLineEdit *nameEdit() const { return part(m_name); }
+    QLineEdit *pathEdit() const { return part(m_path); }
+    QPushButton *validateButton() const { return part(m_validate); }
+    QPushButton *cancelButton() const { return part(m_cancel); }
+    QToolButton *chooseButton() const { return part(m_choose); }
 
     // Empties both fields and disables "Valider" (after a collection is closed).
     void reset();
     void chooseFile();
     void validate();
+
+protected:
+    void build() override;
 
 private:
     void updateValidate();

@@ -15,7 +15,7 @@
 #include <QSqlQuery>
 #include <QVBoxLayout>
 
-TExportationcontacts::TExportationcontacts(QWidget *parent) : QDialog(parent)
+TExportationcontacts::TExportationcontacts(QWidget *parent) : Deferred(parent)
 {
     setObjectName(QStringLiteral("Exportationcontacts"));
     setWindowTitle(QStringLiteral("Exportation des contacts"));
@@ -23,7 +23,10 @@ TExportationcontacts::TExportationcontacts(QWidget *parent) : QDialog(parent)
     setSizeGripEnabled(true);
     resize(1167, 567);
     setMinimumSize(500, 500);
+}
 
+void TExportationcontacts::build()
+{
     auto *outer = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;
     auto *label = new QLabel(QStringLiteral("Type de contacts :"), this);
@@ -82,25 +85,25 @@ void TExportationcontacts::reloadSelecting(int row)
 {
     {
         SharedQuery q;
-        if (q->exec(Contacts::exportStatement(m_choice->currentIndex())))
-            m_grid->fill(*q);
+        if (q->exec(Contacts::exportStatement(choice()->currentIndex())))
+            grid()->fill(*q);
         else
-            m_grid->clearRows();
+            grid()->clearRows();
     }
-    m_grid->selectRowAt(row);
+    grid()->selectRowAt(row);
 }
 
 void TExportationcontacts::ExportCsv()
 {
-    FieldActions::exportCsv(Contacts::ExportHeader, m_grid->rowTexts(1));
+    FieldActions::exportCsv(Contacts::ExportHeader, grid()->rowTexts(1));
 }
 
 void TExportationcontacts::EditContact()
 {
-    const int row = m_grid->selectedRow();
+    const int row = grid()->selectedRow();
     if (row < 0)
         return;
-    Editioncontact->openRecord(ModeEdit, m_grid->cell(row, QStringLiteral("id")).toLongLong());
+    Editioncontact->openRecord(ModeEdit, grid()->cell(row, QStringLiteral("id")).toLongLong());
     reloadSelecting(row);
 }
 

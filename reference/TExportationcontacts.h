@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/DeferredBuild.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -7,16 +9,16 @@ class QPushButton;
 class RecordGrid;
 
 // Lists the contacts of one role (or none, or all) and exports them to CSV.
-class TExportationcontacts : public QDialog
+class TExportationcontacts : public Deferred<QDialog>
 {
     Q_OBJECT
 public:
     explicit TExportationcontacts(QWidget *parent = nullptr);
 
-    QComboBox *choice() const { return m_choice; }
-    RecordGrid *grid() const { return m_grid; }
-    QPushButton *exportButton() const { return m_export; }
-    QPushButton *closeButton() const { return m_close; }
+    QComboBox *choice() const { return part(m_choice); }
+    RecordGrid *grid() const { return part(m_grid); }
+    QPushButton *exportButton() const { return part(m_export); }
+    QPushButton *closeButton() const { return part(m_close); }
 
     // Lists the contacts of the current entry, then selects the row at that position.
     void reloadSelecting(int row);
@@ -28,6 +30,7 @@ public:
     void reject() override; // "Fermer", Escape
 
 protected:
+    void build() override;
     void showEvent(QShowEvent *event) override;
 
 private:

@@ -13,11 +13,9 @@ namespace Resources {
 
 void init()
 {
-    static bool done = false;
-    if (!done) {
-        registerResources();
-        done = true;
-    }
+    // Thread-safe: the main window's picture is decoded on a thread of its own.
+    static const bool done = (registerResources(), true);
+    Q_UNUSED(done)
 }
 
 static QString pathOf(const QString &name)

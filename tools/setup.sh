@@ -15,7 +15,7 @@ PACKAGES=(
 # QT_MAJOR=6 builds the same sources on Qt 6 (./test.sh --qt6).
 QT_MAJOR="${QT_MAJOR:-5}"
 if [ "$QT_MAJOR" = 6 ]; then
-    PACKAGES+=(qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-charts-dev libqt6sql6-sqlite qt6-translations-l10n libgl-dev)
+    PACKAGES+=(qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-charts-dev libqt6opengl6-dev libqt6sql6-sqlite qt6-translations-l10n libgl-dev)
 fi
 
 missing=()
