@@ -28,7 +28,11 @@ QVariant valueAt(sqlite3_stmt *statement, int column)
         return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(statement, column)),
                                    sqlite3_column_bytes(statement, column)));
     case SQLITE_NULL:
-        return QVariant(QString());
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+        return QVariant(QMetaType::fromType<QString>());
+#else
+        return QVariant(QVariant::String);
+#endif
     default:
         return QVariant(QString(static_cast<const QChar *>(sqlite3_column_text16(statement, column)),
                                 sqlite3_column_bytes16(statement, column) / int(sizeof(QChar))));
