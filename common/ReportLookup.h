@@ -31,7 +31,7 @@ public:
     // error() telling why.
     bool rows(qint64 id, QVector<QVector<QVariant>> *out);
     // The first row of the look-up of `id`, kept for the following calls with the same id: empty
-    // (no values) when the id has no row. Null on failure.
+    // (no values) when the id has no row. Null on failure. Valid until the next call.
     const QVector<QVariant> *first(qint64 id);
 
 private:
