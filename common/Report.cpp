@@ -136,6 +136,9 @@ Rows load(QSqlQuery &query, const QSqlDatabase &db, const Definition &definition
         rows.ids << value(idField).toString();
         rows.cells << std::move(cells);
     }
+    // A read that fails part-way ends the rows early: that is no report.
+    if (query.lastError().isValid())
+        return failed(query.lastError().text());
     query.finish();
     query.setForwardOnly(forwardOnly);
     // The total is that of the rows as loaded, whatever the order shown.

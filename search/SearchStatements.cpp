@@ -45,6 +45,12 @@ bool each(const QSqlDatabase &db, const Statement &statement, Outcome &outcome,
     }
     while (query.next())
         row(query);
+    // A read that fails part-way ends the rows early: the results are not whole.
+    if (query.lastError().isValid()) {
+        outcome.ok = false;
+        outcome.error = query.lastError().text();
+        return false;
+    }
     return true;
 }
 
@@ -151,6 +157,10 @@ Outcome runLinkSearch(const QSqlDatabase &db, const LinkSearch &search, const QV
                 row.author = authorName(values.value(1).toLongLong());
             outcome.rows.append(row);
         }
+    }
+    if (query.lastError().isValid()) {
+        outcome.ok = false;
+        outcome.error = query.lastError().text();
     }
     return outcome;
 }

@@ -246,6 +246,7 @@ private slots:
     void emptySelectionExportsHeader();
     void lookUpValuesAsTheDriverReadsThem();
     void lookUpFailure();
+    void readFailingPartWay();
 
 private:
     QTemporaryDir m_dir;
@@ -394,6 +395,22 @@ void TestReports::lookUpFailure()
     QVERIFY(Form1->Query().exec(QStringLiteral("SELECT count(*) FROM materiels")));
     QVERIFY(Form1->Query().next());
     QCOMPARE(Form1->Query().value(0).toInt(), 2);
+}
+
+// A statement that fails after its first rows gives no report, not the rows read before.
+void TestReports::readFailingPartWay()
+{
+    for (const char *name : {"Alpha", "Beta", "Gamma"})
+        exec(QStringLiteral("INSERT INTO materiels (nom) VALUES ('%1')").arg(QLatin1String(name)));
+    Report::Definition d;
+    // abs() of the smallest integer fails with an overflow when the third row is stepped.
+    d.statement = QStringLiteral("SELECT id, CASE WHEN nom='Gamma' THEN abs(-9223372036854775807 - 1) ELSE nom "
+                                 "END AS nom FROM materiels");
+    d.columns = {{QStringLiteral("Nom"), Report::Column::Field, QStringLiteral("nom"), {}, {}, {}, 0}};
+    const Report::Rows rows = Report::load(Form1->Query(), Form1->database(), d);
+    QVERIFY(!rows.ok);
+    QVERIFY2(rows.error.contains(QStringLiteral("overflow")), qPrintable(rows.error));
+    QVERIFY(rows.cells.isEmpty());
 }
 
 QTEST_MAIN(TestReports)
