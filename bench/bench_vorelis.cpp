@@ -907,6 +907,18 @@ void searchFigures(const QString &folder, int records)
         nullptr, [&] { runLinkSearch(Form1->database(), tags(), tagIds, Any); },
         QStringLiteral("sqlite3 tool, the compound statement alone"), nullptr,
         [&] { toolStatements(work, {tagStatement}); });
+
+    QVector<qint64> techniqueIds;
+    for (qint64 id = 1; id <= 10; ++id)
+        techniqueIds << id;
+    const Statement techniqueStatement = linkSearch(techniques(), techniqueIds, Any);
+    figure(
+        QStringLiteral("technique search, 10 techniques, any mode (%1 rows), with look-ups")
+            .arg(runLinkSearch(Form1->database(), techniques(), techniqueIds, Any).rows.size()),
+        nullptr, [&] { runLinkSearch(Form1->database(), techniques(), techniqueIds, Any); },
+        QStringLiteral("sqlite3 tool, the compound statement alone"), nullptr,
+        [&] { toolStatements(work, {techniqueStatement}); });
+
     Form1->CloseCollection();
     QFile::remove(work);
 }

@@ -65,7 +65,8 @@ QAction *actionFor(const QList<QAction *> &actions, int key)
     const QVector<int> chosen = choose(captions);
     for (int i = 0; i < actions.size(); ++i) {
         QAction *a = actions.at(i);
-        if (chosen.at(i) >= 0 && a->isVisible() && a->isEnabled() && keyOf(captions.at(i).at(chosen.at(i))) == key)
+        if (chosen.at(i) >= 0 && a->isVisible() && a->isEnabled() &&
+            keyOf(captions.at(i).at(chosen.at(i))).unicode() == key)
             return a;
     }
     return nullptr;

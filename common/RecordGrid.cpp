@@ -273,6 +273,17 @@ void RecordGrid::setRows(const QStringList &first, const QVector<QStringList> &r
     setRows(std::move(rows));
 }
 
+void RecordGrid::takeRows(QVector<QString> first, QVector<RecordGridModel::Row> rest)
+{
+    const int columns = columnCount();
+    for (int r = 0; r < rest.size(); ++r) {
+        RecordGridModel::Row &cells = rest[r];
+        cells.insert(0, r < first.size() ? std::move(first[r]) : QString());
+        cells.resize(columns);
+    }
+    setRows(std::move(rest));
+}
+
 void RecordGrid::setRows(QVector<RecordGridModel::Row> rows)
 {
     // Rows set whole (reports, search results) come in the order they were given.

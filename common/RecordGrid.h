@@ -84,6 +84,8 @@ public:
     void removeRow(int row);
     // Replaces the rows: row r holds first[r] in column 0, then the texts of rest[r].
     void setRows(const QStringList &first, const QVector<QStringList> &rest);
+    // The same, taking the texts over: each row of `rest` gets its id put in front of it.
+    void takeRows(QVector<QString> first, QVector<RecordGridModel::Row> rest);
     // Replaces the rows with whole rows of texts, column 0 first, in the order given.
     void setRows(QVector<RecordGridModel::Row> rows);
 

@@ -40,15 +40,18 @@ struct Definition {
     QVector<int> exported; // columns written to the CSV file, in order
 };
 
+// The texts of one row, one per column.
+using Cells = QVector<QString>;
+
 struct Rows {
-    QStringList ids;
-    QVector<QStringList> cells; // one list per row, one text per column
-    QString totalText;          // framed total; empty without a total
+    QVector<QString> ids;
+    QVector<Cells> cells; // one per row
+    QString totalText;    // framed total; empty without a total
     bool ok = true;
     QString error;
 };
 
-// Look-ups of names by id, one prepared statement per look-up, reused for every row.
+// Look-ups of names by id, one prepared statement per look-up, run once per id.
 extern const QString StorageName; // "SELECT nom from rangement WHERE id=:id"
 extern const QString ContactName; // "SELECT nom from contacts WHERE id=:id"
 extern const QString AuthorName;  // "SELECT nom from auteurs WHERE id=:id"
@@ -63,7 +66,7 @@ Rows load(QSqlQuery &query, const QSqlDatabase &db, const Definition &definition
 void sortRows(Rows &rows, int column);
 
 // The total label: prefix, the sum in general format, suffix.
-QString totalText(const Definition &definition, const QVector<QStringList> &cells);
+QString totalText(const Definition &definition, const QVector<Cells> &cells);
 
 // The CSV lines of rows shown in the given order: header line, then the exported cells.
 QStringList csvLines(const Definition &definition, const QVector<QStringList> &cells);

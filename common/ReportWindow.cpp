@@ -128,7 +128,7 @@ void ReportWindow::Load()
 {
     ensureBuilt();
     SharedQuery q;
-    const Report::Rows rows = Report::load(*q, Session::current().database(), report());
+    Report::Rows rows = Report::load(*q, Session::current().database(), report());
     if (!rows.ok) {
         // What could not be read is not shown as an empty report.
         m_grid->clearRows();
@@ -137,7 +137,7 @@ void ReportWindow::Load()
         Dialogs::failure(StoreMessages::NotListed, rows.error);
         return;
     }
-    m_grid->setRows(rows.ids, rows.cells);
+    m_grid->takeRows(std::move(rows.ids), std::move(rows.cells));
     if (m_total)
         m_total->setText(rows.totalText);
     m_grid->selectRowAt(0);

@@ -68,7 +68,7 @@ void Running::progress(qint64 done, qint64 total)
         m_bar->setRange(0, 0);
     } else {
         m_bar->setRange(0, BarSteps);
-        m_bar->setValue(int(qBound<qint64>(0, done * BarSteps / total, BarSteps)));
+        m_bar->setValue(int(qBound(qint64(0), done * BarSteps / total, qint64(BarSteps))));
     }
     QCoreApplication::processEvents();
     m_sinceEvents.restart();

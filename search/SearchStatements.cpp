@@ -1,5 +1,6 @@
 #include "search/SearchStatements.h"
 
+#include "common/ReportLookup.h"
 #include "common/SqlText.h"
 #include "common/Text.h"
 
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 namespace SearchStatements {
 
@@ -43,33 +45,34 @@ bool each(const QSqlDatabase &db, const Statement &statement, Outcome &outcome,
     }
     while (query.next())
         row(query);
+    // A read that fails part-way ends the rows early: the results are not whole.
+    if (query.lastError().isValid()) {
+        outcome.ok = false;
+        outcome.error = query.lastError().text();
+        return false;
+    }
     return true;
 }
 
-// The name of an author by id, one prepared statement reused for every row. Empty for 0 or
-// an author that no longer exists.
+// The name of an author by id, one prepared look-up, each author read once. Empty for 0 or an
+// author that no longer exists.
 class AuthorNames
 {
 public:
-    explicit AuthorNames(const QSqlDatabase &db) : m_query(db)
+    explicit AuthorNames(const QSqlDatabase &db)
+        : m_lookup(db, QStringLiteral("SELECT nom FROM auteurs WHERE id=:id_auteur"), QStringLiteral(":id_auteur"))
     {
-        m_query.setForwardOnly(true);
-        m_query.prepare(QStringLiteral("SELECT nom FROM auteurs WHERE id=:id_auteur"));
     }
     QString operator()(qint64 id)
     {
         if (id <= 0)
             return QString();
-        m_query.bindValue(QStringLiteral(":id_auteur"), id);
-        QString name;
-        if (m_query.exec() && m_query.next())
-            name = m_query.value(0).toString();
-        m_query.finish();
-        return name;
+        const QVector<QVariant> *row = m_lookup.first(id);
+        return row && !row->isEmpty() ? row->first().toString() : QString();
     }
 
 private:
-    QSqlQuery m_query;
+    ReportLookup m_lookup;
 };
 
 // "Mode any" joins terms with UNION, "mode all" with INTERSECT.
@@ -119,44 +122,45 @@ Outcome runLinkSearch(const QSqlDatabase &db, const LinkSearch &search, const QV
     Outcome outcome;
     if (ids.isEmpty())
         return outcome;
-    QVector<QPair<qint64, int>> pairs;
-    if (!each(db, linkSearch(search, ids, mode), outcome, [&pairs](const QSqlQuery &q) {
-            pairs.append({q.value(0).toLongLong(), q.value(1).toInt()});
-        }))
+    QSqlQuery query(db);
+    if (!run(query, linkSearch(search, ids, mode))) {
+        outcome.ok = false;
+        outcome.error = query.lastError().text();
         return outcome;
-
-    // One prepared look-up a kind, reused for every pair.
+    }
+    // One prepared look-up a kind, run for every pair as it is read: while the statement is
+    // still stepping, every look-up runs inside its read transaction, without a lock and a
+    // check of the file of its own.
     const QString lookups[] = {QString(), QStringLiteral("SELECT nom from materiels WHERE id=:id"),
                                QStringLiteral("SELECT nom,id_auteur from medias WHERE id=:id"),
                                QStringLiteral("SELECT nom,id_createur as id_auteur from routines WHERE id=:id")};
-    QVector<QSqlQuery> records;
-    for (const QString &sql : lookups) {
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        if (!sql.isEmpty())
-            q.prepare(sql);
-        records.append(q);
-    }
+    std::unique_ptr<ReportLookup> records[ResultKinds::Routine + 1];
     AuthorNames authorName(db);
-    for (const auto &pair : pairs) {
-        const int kind = pair.second;
+    QVector<QVector<QVariant>> found;
+    while (query.next()) {
+        const qint64 id = query.value(0).toLongLong();
+        const int kind = query.value(1).toInt();
         if (kind < ResultKinds::Equipment || kind > ResultKinds::Routine)
             continue;
-        QSqlQuery &q = records[kind];
-        q.bindValue(QStringLiteral(":id"), pair.first);
-        if (!q.exec()) {
+        std::unique_ptr<ReportLookup> &lookup = records[kind];
+        if (!lookup)
+            lookup = std::make_unique<ReportLookup>(db, lookups[kind], QStringLiteral(":id"));
+        if (!lookup->rows(id, &found)) {
             outcome.ok = false;
-            outcome.error = q.lastError().text();
+            outcome.error = lookup->error();
             return outcome;
         }
         // A link to a record deleted since gives no row.
-        while (q.next()) {
-            ResultRow row{pair.first, q.value(0).toString(), QString(), kind};
+        for (const QVector<QVariant> &values : found) {
+            ResultRow row{id, values.value(0).toString(), QString(), kind};
             if (kind != ResultKinds::Equipment)
-                row.author = authorName(q.value(1).toLongLong());
+                row.author = authorName(values.value(1).toLongLong());
             outcome.rows.append(row);
         }
-        q.finish();
+    }
+    if (query.lastError().isValid()) {
+        outcome.ok = false;
+        outcome.error = query.lastError().text();
     }
     return outcome;
 }
@@ -214,16 +218,12 @@ Outcome runKeywordSearch(const QSqlDatabase &db, const QStringList &keywords, Mo
     for (int kind : {ResultKinds::Equipment, ResultKinds::Documentation, ResultKinds::Routine, ResultKinds::WebLink}) {
         // The documentation's author and the routine's creator are the statement's third column.
         const bool authored = kind == ResultKinds::Documentation || kind == ResultKinds::Routine;
-        QVector<QPair<ResultRow, qint64>> rows;
+        // Each author looked up as the row is read, inside the statement's read transaction.
         if (!each(db, keywordSearch(kind, keywords, mode), outcome, [&](const QSqlQuery &q) {
-                rows.append({{q.value(0).toLongLong(), q.value(1).toString(), QString(), kind},
-                             authored ? q.value(2).toLongLong() : 0});
+                outcome.rows.append({q.value(0).toLongLong(), q.value(1).toString(),
+                                     authorName(authored ? q.value(2).toLongLong() : 0), kind});
             }))
             return outcome;
-        for (auto &r : rows) {
-            r.first.author = authorName(r.second);
-            outcome.rows.append(r.first);
-        }
     }
     return outcome;
 }

@@ -4,6 +4,8 @@
 #include "common/Dialogs.h"
 #include "common/FileDialogs.h"
 #include "common/RecordGrid.h"
+#include "common/Report.h"
+#include "common/ReportLookup.h"
 #include "common/ReportWindow.h"
 #include "documentation/TInventairecomptabledocs.h"
 #include "documentation/TVisualisationdocspartype.h"
@@ -24,6 +26,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QtTest>
 
 #include <functional>
@@ -241,6 +244,9 @@ private slots:
     void windowsAsDesigned();
     void emptySelectionExportsHeader_data() { reportRows(); }
     void emptySelectionExportsHeader();
+    void lookUpValuesAsTheDriverReadsThem();
+    void lookUpFailure();
+    void readFailingPartWay();
 
 private:
     QTemporaryDir m_dir;
@@ -311,6 +317,100 @@ void TestReports::emptySelectionExportsHeader()
     QCOMPARE(o.filter, QStringLiteral("Fichier CSV|*.CSV"));
     QVERIFY(o.save && o.confirmOverwrite && o.directoryMustExist);
     QVERIFY(o.defaultSuffix.isEmpty());
+}
+
+// The look-ups run outside the SQL module: each stored type must read as that module reads it.
+void TestReports::lookUpValuesAsTheDriverReadsThem()
+{
+    exec(QStringLiteral("CREATE TABLE essai (id INTEGER PRIMARY KEY, v, w)"));
+    const QStringList values{QStringLiteral("'Étagère «haute» œuvre'"),
+                             QStringLiteral("''"),
+                             QStringLiteral("NULL"),
+                             QStringLiteral("42"),
+                             QStringLiteral("-9007199254740993"),
+                             QStringLiteral("0.1"),
+                             QStringLiteral("1.0"),
+                             QStringLiteral("1e300"),
+                             QStringLiteral("-2.5e-7"),
+                             QStringLiteral("X'C3A9746521'"),
+                             QStringLiteral("X'FF00'"),
+                             QStringLiteral("'12 rue'"),
+                             QStringLiteral("' 7'")};
+    for (int i = 0; i < values.size(); ++i)
+        exec(QStringLiteral("INSERT INTO essai (id, v, w) VALUES (%1, %2, %3)").arg(i + 1).arg(values[i], values[i]));
+    const QString statement = QStringLiteral("SELECT v, w AS Autre FROM essai WHERE id=:id");
+    ReportLookup lookup(Form1->database(), statement, QStringLiteral(":id"));
+    QVERIFY2(lookup.error().isEmpty(), qPrintable(lookup.error()));
+    QCOMPARE(lookup.column(QStringLiteral("V")), 0);
+    QCOMPARE(lookup.column(QStringLiteral("autre")), 1);
+    QCOMPARE(lookup.column(QStringLiteral("w")), -1);
+    QSqlQuery q(Form1->database());
+    QVERIFY(q.prepare(statement));
+    for (int id = 1; id <= values.size() + 1; ++id) {
+        q.bindValue(QStringLiteral(":id"), id);
+        QVERIFY(q.exec());
+        const QVector<QVariant> *row = lookup.first(id);
+        QVERIFY(row);
+        if (!q.next()) {
+            QVERIFY2(row->isEmpty(), "an id without a row gives no values");
+            continue;
+        }
+        QCOMPARE(row->size(), 2);
+        for (int c = 0; c < 2; ++c) {
+            QCOMPARE(row->at(c).toString(), q.value(c).toString());
+            QCOMPARE(row->at(c).toLongLong(), q.value(c).toLongLong());
+            QCOMPARE(row->at(c).isNull(), q.value(c).isNull());
+        }
+        QVector<QVector<QVariant>> all;
+        QVERIFY(lookup.rows(id, &all));
+        QCOMPARE(all.size(), 1);
+        QCOMPARE(all.first(), *row);
+    }
+}
+
+// A look-up that cannot run fails the report with the driver's text, but only once a row needs it.
+void TestReports::lookUpFailure()
+{
+    Report::Definition d;
+    d.statement = QStringLiteral("SELECT id, nom, id_rangement FROM materiels ORDER BY nom");
+    d.columns = {{QStringLiteral("Nom"), Report::Column::Field, QStringLiteral("nom"), {}, {}, {}, 0},
+                 {QStringLiteral("Rangement"),
+                  Report::Column::Lookup,
+                  QStringLiteral("id_rangement"),
+                  QStringLiteral("SELECT nom FROM rangement_absent WHERE id=:id"),
+                  QStringLiteral("nom"),
+                  {},
+                  0}};
+    exec(QStringLiteral("INSERT INTO materiels (nom, id_rangement) VALUES ('Sans rangement', 0)"));
+    Report::Rows rows = Report::load(Form1->Query(), Form1->database(), d);
+    QVERIFY(rows.ok);
+    QCOMPARE(rows.cells, (QVector<Report::Cells>{{QStringLiteral("Sans rangement"), QString()}}));
+
+    exec(QStringLiteral("INSERT INTO materiels (nom, id_rangement) VALUES ('Rangé', 3)"));
+    rows = Report::load(Form1->Query(), Form1->database(), d);
+    QVERIFY(!rows.ok);
+    QVERIFY2(rows.error.contains(QStringLiteral("rangement_absent")), qPrintable(rows.error));
+    QVERIFY(rows.cells.isEmpty());
+    // The shared query is left usable.
+    QVERIFY(Form1->Query().exec(QStringLiteral("SELECT count(*) FROM materiels")));
+    QVERIFY(Form1->Query().next());
+    QCOMPARE(Form1->Query().value(0).toInt(), 2);
+}
+
+// A statement that fails after its first rows gives no report, not the rows read before.
+void TestReports::readFailingPartWay()
+{
+    for (const char *name : {"Alpha", "Beta", "Gamma"})
+        exec(QStringLiteral("INSERT INTO materiels (nom) VALUES ('%1')").arg(QLatin1String(name)));
+    Report::Definition d;
+    // abs() of the smallest integer fails with an overflow when the third row is stepped.
+    d.statement = QStringLiteral("SELECT id, CASE WHEN nom='Gamma' THEN abs(-9223372036854775807 - 1) ELSE nom "
+                                 "END AS nom FROM materiels");
+    d.columns = {{QStringLiteral("Nom"), Report::Column::Field, QStringLiteral("nom"), {}, {}, {}, 0}};
+    const Report::Rows rows = Report::load(Form1->Query(), Form1->database(), d);
+    QVERIFY(!rows.ok);
+    QVERIFY2(rows.error.contains(QStringLiteral("overflow")), qPrintable(rows.error));
+    QVERIFY(rows.cells.isEmpty());
 }
 
 QTEST_MAIN(TestReports)
