@@ -1,43 +1,12 @@
 #include "common/ReportLookup.h"
 
+#include "store/SqliteDirect.h"
+
 #include <QByteArray>
-#include <QSqlDriver>
 
 #include <sqlite3.h>
 
 namespace {
-
-sqlite3 *handleOf(const QSqlDatabase &db)
-{
-    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(handle.data());
-}
-
-// A column's value as the SQL module gives it: text as text, whole numbers as 64-bit integers,
-// reals as doubles, blobs as bytes, NULL as a null string.
-QVariant valueAt(sqlite3_stmt *statement, int column)
-{
-    switch (sqlite3_column_type(statement, column)) {
-    case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_column_int64(statement, column)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(statement, column));
-    case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(statement, column)),
-                                   sqlite3_column_bytes(statement, column)));
-    case SQLITE_NULL:
-#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
-        return QVariant(QMetaType::fromType<QString>());
-#else
-        return QVariant(QVariant::String);
-#endif
-    default:
-        return QVariant(QString(static_cast<const QChar *>(sqlite3_column_text16(statement, column)),
-                                sqlite3_column_bytes16(statement, column) / int(sizeof(QChar))));
-    }
-}
 
 QString failure(sqlite3 *db, const char *what)
 {
@@ -48,7 +17,7 @@ QString failure(sqlite3 *db, const char *what)
 
 ReportLookup::ReportLookup(const QSqlDatabase &db, const QString &statement, const QString &parameter)
 {
-    sqlite3 *handle = handleOf(db);
+    sqlite3 *handle = SqliteDirect::handle(db);
     if (!handle) {
         m_error = QStringLiteral("Driver not loaded");
         return;
@@ -93,7 +62,7 @@ bool ReportLookup::run(qint64 id, bool all, QVector<QVector<QVariant>> *out)
         out->append(QVector<QVariant>(columns));
         QVector<QVariant> &row = out->last();
         for (int c = 0; c < columns; ++c)
-            row[c] = valueAt(m_statement, c);
+            row[c] = SqliteDirect::value(m_statement, c);
         if (!all)
             break;
     }

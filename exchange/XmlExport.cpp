@@ -7,10 +7,10 @@
 #include "exchange/ImportRules.h"
 #include "exchange/PoolTask.h"
 #include "exchange/XmlReader.h"
+#include "store/SqliteDirect.h"
 
 #include <QCryptographicHash>
 #include <QScopeGuard>
-#include <QSqlDriver>
 #include <QThreadPool>
 #include <QVariant>
 
@@ -272,16 +272,6 @@ private:
     bool m_failed = false;
 };
 
-// The connection's own SQLite handle: the rows are stepped through directly, as the values'
-// conversion by the driver would cost as much as reading them.
-sqlite3 *handleOf(const QSqlDatabase &db)
-{
-    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(handle.data());
-}
-
 // Whether UTF-8 bytes are well-formed and hold nothing valueText() would change (no "<", no
 // control character but tab and line ends, no U+FFFE or U+FFFF): they are then exported as they
 // are, as made into text and back they would come out the same.
@@ -321,41 +311,6 @@ bool isPlainText(const char *bytes, int size)
         }
     }
     return true;
-}
-
-// A column's value as Qt's SQLite driver makes it (text read as UTF-16, NULL as a null text).
-QVariant columnValue(sqlite3_stmt *st, int column)
-{
-    switch (sqlite3_column_type(st, column)) {
-    case SQLITE_NULL:
-        return QVariant(QString());
-    case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_column_int64(st, column)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(st, column));
-    case SQLITE_BLOB:
-        return QVariant(
-            QByteArray(static_cast<const char *>(sqlite3_column_blob(st, column)), sqlite3_column_bytes(st, column)));
-    default: {
-        const auto *text = static_cast<const QChar *>(sqlite3_column_text16(st, column));
-        return QVariant(QString(text, sqlite3_column_bytes16(st, column) / int(sizeof(QChar))));
-    }
-    }
-}
-
-// The same as text, without the value for the text columns, most of them.
-QString columnText(sqlite3_stmt *st, int column)
-{
-    switch (sqlite3_column_type(st, column)) {
-    case SQLITE_NULL:
-        return QString();
-    case SQLITE_TEXT: {
-        const auto *text = static_cast<const QChar *>(sqlite3_column_text16(st, column));
-        return QString(text, sqlite3_column_bytes16(st, column) / int(sizeof(QChar)));
-    }
-    default:
-        return columnValue(st, column).toString();
-    }
 }
 
 bool writeSection(sqlite3 *db, Output &out, QThreadPool &pool, const Section &s, const Options &options, QString *error)
@@ -412,7 +367,7 @@ bool writeSection(sqlite3 *db, Output &out, QThreadPool &pool, const Section &s,
             if (utf8 && isPlainText(utf8, size)) {
                 out.utf8Text(utf8, size);
             } else {
-                const QString text = columnText(st, column);
+                const QString text = SqliteDirect::text(st, column);
                 out.text(path ? exportedPath(text, options.databasePath) : valueText(text));
             }
             out.raw(closes.at(i));
@@ -424,7 +379,7 @@ bool writeSection(sqlite3 *db, Output &out, QThreadPool &pool, const Section &s,
             const int size = blob ? sqlite3_column_bytes(st, visuel) : 0;
             const bool isPlaceholder =
                 blob && size == placeholder.size() && std::memcmp(stored, placeholder.constData(), size_t(size)) == 0;
-            const QByteArray bytes = !isPlaceholder ? columnValue(st, visuel).toByteArray() : QByteArray();
+            const QByteArray bytes = !isPlaceholder ? SqliteDirect::value(st, visuel).toByteArray() : QByteArray();
             // The same bytes have the same checksum.
             if (!bytes.isEmpty() && bytes != placeholder)
                 out.later(runOnPool(pool, [bytes, placeholderSum] { return pictureElements(bytes, placeholderSum); }),
@@ -457,7 +412,7 @@ bool write(QSqlDatabase db, const QString &target, const Options &options, QStri
         err = file.failure().text();
         return false;
     }
-    sqlite3 *handle = handleOf(db);
+    sqlite3 *handle = SqliteDirect::handle(db);
     if (!handle) {
         err = QStringLiteral("no open connection");
         return false;

@@ -2,6 +2,7 @@
 
 #include "search/SearchFold.h"
 #include "store/BulkWrites.h"
+#include "store/SqliteDirect.h"
 #include "store/WriteUnit.h"
 
 #include <QCoreApplication>
@@ -13,7 +14,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QScopeGuard>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -85,14 +85,6 @@ void gradeFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
         }
     }
     sqlite3_result_int(ctx, SearchFold::grade(valueBytes(argv[0]), valueBytes(argv[1]), *kept));
-}
-
-sqlite3 *handleOf(const QSqlDatabase &db)
-{
-    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(handle.data());
 }
 
 // ---- What each kind of record is searched by -----------------------------------------------
@@ -431,7 +423,7 @@ QString SearchIndex::cacheFile(const QString &collectionFile) const
 
 bool SearchIndex::registerFunctions(QSqlDatabase db)
 {
-    sqlite3 *handle = handleOf(db);
+    sqlite3 *handle = SqliteDirect::handle(db);
     if (!handle)
         return false;
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;

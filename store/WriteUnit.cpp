@@ -1,6 +1,7 @@
 #include "store/WriteUnit.h"
 
-#include <QSqlDriver>
+#include "store/SqliteDirect.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -13,10 +14,7 @@ int g_savepoints = 0;
 
 bool WriteUnit::inTransaction(QSqlDatabase db)
 {
-    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return false;
-    auto *sqlite = *static_cast<sqlite3 *const *>(handle.data());
+    sqlite3 *sqlite = SqliteDirect::handle(db);
     return sqlite && sqlite3_get_autocommit(sqlite) == 0;
 }
 
