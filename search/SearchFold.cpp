@@ -35,7 +35,12 @@ QString foldWide(char32_t c)
     default:
         break;
     }
-    const QString one = QString::fromUcs4(&c, 1);
+    // Built by hand: fromUcs4() takes U+FEFF for a byte-order mark and drops it.
+    QString one;
+    if (QChar::requiresSurrogates(c))
+        one = QString(QChar(QChar::highSurrogate(c))) + QChar(QChar::lowSurrogate(c));
+    else
+        one = QChar(char16_t(c));
     if (one.at(0).isSpace())
         return QStringLiteral(" ");
     const QString decomposed = one.normalized(QString::NormalizationForm_KD);

@@ -184,6 +184,9 @@ void TestInstantSearch::folding_data()
     QTest::newRow("apostrophes") << QStringLiteral("l’as l'as") << "l'as l'as";
     QTest::newRow("blanks") << QStringLiteral("a\tb\nc\u00a0d") << "a b c d";
     QTest::newRow("kept as typed") << QStringLiteral("100%_\"x\"") << "100%_\"x\"";
+    // A byte-order mark inside a text (pasted from a file) is kept, like other format characters.
+    QTest::newRow("byte-order mark") << QString(QStringLiteral("a") + QChar(0xFEFF) + QStringLiteral("B"))
+                                     << QString(QStringLiteral("a") + QChar(0xFEFF) + QStringLiteral("b"));
 }
 
 void TestInstantSearch::folding()
