@@ -897,27 +897,23 @@ void searchFigures(const QString &folder, int records)
         Rechercheavancee->hide();
     }
 
-    QVector<qint64> tagIds;
-    for (qint64 id = 1; id <= 20; ++id)
-        tagIds << id;
-    const Statement tagStatement = linkSearch(tags(), tagIds, Any);
-    figure(
-        QStringLiteral("tag search, 20 tags, any mode (%1 rows), with look-ups")
-            .arg(runLinkSearch(Form1->database(), tags(), tagIds, Any).rows.size()),
-        nullptr, [&] { runLinkSearch(Form1->database(), tags(), tagIds, Any); },
-        QStringLiteral("sqlite3 tool, the compound statement alone"), nullptr,
-        [&] { toolStatements(work, {tagStatement}); });
-
-    QVector<qint64> techniqueIds;
-    for (qint64 id = 1; id <= 10; ++id)
-        techniqueIds << id;
-    const Statement techniqueStatement = linkSearch(techniques(), techniqueIds, Any);
-    figure(
-        QStringLiteral("technique search, 10 techniques, any mode (%1 rows), with look-ups")
-            .arg(runLinkSearch(Form1->database(), techniques(), techniqueIds, Any).rows.size()),
-        nullptr, [&] { runLinkSearch(Form1->database(), techniques(), techniqueIds, Any); },
-        QStringLiteral("sqlite3 tool, the compound statement alone"), nullptr,
-        [&] { toolStatements(work, {techniqueStatement}); });
+    // The tag and technique searches: the first `count` of them, any mode, names and authors looked up.
+    const auto linkFigure = [&](const char *what, const LinkSearch &search, int count) {
+        QVector<qint64> ids;
+        for (qint64 id = 1; id <= count; ++id)
+            ids << id;
+        const Statement statement = linkSearch(search, ids, Any);
+        figure(
+            QStringLiteral("%1 search, %2 %1s, any mode (%3 rows), with look-ups")
+                .arg(QLatin1String(what))
+                .arg(count)
+                .arg(runLinkSearch(Form1->database(), search, ids, Any).rows.size()),
+            nullptr, [&] { runLinkSearch(Form1->database(), search, ids, Any); },
+            QStringLiteral("sqlite3 tool, the compound statement alone"), nullptr,
+            [&] { toolStatements(work, {statement}); });
+    };
+    linkFigure("tag", tags(), 20);
+    linkFigure("technique", techniques(), 10);
 
     Form1->CloseCollection();
     QFile::remove(work);
