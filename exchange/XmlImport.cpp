@@ -19,6 +19,7 @@
 #include <QVariant>
 #include <QWaitCondition>
 
+#include <deque>
 #include <future>
 #include <memory>
 #include <vector>
@@ -175,7 +176,7 @@ private:
 // pictures decoded while the records before are written, so a machine with two cores does both at
 // once. The records reach the writes in the file's order. They are handed over in bundles, as one
 // lock and one wake-up a record would cost more than they save; memory stays bounded by the
-// bundles' sizes.
+// queue's limits.
 class ReadAhead
 {
 public:
@@ -235,11 +236,12 @@ public:
                 bundle.push_back(std::move(item));
                 if (int(bundle.size()) < BundleItems && bytes < BundleBytes)
                     return true;
+                const qint64 handed = bytes;
                 bytes = 0;
-                return handOver(&bundle);
+                return handOver(&bundle, handed);
             });
             m_error = m_reader.errorString();
-            handOver(&bundle);
+            handOver(&bundle, bytes);
             QMutexLocker lock(&m_mutex);
             m_finished = true;
             m_changed.wakeAll();
@@ -261,7 +263,7 @@ public:
             m_current.clear();
             m_taken = 0;
             QMutexLocker lock(&m_mutex);
-            while (!m_ready && !m_finished) {
+            while (m_queue.empty() && !m_finished) {
                 if (!idle) {
                     m_changed.wait(&m_mutex);
                     continue;
@@ -272,10 +274,11 @@ public:
                     lock.relock();
                 }
             }
-            if (!m_ready)
+            if (m_queue.empty())
                 return false;
-            m_current.swap(m_waiting);
-            m_ready = false;
+            m_current.swap(m_queue.front().items);
+            m_queuedBytes -= m_queue.front().bytes;
+            m_queue.pop_front();
             m_changed.wakeAll();
         }
         *item = std::move(m_current[m_taken++]);
@@ -301,22 +304,26 @@ private:
     static constexpr int BundleItems = 32;
     static constexpr unsigned long IdleMilliseconds = 20;
     static constexpr qint64 BundleBytes = 4 * 1024 * 1024;
+    // The reading runs this far ahead of the writes, so that pictures are checked on every core
+    // while the writes wait for none of them.
+    static constexpr int QueueBundles = 16;
+    static constexpr qint64 QueueBytes = 16 * 1024 * 1024;
 
-    // Waits until the bundle before is taken, then leaves this one; false once stopped.
-    bool handOver(Bundle *bundle)
+    // Waits until the queue has room, then leaves the bundle there; false once stopped.
+    bool handOver(Bundle *bundle, qint64 bytes)
     {
         if (bundle->empty())
             return true;
         QMutexLocker lock(&m_mutex);
-        while (m_ready && !m_stopped)
+        while (!m_queue.empty() && (m_queuedBytes >= QueueBytes || int(m_queue.size()) >= QueueBundles) && !m_stopped)
             m_changed.wait(&m_mutex);
         if (m_stopped)
             return false;
-        m_waiting.swap(*bundle);
-        m_ready = true;
+        m_queue.push_back({std::move(*bundle), bytes});
+        m_queuedBytes += bytes;
         m_changed.wakeAll();
         lock.unlock();
-        bundle->clear();
+        *bundle = Bundle();
         return true;
     }
 
@@ -325,8 +332,12 @@ private:
     std::unique_ptr<QThread> m_thread;
     QMutex m_mutex;
     QWaitCondition m_changed;
-    Bundle m_waiting; // handed over, not yet taken
-    bool m_ready = false;
+    struct Queued {
+        Bundle items;
+        qint64 bytes = 0;
+    };
+    std::deque<Queued> m_queue; // handed over, not yet taken
+    qint64 m_queuedBytes = 0;
     bool m_finished = false;
     bool m_stopped = false;
     Bundle m_current; // being written, on the writes' side
