@@ -21,7 +21,6 @@ void setUp(QApplication &app)
     app.setDesktopFileName(QStringLiteral("org.vorelis.Vorelis"));
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     Resources::init();
-    app.setWindowIcon(Resources::appIcon());
     static bool named = false;
     if (!named) {
         Accessibility::nameIconButtons(app);
@@ -34,6 +33,11 @@ void setUp(QApplication &app)
     if (qtbase.load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"), QStringLiteral("_"),
                     QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
         app.installTranslator(&qtbase);
+}
+
+void setIcon()
+{
+    QApplication::setWindowIcon(Resources::appIcon());
 }
 
 } // namespace Application

@@ -1,5 +1,6 @@
 #include "app/TForm1.h"
 
+#include "app/Application.h"
 #include "app/TApropos.h"
 #include "app/TForm2.h"
 #include "app/TOptimizedatabase.h"
@@ -179,7 +180,6 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Vorelis"));
-    setWindowIcon(Resources::appIcon());
     setFocusPolicy(Qt::StrongFocus);
     Dialogs::setMainWindow(this);
     resize(1280, 1000);
@@ -198,9 +198,9 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     setWindowState(windowState() | Qt::WindowMaximized);
 
     m_update = new UpdateChecker(this);
-    // The check starts once the window has been painted: its network libraries and the request
-    // do not hold back the first picture the user sees.
-    connect(m_background, &BackgroundView::firstPainted, this, &TForm1::askForUpdate, Qt::QueuedConnection);
+    // The icon and the update check wait until the window has been painted: the icon's pictures,
+    // the network libraries and the request do not hold back the first picture the user sees.
+    connect(m_background, &BackgroundView::firstPainted, this, &TForm1::afterFirstPicture, Qt::QueuedConnection);
     connect(m_update, &UpdateChecker::newVersionAvailable, this, [] {
         Dialogs::warning(QStringLiteral("Une nouvelle version de Vorelis est disponible sur le site officiel. Il est "
                                         "conseillé d'appliquer cette mise à jour"));
@@ -329,7 +329,16 @@ void TForm1::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
     // Should no paint come (a window shown off screen), the first showing still asks.
     if (!m_updateAsked)
-        QTimer::singleShot(UpdateAfterShowingMs, this, &TForm1::askForUpdate);
+        QTimer::singleShot(UpdateAfterShowingMs, this, &TForm1::afterFirstPicture);
+}
+
+void TForm1::afterFirstPicture()
+{
+    if (!m_iconSet) {
+        m_iconSet = true;
+        Application::setIcon();
+    }
+    askForUpdate();
 }
 
 void TForm1::askForUpdate()

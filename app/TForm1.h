@@ -109,11 +109,13 @@ private:
     void refuseOpen(const QString &message);
     // Runs the update check, once per start.
     void askForUpdate();
+    void afterFirstPicture();
 
     Collection &m_collection = m_session.collection();
     bool m_open = false;
     static constexpr int UpdateAfterShowingMs = 1000;
     bool m_updateAsked = false;
+    bool m_iconSet = false;
     BackgroundView *m_background = nullptr;
     QString m_backgroundName;
     QHash<QString, QAction *> m_actions;

@@ -161,6 +161,7 @@ private slots:
     void refusedUpgradeKeepsFileAndState();
     void ctrlRevealsMassImport();
     void backgroundDraws();
+    void iconFollowsTheFirstPicture();
     void backgroundPlacement();
     void backgroundShowsThePicture_data();
     void backgroundShowsThePicture();
@@ -819,6 +820,17 @@ void TestMainWindow::backgroundDraws()
     for (int draw = 0; draw < 6; ++draw)
         QCOMPARE(TForm1::backgroundForDraw(draw), expected[draw]);
     QVERIFY(expected.contains(Form1->backgroundName()));
+}
+
+// The icon waits for the first picture, then every window carries it at each drawn size.
+void TestMainWindow::iconFollowsTheFirstPicture()
+{
+    QApplication::setWindowIcon(QIcon());
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    QTRY_VERIFY(!QApplication::windowIcon().isNull());
+    QCOMPARE(Form1->windowIcon().cacheKey(), Resources::appIcon().cacheKey());
+    QCOMPARE(Form1->windowIcon().availableSizes().size(), 4);
 }
 
 void TestMainWindow::backgroundPlacement()
