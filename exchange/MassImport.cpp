@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include <dirent.h>
@@ -146,9 +147,28 @@ QStringList sortedWithoutCase(const QStringList &names)
 {
     // Each name folded once, as QString::compare() folds it at every comparison: a unit at a
     // time, the second half of a pair of surrogates standing for the whole character folded.
+    // The folded values are kept in UTF-8's form, whose bytes compare in the values' order: a
+    // comparison is then one memcmp() over the names' long common folders.
     struct Key {
-        std::vector<char32_t> folded;
+        std::string folded;
         int index;
+    };
+    const auto append = [](std::string *out, char32_t v) {
+        if (v < 0x80) {
+            out->push_back(char(v));
+        } else if (v < 0x800) {
+            out->push_back(char(0xC0 | (v >> 6)));
+            out->push_back(char(0x80 | (v & 0x3F)));
+        } else if (v < 0x10000) {
+            out->push_back(char(0xE0 | (v >> 12)));
+            out->push_back(char(0x80 | ((v >> 6) & 0x3F)));
+            out->push_back(char(0x80 | (v & 0x3F)));
+        } else {
+            out->push_back(char(0xF0 | (v >> 18)));
+            out->push_back(char(0x80 | ((v >> 12) & 0x3F)));
+            out->push_back(char(0x80 | ((v >> 6) & 0x3F)));
+            out->push_back(char(0x80 | (v & 0x3F)));
+        }
     };
     std::vector<Key> keys(size_t(names.size()));
     for (int i = 0; i < names.size(); ++i) {
@@ -162,12 +182,13 @@ QStringList sortedWithoutCase(const QStringList &names)
             if (QChar::isLowSurrogate(ucs4) && QChar::isHighSurrogate(last))
                 ucs4 = QChar::surrogateToUcs4(last, char16_t(ucs4));
             last = c.unicode();
-            key.folded.push_back(QChar::toCaseFolded(ucs4));
+            append(&key.folded, QChar::toCaseFolded(ucs4));
         }
     }
     std::sort(keys.begin(), keys.end(), [&names](const Key &a, const Key &b) {
-        if (a.folded != b.folded)
-            return a.folded < b.folded;
+        const int c = a.folded.compare(b.folded);
+        if (c != 0)
+            return c < 0;
         return names.at(a.index) < names.at(b.index);
     });
     QStringList sorted;
