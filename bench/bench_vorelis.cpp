@@ -52,6 +52,7 @@
 #include "store/Collection.h"
 #include "store/CollectionStore.h"
 #include "store/Schema.h"
+#include "store/SqliteDirect.h"
 #include <QSaveFile>
 
 #include <QAbstractTableModel>
@@ -79,7 +80,11 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+
+#include <algorithm>
+#include <map>
 #include <unistd.h>
+#include <vector>
 
 #include <cstdio>
 #include <ctime>
@@ -350,20 +355,90 @@ public:
     {
         return role == Qt::DisplayRole ? QVariant(m_rows[index.row()][index.column()]) : QVariant();
     }
-    void fill(QSqlQuery &q)
+    void fill(QSqlQuery &q, const Report::Definition *lookups = nullptr, const QSqlDatabase &db = {})
     {
         beginResetModel();
         m_rows.clear();
-        m_columns = q.record().count();
+        const int fields = q.record().count();
+        LookupColumns columns(q, lookups, db);
+        m_columns = fields + columns.size();
         while (q.next()) {
             QVector<QString> r(m_columns);
-            for (int c = 0; c < m_columns; ++c)
+            for (int c = 0; c < fields; ++c)
                 r[c] = q.value(c).toString();
+            columns.append(q, r.data() + fields);
             m_rows.append(r);
         }
         endResetModel();
     }
 
+private:
+    // A report's look-up columns read plainly: each look-up prepared once through SQLite's C API
+    // and each id read once, the names then placed after the statement's own columns.
+    class LookupColumns
+    {
+    public:
+        LookupColumns(QSqlQuery &q, const Report::Definition *report, const QSqlDatabase &database)
+        {
+            if (!report)
+                return;
+            sqlite3 *db = SqliteDirect::handle(database);
+            for (const Report::Column &c : report->columns) {
+                if (c.source != Report::Column::Lookup)
+                    continue;
+                Statement &st = m_statements[c.lookup];
+                if (!st.handle && sqlite3_prepare_v2(db, c.lookup.toUtf8().constData(), -1, &st.handle, nullptr))
+                    qFatal("prepare: %s", sqlite3_errmsg(db));
+                int value = 0;
+                while (value < sqlite3_column_count(st.handle) &&
+                       QString::fromUtf8(sqlite3_column_name(st.handle, value))
+                           .compare(c.lookupField, Qt::CaseInsensitive))
+                    ++value;
+                m_columns.push_back({&st, q.record().indexOf(c.field), value});
+            }
+        }
+        ~LookupColumns()
+        {
+            for (auto &st : m_statements)
+                sqlite3_finalize(st.second.handle);
+        }
+        int size() const { return int(m_columns.size()); }
+        void append(QSqlQuery &q, QString *out)
+        {
+            for (const Column &c : m_columns) {
+                const qint64 id = q.value(c.id).toLongLong();
+                if (id < 1)
+                    continue;
+                auto known = c.statement->rows.find(id);
+                if (known == c.statement->rows.end()) {
+                    QVector<QString> row;
+                    sqlite3_bind_int64(c.statement->handle, 1, id);
+                    if (sqlite3_step(c.statement->handle) == SQLITE_ROW)
+                        for (int i = 0; i < sqlite3_column_count(c.statement->handle); ++i)
+                            row << QString::fromUtf8(
+                                reinterpret_cast<const char *>(sqlite3_column_text(c.statement->handle, i)));
+                    sqlite3_reset(c.statement->handle);
+                    known = c.statement->rows.insert(id, row);
+                }
+                *out++ = known->value(c.value);
+            }
+        }
+
+    private:
+        struct Statement {
+            sqlite3_stmt *handle = nullptr;
+            QHash<qint64, QVector<QString>> rows;
+        };
+        struct Column {
+            Statement *statement;
+            int id;
+            int value;
+        };
+        std::map<QString, Statement> m_statements;
+        std::vector<Column> m_columns;
+    };
+
+public:
 private:
     QVector<QVector<QString>> m_rows;
     int m_columns = 0;
@@ -548,15 +623,15 @@ void windowFigures(const QString &folder, int records)
     BareModel model;
     bare.setModel(&model);
     bare.resize(906, 530);
-    const auto bareGrid = [&](const QString &sql) {
-        return [&bare, &model, sql](QSqlDatabase db) {
+    const auto bareGrid = [&](const QString &sql, const Report::Definition *lookups = nullptr) {
+        return [&bare, &model, sql, lookups](QSqlDatabase db) {
             bare.hide();
             QCoreApplication::processEvents();
             return bareToFirstPaint(&bare, [&] {
                 QSqlQuery q(db);
                 q.setForwardOnly(true);
                 q.exec(sql);
-                model.fill(q);
+                model.fill(q, lookups, db);
             });
         };
     };
@@ -601,8 +676,16 @@ void windowFigures(const QString &folder, int records)
         {QStringLiteral("actRoutinesParType"), Visualisationroutinespartype}};
     for (const auto &r : reports) {
         ReportWindow *w = r.second;
-        menuFigures(QStringLiteral("report \"%1\"").arg(w->windowTitle()), work, r.first, w, w->grid()->viewport(),
-                    QStringLiteral("its SELECT in a bare grid"), bareGrid(w->report().statement));
+        const QString name = QStringLiteral("report \"%1\"").arg(w->windowTitle());
+        menuFigures(name, work, r.first, w, w->grid()->viewport(), QStringLiteral("its SELECT in a bare grid"),
+                    bareGrid(w->report().statement));
+        // The same work done plainly: its SELECT, and the names its look-up columns read.
+        const bool looksUp = std::any_of(w->report().columns.cbegin(), w->report().columns.cend(),
+                                         [](const Report::Column &c) { return c.source == Report::Column::Lookup; });
+        if (looksUp)
+            menuFigures(name, work, r.first, w, w->grid()->viewport(),
+                        QStringLiteral("its SELECT and look-ups, plainly, in a bare grid"),
+                        bareGrid(w->report().statement, &w->report()));
         out << "#rows\t" << w->windowTitle() << '\t' << w->grid()->rowCount() << '\n';
     }
 
