@@ -39,7 +39,9 @@ TOptimizedatabase::TOptimizedatabase(QWidget *parent)
     m_label = new QLabel(this);
     m_label->setObjectName(QStringLiteral("label"));
     m_label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    setLabelText(QStringLiteral("Ouverture et optimisation de la base de données en cours ..."));
+    // Fitted to the window by run(), before every showing: measuring it here would load the
+    // fonts while the program starts.
+    m_label->setText(QStringLiteral("Ouverture et optimisation de la base de données en cours ..."));
     m_bar = new QProgressBar(this);
     m_bar->setRange(0, 0); // marquee
     m_bar->setTextVisible(false);
