@@ -161,7 +161,7 @@ def bench_inprocess():
             if parts[0].startswith(f'report "{title}"'):
                 parts[0] = parts[0].replace(f'report "{title}"', f'report "{title}" ({n} rows)', 1)
         values = [float(v) for v in parts[1].split(",")]
-        unit = "%" if parts[0].endswith("(%)") else "ms"
+        unit = "%" if parts[0].endswith("(%)") else "MB" if parts[0].endswith("(MB)") else "ms"
         if len(parts) >= 4 and parts[3]:
             row(parts[0], values, parts[2], [float(v) for v in parts[3].split(",")], unit=unit)
         else:
