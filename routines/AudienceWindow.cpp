@@ -10,18 +10,23 @@
 
 AudienceWindow::AudienceWindow(const QString &sequenceCaption, const QString &contactCaption, const QString &action,
                                QWidget *parent)
-    : QDialog(parent, fixedDialogFlags())
+    : Deferred<QDialog>(parent, fixedDialogFlags()), m_sequenceCaption(sequenceCaption),
+      m_contactCaption(contactCaption), m_actionCaption(action)
 {
     setModal(true);
+}
+
+void AudienceWindow::build()
+{
     m_sequence = new LookupField(QStringLiteral("enchainements"), SelectionDialog::NoCreation, this);
     m_sequence->setObjectName(QStringLiteral("sequence"));
     m_contact = new LookupField(QStringLiteral("contacts"), SelectionDialog::NoCreation, this);
     m_contact->setObjectName(QStringLiteral("contact"));
-    m_sequenceLabel = new QLabel(sequenceCaption, this);
+    m_sequenceLabel = new QLabel(m_sequenceCaption, this);
     m_sequenceLabel->setBuddy(m_sequence);
-    m_contactLabel = new QLabel(contactCaption, this);
+    m_contactLabel = new QLabel(m_contactCaption, this);
     m_contactLabel->setBuddy(m_contact);
-    m_action = new QPushButton(action, this);
+    m_action = new QPushButton(m_actionCaption, this);
     m_action->setObjectName(QStringLiteral("action"));
     m_action->setAutoDefault(false);
     for (LookupField *f : {m_sequence, m_contact})
@@ -30,18 +35,18 @@ AudienceWindow::AudienceWindow(const QString &sequenceCaption, const QString &co
 
 qint64 AudienceWindow::SequenceId() const
 {
-    return m_sequence->id();
+    return sequenceField()->id();
 }
 
 qint64 AudienceWindow::ContactId() const
 {
-    return m_contact->id();
+    return contactField()->id();
 }
 
 void AudienceWindow::setChoice(qint64 sequenceId, qint64 contactId)
 {
-    m_sequence->setId(sequenceId);
-    m_contact->setId(contactId);
+    sequenceField()->setId(sequenceId);
+    contactField()->setId(contactId);
 }
 
 void AudienceWindow::refresh()

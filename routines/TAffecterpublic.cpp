@@ -22,6 +22,11 @@ TAffecterpublic::TAffecterpublic(QWidget *parent)
     setObjectName(QStringLiteral("Affecterpublic"));
     setWindowTitle(QStringLiteral("Affecter un public à un enchainement ..."));
     setFixedSize(761, 188);
+}
+
+void TAffecterpublic::build()
+{
+    AudienceWindow::build();
     m_cancel = new QPushButton(QStringLiteral("Annuler"), this);
     m_cancel->setObjectName(QStringLiteral("cancel"));
     m_cancel->setAutoDefault(true); // Return on it cancels; elsewhere it presses "Valider"

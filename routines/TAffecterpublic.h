@@ -12,13 +12,14 @@ public:
     explicit TAffecterpublic(QWidget *parent = nullptr);
 
     QPushButton *validateButton() const { return actionButton(); }
-    QPushButton *cancelButton() const { return m_cancel; }
+    QPushButton *cancelButton() const { return part(m_cancel); }
 
     // "Valider": the pairs not yet stored are written together, the window closes and says so; on
     // a failure nothing is written, the user is told and the window stays open.
     void Assign();
 
 protected:
+    void build() override;
     void showEvent(QShowEvent *event) override;
 
 private:

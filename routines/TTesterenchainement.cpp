@@ -26,6 +26,11 @@ TTesterenchainement::TTesterenchainement(QWidget *parent)
     setObjectName(QStringLiteral("Testerenchainement"));
     setWindowTitle(QStringLiteral("Tester un enchainement sur du public"));
     setFixedSize(1013, 500);
+}
+
+void TTesterenchainement::build()
+{
+    AudienceWindow::build();
     m_reset = new QPushButton(QStringLiteral("Remize à zéro"), this);
     m_reset->setObjectName(QStringLiteral("reset"));
     m_close = new QPushButton(QStringLiteral("Fermer"), this);
@@ -84,7 +89,7 @@ void TTesterenchainement::Test()
 {
     if (!testButton()->isEnabled())
         return;
-    m_grid->clearRows();
+    grid()->clearRows();
     QVector<Sequences::TestLine> lines;
     QString error;
     if (!Sequences::test(Session::current().database(), SequenceId(), ContactId(), &lines, &error)) {
@@ -97,5 +102,5 @@ void TTesterenchainement::Test()
         ids << QString::number(l.routine.id);
         rest << QStringList{l.routine.name, l.routine.creator, l.mark};
     }
-    m_grid->setRows(ids, rest);
+    grid()->setRows(ids, rest);
 }

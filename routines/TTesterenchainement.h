@@ -14,14 +14,17 @@ public:
     explicit TTesterenchainement(QWidget *parent = nullptr);
 
     QPushButton *testButton() const { return actionButton(); }
-    QPushButton *resetButton() const { return m_reset; }
-    QPushButton *closeButton() const { return m_close; }
-    RecordGrid *grid() const { return m_grid; }
+    QPushButton *resetButton() const { return part(m_reset); }
+    QPushButton *closeButton() const { return part(m_close); }
+    RecordGrid *grid() const { return part(m_grid); }
 
     // "Tester l'enchainement": one row per routine of the sequence, with its mark.
     void Test();
     // "Remize à zéro": both choices forgotten; the last result stays on screen.
     void Reset();
+
+protected:
+    void build() override;
 
 private:
     QPushButton *m_reset = nullptr;
