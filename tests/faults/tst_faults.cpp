@@ -165,8 +165,13 @@ const char *stateName(State s)
 
 // What the user was told of one attempt.
 struct Told {
-    bool success = false;
-    bool error = false;
+    Told(bool succeeded = false, bool failed = false, const QString &said = QString())
+        : success(succeeded), error(failed), detail(said)
+    {
+    }
+    bool success;
+    bool error;
+    QString detail; // what the path said, for the failure's message
 };
 
 using Attempt = std::function<Told()>;
@@ -250,7 +255,10 @@ public:
 private:
     static QString toldText(const Told &t)
     {
-        return t.success ? QStringLiteral("success") : t.error ? QStringLiteral("an error") : QStringLiteral("nothing");
+        const QString text = t.success ? QStringLiteral("success")
+                             : t.error ? QStringLiteral("an error")
+                                       : QStringLiteral("nothing");
+        return t.detail.isEmpty() ? text : text + QStringLiteral(" (") + t.detail + QLatin1Char(')');
     }
     void fail(const QString &what) { failures << QStringLiteral("at %1: %2").arg(at).arg(what); }
 
@@ -749,7 +757,8 @@ void TestFaults::xmlImport(Runner &r)
             log.clear();
             const XmlImport::Result result =
                 XmlImport::run(Session::current().database(), xml, options, [&log](const QStringList &l) { log += l; });
-            return Told{result.outcome == XmlImport::Outcome::Done, result.outcome == XmlImport::Outcome::Failed};
+            return Told{result.outcome == XmlImport::Outcome::Done, result.outcome == XmlImport::Outcome::Failed,
+                        result.error};
         },
         [&log](FileLook &f) {
             const int docs = f.number("SELECT COUNT(*) FROM medias");
@@ -785,7 +794,8 @@ void TestFaults::csvImport(Runner &r)
             log.clear();
             const CsvImport::Result result =
                 CsvImport::run(Session::current().database(), csv, options, [&log](const QStringList &l) { log += l; });
-            return Told{result.outcome == CsvImport::Outcome::Done, result.outcome == CsvImport::Outcome::Failed};
+            return Told{result.outcome == CsvImport::Outcome::Done, result.outcome == CsvImport::Outcome::Failed,
+                        result.error};
         },
         [&log](FileLook &f) {
             // A retry imports the file again: the titles count, not the rows.
@@ -1014,7 +1024,7 @@ void TestFaults::folderImport(Runner &r)
             const MassImport::Result result = MassImport::run(
                 Session::current().database(), folder, Session::current().DatabasePath,
                 [&log](const QStringList &l) { log += l; }, 10, {}, 60 * 60 * 1000);
-            return Told{result.ok, !result.ok};
+            return Told{result.ok, !result.ok, result.error};
         },
         [&log](FileLook &f) {
             // A retry finds the records already there: the titles count, not the rows.
