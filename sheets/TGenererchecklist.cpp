@@ -16,13 +16,16 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-TGenererchecklist::TGenererchecklist(QWidget *parent) : QDialog(parent, fixedDialogFlags())
+TGenererchecklist::TGenererchecklist(QWidget *parent) : Deferred<QDialog>(parent, fixedDialogFlags())
 {
     setObjectName(QStringLiteral("Genererchecklist"));
     setWindowTitle(QStringLiteral("Création de checklist"));
     setModal(true);
     setFixedSize(680, 104);
+}
 
+void TGenererchecklist::build()
+{
     m_sequence = new LookupField(QStringLiteral("enchainements"), SelectionDialog::NoCreation, this);
     m_sequence->setObjectName(QStringLiteral("sequence"));
     auto *cancel = new QPushButton(QStringLiteral("Annuler"), this);
@@ -50,18 +53,18 @@ TGenererchecklist::TGenererchecklist(QWidget *parent) : QDialog(parent, fixedDia
 
 qint64 TGenererchecklist::SequenceId() const
 {
-    return m_sequence->id();
+    return sequenceField()->id();
 }
 
 void TGenererchecklist::setSequenceId(qint64 id)
 {
-    m_sequence->setId(id);
+    sequenceField()->setId(id);
 }
 
 void TGenererchecklist::refresh()
 {
-    m_sequence->refreshName();
-    m_generate->setEnabled(!m_sequence->text().isEmpty());
+    sequenceField()->refreshName();
+    generateButton()->setEnabled(!sequenceField()->text().isEmpty());
 }
 
 void TGenererchecklist::showEvent(QShowEvent *event)

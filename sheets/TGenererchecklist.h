@@ -1,12 +1,14 @@
 #pragma once
 
+#include "common/DeferredBuild.h"
+
 #include <QDialog>
 
 class LookupField;
 class QPushButton;
 
-// Writes the checklist PDF of a chosen sequence.
-class TGenererchecklist : public QDialog
+// Writes the checklist PDF of a chosen sequence. The contents are built before the first showing.
+class TGenererchecklist : public Deferred<QDialog>
 {
     Q_OBJECT
 public:
@@ -16,8 +18,8 @@ public:
     qint64 SequenceId() const;
     void setSequenceId(qint64 id);
 
-    LookupField *sequenceField() const { return m_sequence; }
-    QPushButton *generateButton() const { return m_generate; }
+    LookupField *sequenceField() const { return part(m_sequence); }
+    QPushButton *generateButton() const { return part(m_generate); }
 
     // "Générer la checklist": the file, then the document; the window closes once it is written.
     void Generate();
@@ -25,6 +27,7 @@ public:
     void reject() override;
 
 protected:
+    void build() override;
     void showEvent(QShowEvent *event) override;
 
 private:
