@@ -37,8 +37,11 @@ QToolButton *smallButton(QWidget *parent, const QString &objectName, const QStri
 }
 } // namespace
 
-TEditionlien::TEditionlien(QWidget *parent) : WebRecordEditor(spec(), parent)
+TEditionlien::TEditionlien(QWidget *parent) : WebRecordEditor(spec(), parent) {}
+
+void TEditionlien::build()
 {
+    WebRecordEditor::build();
     m_visit = smallButton(this, QStringLiteral("visit"), QStringLiteral("Visiter le site internet"),
                           QStringLiteral("btn-visit-small"), QStyle::SP_ArrowForward);
     connect(m_visit, &QToolButton::clicked, this, &TEditionlien::Visit);

@@ -12,15 +12,16 @@ class TEditionlien : public WebRecordEditor
 public:
     explicit TEditionlien(QWidget *parent = nullptr);
 
-    QPlainTextEdit *descriptionEdit() const { return m_description; }
-    QToolButton *visitButton() const { return m_visit; }
-    QToolButton *previousButton() const { return m_previous; }
-    QToolButton *nextButton() const { return m_next; }
+    QPlainTextEdit *descriptionEdit() const { return part(m_description); }
+    QToolButton *visitButton() const { return part(m_visit); }
+    QToolButton *previousButton() const { return part(m_previous); }
+    QToolButton *nextButton() const { return part(m_next); }
 
     // "Visiter le site internet": the address, encoded, in the browser.
     void Visit();
 
 protected:
+    void build() override;
     void afterShowing() override;
 
 private:

@@ -31,8 +31,11 @@ QLabel *note(QWidget *parent, const QString &text)
 }
 } // namespace
 
-TEditionmoteurderecherche::TEditionmoteurderecherche(QWidget *parent) : WebRecordEditor(spec(), parent)
+TEditionmoteurderecherche::TEditionmoteurderecherche(QWidget *parent) : WebRecordEditor(spec(), parent) {}
+
+void TEditionmoteurderecherche::build()
 {
+    WebRecordEditor::build();
     addRow(note(this, QStringLiteral("Remplacer le mot-clé de recherche dans l'URL par le mot clé [_SEARCH_]")));
     m_active = new QCheckBox(QStringLiteral("Activer ce moteur pour les recherches"), this);
     m_active->setObjectName(QStringLiteral("active"));

@@ -11,7 +11,10 @@ class TEditionmoteurderecherche : public WebRecordEditor
 public:
     explicit TEditionmoteurderecherche(QWidget *parent = nullptr);
 
-    QCheckBox *activeBox() const { return m_active; }
+    QCheckBox *activeBox() const { return part(m_active); }
+
+protected:
+    void build() override;
 
 private:
     QCheckBox *m_active = nullptr;

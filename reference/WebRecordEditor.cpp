@@ -25,6 +25,11 @@ WebRecordEditor::WebRecordEditor(const WebRecordEditorSpec &spec, QWidget *paren
     : RecordEditor(editorSpec(spec), parent), m_web(spec)
 {
     setWindowTitle(spec.captionNew);
+}
+
+void WebRecordEditor::build()
+{
+    RecordEditor::build();
     m_fields = new QGridLayout(content());
     m_fields->setContentsMargins(0, 0, 0, 0);
     m_fields->setHorizontalSpacing(8);

@@ -27,11 +27,13 @@ class WebRecordEditor : public RecordEditor
 {
     Q_OBJECT
 public:
-    QLineEdit *nameEdit() const { return m_name; }
-    QLineEdit *urlEdit() const { return m_url; }
+    QLineEdit *nameEdit() const { return part(m_name); }
+    QLineEdit *urlEdit() const { return part(m_url); }
 
 protected:
     WebRecordEditor(const WebRecordEditorSpec &spec, QWidget *parent);
+    // The name and address rows; an editor adds its own rows after calling this.
+    void build() override;
 
     bool acceptable() const override;
     void tidyFields() override;
