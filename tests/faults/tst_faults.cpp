@@ -634,6 +634,9 @@ void TestFaults::cleanup()
 QString TestFaults::startCollection()
 {
     const QString path = TestSupport::newCollection(m_dir, QStringLiteral("c%1.vrl").arg(++m_files));
+    // The instant search builds its index on a thread of its own: its reads of the collection are
+    // done before the path runs, so every run meets the same operations.
+    SearchIndex::instance().waitUntilBuilt();
     Dialogs::Testing::clear();
     // A lock not granted is waited for a little, not the usual seconds.
     exec(QStringLiteral("PRAGMA busy_timeout=100"));
