@@ -389,12 +389,7 @@ private:
                 Statement &st = m_statements[c.lookup];
                 if (!st.handle && sqlite3_prepare_v2(db, c.lookup.toUtf8().constData(), -1, &st.handle, nullptr))
                     qFatal("prepare: %s", sqlite3_errmsg(db));
-                int value = 0;
-                while (value < sqlite3_column_count(st.handle) &&
-                       QString::fromUtf8(sqlite3_column_name(st.handle, value))
-                           .compare(c.lookupField, Qt::CaseInsensitive))
-                    ++value;
-                m_columns.push_back({&st, q.record().indexOf(c.field), value});
+                m_columns.push_back({&st, q.record().indexOf(c.field), SqliteDirect::column(st.handle, c.lookupField)});
             }
         }
         ~LookupColumns()

@@ -34,8 +34,7 @@ ReportLookup::ReportLookup(const QSqlDatabase &db, const QString &statement, con
         m_error = QStringLiteral("Parameter count mismatch");
         return;
     }
-    for (int c = 0, n = sqlite3_column_count(m_statement); c < n; ++c)
-        m_columns << QString::fromUtf8(sqlite3_column_name(m_statement, c));
+    m_columnCount = sqlite3_column_count(m_statement);
 }
 
 ReportLookup::~ReportLookup()
@@ -45,10 +44,7 @@ ReportLookup::~ReportLookup()
 
 int ReportLookup::column(const QString &name) const
 {
-    for (int c = 0; c < m_columns.size(); ++c)
-        if (m_columns[c].compare(name, Qt::CaseInsensitive) == 0)
-            return c;
-    return -1;
+    return m_statement ? SqliteDirect::column(m_statement, name) : -1;
 }
 
 bool ReportLookup::run(qint64 id, bool all, QVector<QVector<QVariant>> *out)
@@ -56,7 +52,7 @@ bool ReportLookup::run(qint64 id, bool all, QVector<QVector<QVariant>> *out)
     if (!m_error.isEmpty())
         return false;
     sqlite3_bind_int64(m_statement, m_parameter, id);
-    const int columns = m_columns.size();
+    const int columns = m_columnCount;
     int step;
     while ((step = sqlite3_step(m_statement)) == SQLITE_ROW) {
         out->append(QVector<QVariant>(columns));

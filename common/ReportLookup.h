@@ -39,7 +39,7 @@ private:
 
     sqlite3_stmt *m_statement = nullptr;
     int m_parameter = 0;
-    QStringList m_columns;
+    int m_columnCount = 0;
     QHash<qint64, QVector<QVariant>> m_first;
     QVector<QVector<QVariant>> m_one; // the rows of one run of first(), kept to spare allocations
     QString m_error;

@@ -323,24 +323,18 @@ bool writeSection(sqlite3 *db, Output &out, QThreadPool &pool, const Section &s,
         return false;
     }
     const auto finalize = qScopeGuard([st] { sqlite3_finalize(st); });
-    const auto position = [st](const QString &name) {
-        for (int i = 0; i < sqlite3_column_count(st); ++i)
-            if (name.compare(QString::fromUtf8(sqlite3_column_name(st, i)), Qt::CaseInsensitive) == 0)
-                return i;
-        return -1;
-    };
     // Column positions once, not a name look-up per value.
     const QVector<const RecordKind::Column *> children = RecordKind::exportedColumns(s.kind);
     QVector<int> columns;
     // Each column's tags made once, not a piece at a time for every value.
     QVector<QByteArray> opens, closes;
     for (const RecordKind::Column *c : children) {
-        columns.append(position(c->element));
+        columns.append(SqliteDirect::column(st, c->element));
         const QByteArray name = c->element.toUtf8();
         opens.append("\n   <" + name + '>');
         closes.append("</" + name + '>');
     }
-    const int visuel = position(QStringLiteral("visuel"));
+    const int visuel = SqliteDirect::column(st, QStringLiteral("visuel"));
     const QByteArray placeholder = ImportRules::placeholderPicture();
     const QByteArray placeholderSum = placeholderChecksum().toLatin1();
     const QByteArray section = s.name.toUtf8();

@@ -50,4 +50,12 @@ QString text(sqlite3_stmt *statement, int column)
     }
 }
 
+int column(sqlite3_stmt *statement, const QString &name)
+{
+    for (int c = 0, n = sqlite3_column_count(statement); c < n; ++c)
+        if (name.compare(QString::fromUtf8(sqlite3_column_name(statement, c)), Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
+
 } // namespace SqliteDirect

@@ -22,4 +22,8 @@ QVariant value(sqlite3_stmt *statement, int column);
 // The same as text, without the intermediate value for text columns, the usual case.
 QString text(sqlite3_stmt *statement, int column);
 
+// The position of a column of the statement's select list (names compared without regard to
+// case, as the SQL module's records do), or -1.
+int column(sqlite3_stmt *statement, const QString &name);
+
 } // namespace SqliteDirect
