@@ -1050,69 +1050,85 @@ int exportPeakChild(const QString &collection, const QString &target)
     return 0;
 }
 
-// Rows of the three tables as the import inserts them, read once from the collection.
+// The rows an import added, table by table, as it stored them: the floors insert exactly these.
 struct Rows {
-    QVector<QVariantList> equipment, documentation, routines;
+    struct Table {
+        QString insert; // every column but the id, bound by position
+        QVector<QVariantList> values;
+    };
+    QVector<Table> tables;
 };
 
-Rows readRows(const QString &collection)
+// What `collection` holds beyond `before` (the file the import started from) in the tables the
+// imports write, in the order of their ids.
+Rows readRows(const QString &collection, const QString &before)
 {
+    const QStringList tables{QStringLiteral("auteurs"), QStringLiteral("materiels"), QStringLiteral("medias"),
+                             QStringLiteral("routines")};
+    QHash<QString, qint64> last;
+    {
+        Collection c(QStringLiteral("bench-rows-before"));
+        c.open(before);
+        QSqlQuery q(c.database());
+        for (const QString &table : tables)
+            if (q.exec(QStringLiteral("SELECT max(id) FROM %1").arg(table)) && q.next())
+                last.insert(table, q.value(0).toLongLong());
+        q.finish();
+        c.close();
+    }
     Rows rows;
     Collection c(QStringLiteral("bench-rows"));
     c.open(collection);
     QSqlQuery q(c.database());
-    const auto take = [&q](const QString &sql, QVector<QVariantList> *into) {
-        q.exec(sql);
+    for (const QString &table : tables) {
+        q.prepare(QStringLiteral("SELECT * FROM %1 WHERE id > ? ORDER BY id").arg(table));
+        q.addBindValue(last.value(table));
+        if (!q.exec())
+            qFatal("cannot read %s", qPrintable(table));
+        const QSqlRecord record = q.record();
+        QStringList columns, marks;
+        QVector<int> kept;
+        for (int i = 0; i < record.count(); ++i) {
+            if (record.fieldName(i) == QLatin1String("id"))
+                continue;
+            kept << i;
+            columns << record.fieldName(i);
+            marks << QStringLiteral("?");
+        }
+        Rows::Table rowsOfTable;
+        rowsOfTable.insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                 .arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
         while (q.next()) {
             QVariantList values;
-            for (int i = 0; i < q.record().count(); ++i)
+            for (const int i : kept)
                 values << q.value(i);
-            into->append(values);
+            rowsOfTable.values.append(values);
         }
-    };
-    take(QStringLiteral("SELECT nom,designation,isAcommander,isHS,isMaintenance,isConsommable,quantite,date_achat,"
-                        "valeur_achat,description,url,visuel FROM materiels"),
-         &rows.equipment);
-    take(QStringLiteral("SELECT nom,description,commentaire,isLivre,isEbook,isDVD,isStreaming,isK7,isVideo,isNotice,"
-                        "nom_fichier,url,date_achat,valeur_achat,annee_publication,id_auteur,contenu,visuel,isFichier,"
-                        "isNotes FROM medias"),
-         &rows.documentation);
-    take(QStringLiteral("SELECT nom,id_createur,visuel,isMaitrise,isAtravailler,isIdee,isAbandon,isCulture,description,"
-                        "preparation,modus,remarques,fiche_technique,bande_son,nom_fichier,url,duree,evaluation,"
-                        "difficulte FROM routines"),
-         &rows.routines);
+        if (!rowsOfTable.values.isEmpty())
+            rows.tables.append(rowsOfTable);
+    }
+    q.finish();
     c.close();
     return rows;
 }
 
-// The floor of the import: the same rows inserted in one transaction with prepared statements.
+// The floor of the imports: the same rows inserted in one transaction with prepared statements.
 void insertRows(const QString &collection, const Rows &rows)
 {
     Collection c(QStringLiteral("bench-insert"));
     c.open(collection);
     QSqlDatabase db = c.database();
     db.transaction();
-    const auto insert = [&db](const QString &sql, const QVector<QVariantList> &values) {
+    for (const Rows::Table &table : rows.tables) {
         QSqlQuery q(db);
-        q.prepare(sql);
-        for (const QVariantList &row : values) {
+        q.prepare(table.insert);
+        for (const QVariantList &row : table.values) {
             for (int i = 0; i < row.size(); ++i)
                 q.bindValue(i, row.at(i));
             if (!q.exec())
                 qFatal("insert failed");
         }
-    };
-    insert(QStringLiteral("INSERT INTO materiels (nom,designation,isAcommander,isHS,isMaintenance,isConsommable,"
-                          "quantite,date_achat,valeur_achat,description,url,visuel) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)"),
-           rows.equipment);
-    insert(QStringLiteral("INSERT INTO medias (nom,description,commentaire,isLivre,isEbook,isDVD,isStreaming,isK7,"
-                          "isVideo,isNotice,nom_fichier,url,date_achat,valeur_achat,annee_publication,id_auteur,"
-                          "contenu,visuel,isFichier,isNotes) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-           rows.documentation);
-    insert(QStringLiteral("INSERT INTO routines (nom,id_createur,visuel,isMaitrise,isAtravailler,isIdee,isAbandon,"
-                          "isCulture,description,preparation,modus,remarques,fiche_technique,bande_son,nom_fichier,"
-                          "url,duree,evaluation,difficulte) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-           rows.routines);
+    }
     db.commit();
     c.close();
 }
@@ -1144,6 +1160,14 @@ void csvExportFigure(const QString &folder, int records)
     QFile::remove(plain);
     Form1->CloseCollection();
     QFile::remove(work);
+}
+
+// The rows an import stores when run once into a copy of `empty` at `work`: its floor inserts them.
+Rows importedRows(const QString &empty, const QString &work, const std::function<void()> &import)
+{
+    replaceWith(empty, work);
+    import();
+    return readRows(work, empty);
 }
 
 // The XML export with pictures against its three statements read through SQLite's C API plus
@@ -1192,7 +1216,6 @@ void exchangeFigures(const QString &folder, const QList<int> &sizes)
     const QString source = dataFile(folder, sizes.first(), 8, 0.05);
     const QString imported = QDir(folder).filePath(QStringLiteral("import.xml"));
     exportCollection(source, imported);
-    const Rows rows = readRows(source);
     // Checked when chosen in the window, as the user does before the import.
     XmlImport::Checked checked;
     XmlImport::check(imported, &checked);
@@ -1205,6 +1228,12 @@ void exchangeFigures(const QString &folder, const QList<int> &sizes)
         if (last.outcome != XmlImport::Outcome::Done)
             qFatal("XML import failed: %s", qPrintable(last.error));
     };
+    const Rows rows = importedRows(empty, work, [&] {
+        Collection c(QStringLiteral("bench-import"));
+        c.open(work);
+        import(c.database());
+        c.close();
+    });
     const QString name =
         QStringLiteral("XML import %1 (5 % with a picture) into an empty collection").arg(sizes.first());
     const QString floorName = QStringLiteral("same rows in one transaction");
@@ -1250,69 +1279,39 @@ void emptyCollection(const QString &path)
         qFatal("create: %s", qPrintable(error));
 }
 
-// Inserts the resources in one transaction with one prepared statement: the floor of the imports.
-void insertResources(const QString &path, const QStringList &authors, const QStringList &titles,
-                     const QStringList &files)
-{
-    Collection c(QStringLiteral("bench-floor"));
-    c.open(path);
-    QSqlDatabase db = c.database();
-    db.transaction();
-    QSqlQuery a(db);
-    a.prepare(QStringLiteral("INSERT INTO auteurs (nom) VALUES (:nom)"));
-    for (const QString &name : authors) {
-        a.bindValue(QStringLiteral(":nom"), name);
-        a.exec();
-    }
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("INSERT INTO medias (nom,id_auteur,nom_fichier,isImport,visuel) VALUES (?,?,?,'1',?)"));
-    const QByteArray picture = FieldRules::placeholderBytes();
-    for (int i = 0; i < titles.size(); ++i) {
-        q.addBindValue(titles.at(i));
-        q.addBindValue(i % qMax(1, int(authors.size())) + 1);
-        q.addBindValue(files.isEmpty() ? QString() : files.at(i));
-        q.addBindValue(picture);
-        if (!q.exec())
-            qFatal("floor insert failed");
-    }
-    db.commit();
-    c.close();
-}
-
 // The CSV import of 10,000 documentation lines and the mass import of 10,000 files in nested
 // folders, each into an empty collection, against the same rows inserted in one transaction.
 void importFigures(const QString &folder)
 {
     const int lines = 10000;
     const QString work = QDir(folder).filePath(QStringLiteral("import.vrl"));
-    QStringList authors, titles;
-    for (int i = 0; i < 100; ++i)
-        authors << QStringLiteral("Auteur %1").arg(i);
+    const QString empty = QDir(folder).filePath(QStringLiteral("import-empty.vrl"));
+    emptyCollection(empty);
     QByteArray csv;
-    for (int i = 0; i < lines; ++i) {
-        titles << QStringLiteral("Titre numéro %1").arg(i);
-        csv += (authors.at(i % 100) + QLatin1Char(';') + titles.last() +
-                QStringLiteral(";\"Une description; avec \"\"guillemets\"\"\";livre;\r\n"))
+    for (int i = 0; i < lines; ++i)
+        csv += QStringLiteral("Auteur %1;Titre numéro %2;\"Une description; avec \"\"guillemets\"\"\";livre;\r\n")
+                   .arg(i % 100)
+                   .arg(i)
                    .toUtf8();
-    }
     const QString csvPath = QDir(folder).filePath(QStringLiteral("import.csv"));
     QFile f(csvPath);
     if (!f.open(QIODevice::WriteOnly) || f.write(csv) != csv.size())
         qFatal("cannot write the CSV file");
     f.close();
+    const auto csvImport = [&] {
+        Collection c(QStringLiteral("bench-import"));
+        c.open(work);
+        CsvImport::Options o;
+        o.kind = CsvImport::Kind::Documentation;
+        if (CsvImport::run(c.database(), csvPath, o, nullptr).outcome != CsvImport::Outcome::Done)
+            qFatal("CSV import failed");
+        c.close();
+    };
+    const Rows csvRows = importedRows(empty, work, csvImport);
     figure(
-        QStringLiteral("CSV import of %1 documentation lines").arg(lines), [&] { emptyCollection(work); },
-        [&] {
-            Collection c(QStringLiteral("bench-import"));
-            c.open(work);
-            CsvImport::Options o;
-            o.kind = CsvImport::Kind::Documentation;
-            if (CsvImport::run(c.database(), csvPath, o, nullptr).outcome != CsvImport::Outcome::Done)
-                qFatal("CSV import failed");
-            c.close();
-        },
-        QStringLiteral("same rows in one transaction"), [&] { emptyCollection(work); },
-        [&] { insertResources(work, authors, titles, {}); });
+        QStringLiteral("CSV import of %1 documentation lines").arg(lines), [&] { replaceWith(empty, work); }, csvImport,
+        QStringLiteral("same rows in one transaction"), [&] { replaceWith(empty, work); },
+        [&] { insertRows(work, csvRows); });
 
     // 100 folders of 100 files, two levels deep.
     const QString tree = QDir(folder).filePath(QStringLiteral("mass-import"));
@@ -1329,29 +1328,29 @@ void importFigures(const QString &folder)
             file.open(QIODevice::WriteOnly);
         }
     }
-    QStringList massAuthors;
-    for (int i = 0; i < 50; ++i)
-        massAuthors << QStringLiteral("Auteur %1").arg(i);
+    const auto massImport = [&] {
+        Collection c(QStringLiteral("bench-import"));
+        c.open(work);
+        if (!MassImport::run(c.database(), tree, QString(), nullptr).ok)
+            qFatal("mass import failed");
+        c.close();
+    };
+    const Rows massRows = importedRows(empty, work, massImport);
     figure(
-        QStringLiteral("mass import of %1 files in nested folders").arg(lines), [&] { emptyCollection(work); },
+        QStringLiteral("mass import of %1 files in nested folders").arg(lines), [&] { replaceWith(empty, work); },
+        massImport, QStringLiteral("bare QDirIterator walk + same inserts"), [&] { replaceWith(empty, work); },
         [&] {
-            Collection c(QStringLiteral("bench-import"));
-            c.open(work);
-            if (!MassImport::run(c.database(), tree, QString(), nullptr).ok)
-                qFatal("mass import failed");
-            c.close();
-        },
-        QStringLiteral("bare QDirIterator walk + same inserts"), [&] { emptyCollection(work); },
-        [&] {
-            QStringList files, names;
+            // The walk's results are not needed: the rows already hold the names and paths.
+            QStringList files;
             QDirIterator it(tree, {QStringLiteral("*.pdf")}, QDir::Files, QDirIterator::Subdirectories);
-            while (it.hasNext()) {
+            while (it.hasNext())
                 files << it.next();
-                names << it.fileName();
-            }
-            insertResources(work, massAuthors, names, files);
+            if (files.size() != lines)
+                qFatal("the walk found %d files", int(files.size()));
+            insertRows(work, massRows);
         });
     QFile::remove(work);
+    QFile::remove(empty);
     QFile::remove(csvPath);
 }
 
