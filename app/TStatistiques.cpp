@@ -93,14 +93,17 @@ void openChoice(ReportWindow *report, int index)
 
 } // namespace
 
-TStatistiques::TStatistiques(QWidget *parent) : QDialog(parent)
+TStatistiques::TStatistiques(QWidget *parent) : Deferred<QDialog>(parent)
 {
     setObjectName(QStringLiteral("TStatistiques"));
     setWindowTitle(QStringLiteral("Statistiques de la collection"));
     setModal(true);
     resize(1180, 780);
     setMinimumSize(800, 560);
+}
 
+void TStatistiques::build()
+{
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("tabs"));
     for (const char *name : TabNames) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/DeferredBuild.h"
 #include "statistics/CollectionFigures.h"
 
 #include <QDialog>
@@ -12,16 +13,17 @@ class QTabWidget;
 class QThread;
 
 // The statistics of the collection drawn as charts, one tab a subject. The window is drawn at
-// once; the figures are read on a thread of their own and drawn when they arrive.
-class TStatistiques : public QDialog
+// once; the figures are read on a thread of their own and drawn when they arrive. The tabs are
+// built before the first showing.
+class TStatistiques : public Deferred<QDialog>
 {
     Q_OBJECT
 public:
     explicit TStatistiques(QWidget *parent = nullptr);
     ~TStatistiques() override;
 
-    QTabWidget *tabs() const { return m_tabs; }
-    QPushButton *exportButton() const { return m_export; }
+    QTabWidget *tabs() const { return part(m_tabs); }
+    QPushButton *exportButton() const { return part(m_export); }
     // Whether the figures of the current showing are drawn.
     bool isComputed() const { return m_computed; }
     const CollectionFigures::All &figures() const { return m_figures; }
@@ -34,6 +36,7 @@ signals:
     void computed();
 
 protected:
+    void build() override;
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
 

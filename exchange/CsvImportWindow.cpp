@@ -20,13 +20,16 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-CsvImportWindow::CsvImportWindow(const CsvImportSpec &spec, QWidget *parent) : QDialog(parent), m_spec(spec)
+CsvImportWindow::CsvImportWindow(const CsvImportSpec &spec, QWidget *parent) : Deferred<QDialog>(parent), m_spec(spec)
 {
     setObjectName(spec.objectName);
     setWindowTitle(QStringLiteral("Import depuis CSV"));
     setModal(true);
     resize(895, 573);
+}
 
+void CsvImportWindow::build()
+{
     auto *outer = new QVBoxLayout(this);
     const ExchangeForm::ChosenPath file =
         ExchangeForm::addChosenPath(this, outer, QStringLiteral("Fichier à importer :"), QStringLiteral("file"));
@@ -38,7 +41,7 @@ CsvImportWindow::CsvImportWindow(const CsvImportSpec &spec, QWidget *parent) : Q
     m_marker->setObjectName(QStringLiteral("marker"));
     outer->addWidget(m_marker);
 
-    m_notice = new QLabel(spec.notice.join(QLatin1Char('\n')), this);
+    m_notice = new QLabel(m_spec.notice.join(QLatin1Char('\n')), this);
     m_notice->setObjectName(QStringLiteral("notice"));
     m_notice->setWordWrap(true);
     outer->addWidget(m_notice);
@@ -46,7 +49,7 @@ CsvImportWindow::CsvImportWindow(const CsvImportSpec &spec, QWidget *parent) : Q
     m_log = ImportLog::add(this, outer, true);
     m_progress = ImportLog::addProgress(this, outer);
 
-    const ActionClose buttons = addActionCloseApart(this, outer, spec.importCaption, QStringLiteral("import"));
+    const ActionClose buttons = addActionCloseApart(this, outer, m_spec.importCaption, QStringLiteral("import"));
     m_import = buttons.action;
     m_close = buttons.close;
 
@@ -78,6 +81,7 @@ void CsvImportWindow::showEvent(QShowEvent *event)
 
 void CsvImportWindow::Choose()
 {
+    ensureBuilt();
     FileDialogs::Options o;
     o.filter = QStringLiteral("Fichiers CSV|*.csv");
     const QString chosen = FileDialogs::openFile(o);
@@ -99,6 +103,7 @@ void CsvImportWindow::setBusy(bool busy)
 
 void CsvImportWindow::ImportFile()
 {
+    ensureBuilt();
     m_log->clear();
     m_import->setEnabled(false);
     setBusy(true);
@@ -126,6 +131,7 @@ void CsvImportWindow::reject()
 {
     if (m_importing)
         return;
-    m_log->clear();
+    if (isBuilt())
+        m_log->clear();
     QDialog::reject();
 }

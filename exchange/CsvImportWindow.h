@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/DeferredBuild.h"
 #include "exchange/CsvImport.h"
 
 #include <QDialog>
@@ -20,8 +21,9 @@ struct CsvImportSpec {
     QString importCaption;
 };
 
-// The window of the CSV imports: a file, the marker box, the notice, the log.
-class CsvImportWindow : public QDialog
+// The window of the CSV imports: a file, the marker box, the notice, the log. The contents are
+// built before the first showing.
+class CsvImportWindow : public Deferred<QDialog>
 {
     Q_OBJECT
 public:
@@ -30,20 +32,21 @@ public:
     // The lines both notices begin with.
     static QStringList noticeHead();
 
-    QLineEdit *fileField() const { return m_file; }
-    QPushButton *chooseButton() const { return m_choose; }
-    QCheckBox *markerBox() const { return m_marker; }
-    QLabel *notice() const { return m_notice; }
-    QPlainTextEdit *log() const { return m_log; }
-    QProgressBar *progressBar() const { return m_progress; }
-    QPushButton *importButton() const { return m_import; }
-    QPushButton *closeButton() const { return m_close; }
+    QLineEdit *fileField() const { return part(m_file); }
+    QPushButton *chooseButton() const { return part(m_choose); }
+    QCheckBox *markerBox() const { return part(m_marker); }
+    QLabel *notice() const { return part(m_notice); }
+    QPlainTextEdit *log() const { return part(m_log); }
+    QProgressBar *progressBar() const { return part(m_progress); }
+    QPushButton *importButton() const { return part(m_import); }
+    QPushButton *closeButton() const { return part(m_close); }
 
     void Choose();          // "Choisir ..."
     void ImportFile();      // the import button
     void reject() override; // "Fermer", Escape
 
 protected:
+    void build() override;
     void showEvent(QShowEvent *event) override;
 
 private:

@@ -15,13 +15,16 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TExport::TExport(QWidget *parent) : QDialog(parent)
+TExport::TExport(QWidget *parent) : Deferred<QDialog>(parent)
 {
     setObjectName(QStringLiteral("Export"));
     setWindowTitle(QStringLiteral("Exporter au format XML"));
     setModal(true);
     setFixedSize(655, 199);
+}
 
+void TExport::build()
+{
     auto *outer = new QVBoxLayout(this);
     m_sections = ExchangeForm::addSections(this, outer, QStringLiteral("Contenu à exporter : "), [this] {
         m_export->setEnabled(!m_file->text().isEmpty() && ExchangeForm::anyChecked(m_sections));
@@ -49,6 +52,7 @@ TExport::TExport(QWidget *parent) : QDialog(parent)
 
 void TExport::ChooseFile()
 {
+    ensureBuilt();
     FileDialogs::Options options;
     options.save = true;
     options.filter = QStringLiteral("Fichier XML|*.xml");
@@ -67,6 +71,7 @@ void TExport::ChooseFile()
 
 void TExport::ExportXml()
 {
+    ensureBuilt();
     m_pictures->setEnabled(false);
     XmlExport::Options options;
     options.equipment = m_sections[0]->isChecked();

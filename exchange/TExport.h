@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/DeferredBuild.h"
 #include "exchange/ExchangeForm.h"
 
 #include <QDialog>
@@ -8,26 +9,30 @@ class QCheckBox;
 class QLineEdit;
 class QPushButton;
 
-// Writes the equipment, documentation and routines of the collection to an exchange file.
-class TExport : public QDialog
+// Writes the equipment, documentation and routines of the collection to an exchange file. The
+// contents are built before the first showing.
+class TExport : public Deferred<QDialog>
 {
     Q_OBJECT
 public:
     explicit TExport(QWidget *parent = nullptr);
 
-    QCheckBox *equipmentBox() const { return m_sections[0]; }
-    QCheckBox *documentationBox() const { return m_sections[1]; }
-    QCheckBox *routinesBox() const { return m_sections[2]; }
-    QCheckBox *picturesBox() const { return m_pictures; }
-    QLineEdit *fileField() const { return m_file; }
-    QPushButton *chooseButton() const { return m_choose; }
-    QPushButton *exportButton() const { return m_export; }
-    QPushButton *closeButton() const { return m_close; }
+    QCheckBox *equipmentBox() const { return part(m_sections[0]); }
+    QCheckBox *documentationBox() const { return part(m_sections[1]); }
+    QCheckBox *routinesBox() const { return part(m_sections[2]); }
+    QCheckBox *picturesBox() const { return part(m_pictures); }
+    QLineEdit *fileField() const { return part(m_file); }
+    QPushButton *chooseButton() const { return part(m_choose); }
+    QPushButton *exportButton() const { return part(m_export); }
+    QPushButton *closeButton() const { return part(m_close); }
 
     // "Choisir ...": the target file.
     void ChooseFile();
     // "Exporter".
     void ExportXml();
+
+protected:
+    void build() override;
 
 private:
     ExchangeForm::SectionBoxes m_sections{};

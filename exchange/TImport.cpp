@@ -19,13 +19,16 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-TImport::TImport(QWidget *parent) : QDialog(parent)
+TImport::TImport(QWidget *parent) : Deferred<QDialog>(parent)
 {
     setObjectName(QStringLiteral("Import"));
     setWindowTitle(QStringLiteral("Importer depuis un format XML"));
     setModal(true);
     resize(654, 582);
+}
 
+void TImport::build()
+{
     auto *outer = new QVBoxLayout(this);
     m_sections = ExchangeForm::addSections(this, outer, QStringLiteral("Contenu à importer : "), [this] {
         m_import->setEnabled(!m_file->text().isEmpty() && ExchangeForm::anyChecked(m_sections));
@@ -78,6 +81,7 @@ void TImport::setBusy(bool busy)
 
 void TImport::ChooseFile()
 {
+    ensureBuilt();
     FileDialogs::Options options;
     options.filter = QStringLiteral("Fichier XML|*.xml");
     const QString chosen = FileDialogs::openFile(options);
@@ -107,6 +111,7 @@ void TImport::ChooseFile()
 
 void TImport::ImportXml()
 {
+    ensureBuilt();
     const QString path = m_file->text();
     if (!QFileInfo::exists(path)) {
         Dialogs::error(QStringLiteral("Fichier introuvable !"));
@@ -152,7 +157,9 @@ void TImport::reject()
 {
     if (m_busy)
         return;
-    forgetFile();
-    m_log->clear();
+    if (isBuilt()) {
+        forgetFile();
+        m_log->clear();
+    }
     QDialog::reject();
 }

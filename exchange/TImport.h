@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/DeferredBuild.h"
 #include "exchange/ExchangeForm.h"
 
 #include "exchange/XmlImport.h"
@@ -12,23 +13,24 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 
-// Adds the records of an exchange file to the collection and logs what became of each.
-class TImport : public QDialog
+// Adds the records of an exchange file to the collection and logs what became of each. The
+// contents are built before the first showing.
+class TImport : public Deferred<QDialog>
 {
     Q_OBJECT
 public:
     explicit TImport(QWidget *parent = nullptr);
 
-    QCheckBox *equipmentBox() const { return m_sections[0]; }
-    QCheckBox *documentationBox() const { return m_sections[1]; }
-    QCheckBox *routinesBox() const { return m_sections[2]; }
-    QCheckBox *greyBox() const { return m_grey; }
-    QLineEdit *fileField() const { return m_file; }
-    QPushButton *chooseButton() const { return m_choose; }
-    QPushButton *importButton() const { return m_import; }
-    QPushButton *closeButton() const { return m_close; }
-    QPlainTextEdit *log() const { return m_log; }
-    QProgressBar *progressBar() const { return m_progress; }
+    QCheckBox *equipmentBox() const { return part(m_sections[0]); }
+    QCheckBox *documentationBox() const { return part(m_sections[1]); }
+    QCheckBox *routinesBox() const { return part(m_sections[2]); }
+    QCheckBox *greyBox() const { return part(m_grey); }
+    QLineEdit *fileField() const { return part(m_file); }
+    QPushButton *chooseButton() const { return part(m_choose); }
+    QPushButton *importButton() const { return part(m_import); }
+    QPushButton *closeButton() const { return part(m_close); }
+    QPlainTextEdit *log() const { return part(m_log); }
+    QProgressBar *progressBar() const { return part(m_progress); }
 
     // "Choisir ...": the file, refused unless it reads as an export.
     void ChooseFile();
@@ -36,6 +38,9 @@ public:
     void ImportXml();
 
     void reject() override; // "Fermer", Escape
+
+protected:
+    void build() override;
 
 private:
     void forgetFile();

@@ -19,13 +19,16 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-TImportdemasse::TImportdemasse(QWidget *parent) : QDialog(parent)
+TImportdemasse::TImportdemasse(QWidget *parent) : Deferred<QDialog>(parent)
 {
     setObjectName(QStringLiteral("Importdemasse"));
     setWindowTitle(QStringLiteral("Import de Masse"));
     setModal(true);
     resize(940, 573);
+}
 
+void TImportdemasse::build()
+{
     auto *outer = new QVBoxLayout(this);
     const ExchangeForm::ChosenPath folder = ExchangeForm::addChosenPath(
         this, outer, QStringLiteral("Répertoire de base pour l'import :"), QStringLiteral("folder"));
@@ -74,6 +77,7 @@ void TImportdemasse::showEvent(QShowEvent *event)
 
 void TImportdemasse::Choose()
 {
+    ensureBuilt();
     const QString chosen = FileDialogs::chooseFolder(FileDialogs::Options());
     if (chosen.isEmpty())
         return;
@@ -83,6 +87,7 @@ void TImportdemasse::Choose()
 
 void TImportdemasse::ImportFiles()
 {
+    ensureBuilt();
     m_log->clear();
     m_import->setEnabled(false);
     m_choose->setEnabled(false);
@@ -107,7 +112,9 @@ void TImportdemasse::reject()
 {
     if (m_importing)
         return;
-    m_folder->clear();
-    m_import->setEnabled(false);
+    if (isBuilt()) {
+        m_folder->clear();
+        m_import->setEnabled(false);
+    }
     QDialog::reject();
 }

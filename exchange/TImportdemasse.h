@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/DeferredBuild.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -8,26 +10,28 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 
-// Creates a documentation resource for every video or document file under a folder.
-class TImportdemasse : public QDialog
+// Creates a documentation resource for every video or document file under a folder. The contents
+// are built before the first showing.
+class TImportdemasse : public Deferred<QDialog>
 {
     Q_OBJECT
 public:
     explicit TImportdemasse(QWidget *parent = nullptr);
 
-    QLineEdit *folderField() const { return m_folder; }
-    QPushButton *chooseButton() const { return m_choose; }
-    QPushButton *importButton() const { return m_import; }
-    QPushButton *closeButton() const { return m_close; }
-    QLabel *notice() const { return m_notice; }
-    QPlainTextEdit *log() const { return m_log; }
-    QProgressBar *progressBar() const { return m_progress; }
+    QLineEdit *folderField() const { return part(m_folder); }
+    QPushButton *chooseButton() const { return part(m_choose); }
+    QPushButton *importButton() const { return part(m_import); }
+    QPushButton *closeButton() const { return part(m_close); }
+    QLabel *notice() const { return part(m_notice); }
+    QPlainTextEdit *log() const { return part(m_log); }
+    QProgressBar *progressBar() const { return part(m_progress); }
 
     void Choose();          // "Choisir ..."
     void ImportFiles();     // "Importer en tant que média"
     void reject() override; // "Fermer", Escape
 
 protected:
+    void build() override;
     void showEvent(QShowEvent *event) override;
 
 private:

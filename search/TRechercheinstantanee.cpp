@@ -334,18 +334,30 @@ QString TRechercheinstantanee::kindText(int kind)
     }
 }
 
-TRechercheinstantanee::TRechercheinstantanee(QWidget *parent) : QDialog(parent)
+TRechercheinstantanee::TRechercheinstantanee(QWidget *parent) : Deferred<QDialog>(parent)
 {
     setObjectName(QStringLiteral("Rechercheinstantanee"));
     setWindowTitle(QStringLiteral("Recherche instantanée"));
     resize(900, 600);
+    m_model = new InstantResultModel(this);
 
+    SearchIndex &index = SearchIndex::instance();
+    connect(&index, &SearchIndex::progressChanged, this, [this] { showProgress(); });
+    connect(&index, &SearchIndex::stateChanged, this, [this] {
+        showProgress();
+        // Once the index is in place the list is searched again through it.
+        if (isVisible() && SearchIndex::instance().state() == SearchIndex::Ready)
+            SearchNow();
+    });
+}
+
+void TRechercheinstantanee::build()
+{
     m_field = new QLineEdit(this);
     m_field->setObjectName(QStringLiteral("champRecherche"));
     m_field->setPlaceholderText(QStringLiteral("Rechercher dans toute la collection"));
     m_field->installEventFilter(this);
 
-    m_model = new InstantResultModel(this);
     m_list = new QTableView(this);
     m_list->setObjectName(QStringLiteral("listeResultats"));
     m_list->setModel(m_model);
@@ -398,15 +410,6 @@ TRechercheinstantanee::TRechercheinstantanee(QWidget *parent) : QDialog(parent)
     m_counter = new QTimer(this);
     m_counter->setInterval(0);
     connect(m_counter, &QTimer::timeout, this, &TRechercheinstantanee::countMore);
-
-    SearchIndex &index = SearchIndex::instance();
-    connect(&index, &SearchIndex::progressChanged, this, [this] { showProgress(); });
-    connect(&index, &SearchIndex::stateChanged, this, [this] {
-        showProgress();
-        // Once the index is in place the list is searched again through it.
-        if (isVisible() && SearchIndex::instance().state() == SearchIndex::Ready)
-            SearchNow();
-    });
     showProgress();
 }
 
@@ -428,6 +431,8 @@ void TRechercheinstantanee::showEvent(QShowEvent *event)
 
 void TRechercheinstantanee::showProgress()
 {
+    if (!isBuilt())
+        return;
     const SearchIndex &index = SearchIndex::instance();
     m_progress->setVisible(index.state() == SearchIndex::Building);
     m_progress->setValue(index.progress());
@@ -444,6 +449,7 @@ void TRechercheinstantanee::typed()
 
 void TRechercheinstantanee::SearchNow()
 {
+    ensureBuilt();
     m_debounce->stop();
     QElapsedTimer timer;
     timer.start();
@@ -553,6 +559,7 @@ bool TRechercheinstantanee::eventFilter(QObject *watched, QEvent *event)
 
 void TRechercheinstantanee::OpenResult()
 {
+    ensureBuilt();
     const int start = m_list->currentIndex().isValid() ? m_list->currentIndex().row() : -1;
     if (start < 0 || start >= m_model->rowCount())
         return;

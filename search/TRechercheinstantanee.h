@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/DeferredBuild.h"
 #include "search/SearchIndex.h"
 
 #include <QDialog>
@@ -18,7 +19,8 @@ class InstantResultModel;
 // "Recherche instantanée": one field and one list; every kind of record that holds all the
 // typed words shows as the user types, best matches first. Return or a double-click opens the
 // row read-only in the editor of its kind, stepping through the list as the search windows do.
-class TRechercheinstantanee : public QDialog
+// The field and the list are built before the first showing.
+class TRechercheinstantanee : public Deferred<QDialog>
 {
     Q_OBJECT
 public:
@@ -29,9 +31,9 @@ public:
     // The word naming a kind in the list.
     static QString kindText(int kind);
 
-    QLineEdit *field() const { return m_field; }
-    QTableView *list() const { return m_list; }
-    QLabel *statusLabel() const { return m_status; }
+    QLineEdit *field() const { return part(m_field); }
+    QTableView *list() const { return part(m_list); }
+    QLabel *statusLabel() const { return part(m_status); }
     QAbstractItemModel *model() const;
 
     // Runs the search for the field's text now.
@@ -46,6 +48,7 @@ signals:
     void countShown();
 
 protected:
+    void build() override;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
