@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QCursor>
+#include <QGraphicsTextItem>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
@@ -11,6 +12,7 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QTableView>
+#include <QTextDocument>
 #include <QToolTip>
 #include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QBarSeries>
@@ -203,6 +205,15 @@ QWidget *barChart(const BarSpec &spec, QWidget *parent)
     if (spec.horizontal) {
         chart->addAxis(categories, Qt::AlignLeft);
         chart->addAxis(values, Qt::AlignBottom);
+        // Lying names are cut whole, to "...", once taller than their band: they follow its height.
+        QObject::connect(chart, &QChart::plotAreaChanged, categories, [categories, n](const QRectF &area) {
+            QFont labels = categories->labelsFont();
+            const qreal points = fittingLabelPoints(labels, area.height(), n);
+            if (qAbs(labels.pointSizeF() - points) > 0.01) {
+                labels.setPointSizeF(points);
+                categories->setLabelsFont(labels);
+            }
+        });
     } else {
         chart->addAxis(categories, Qt::AlignBottom);
         chart->addAxis(values, Qt::AlignLeft);
@@ -210,6 +221,27 @@ QWidget *barChart(const BarSpec &spec, QWidget *parent)
     series->attachAxis(categories);
     series->attachAxis(values);
     return viewOf(chart, spec.objectName, parent);
+}
+
+qreal fittingLabelPoints(const QFont &font, qreal height, int count, qreal largest, qreal smallest)
+{
+    // As the chart measures a name: a text item with margins of half a pixel, in a band of the
+    // axis (one more than the names) less its padding of 4 pixels above and below.
+    static QGraphicsTextItem *measure = [] {
+        auto *item = new QGraphicsTextItem;
+        item->document()->setDocumentMargin(0.5);
+        return item;
+    }();
+    const qreal band = height / (qMax(1, count) + 1) - 2 * 4.0;
+    QFont f = font;
+    for (qreal points = largest; points > smallest; points -= 0.5) {
+        f.setPointSizeF(points);
+        measure->setFont(f);
+        measure->setPlainText(QStringLiteral("Ag"));
+        if (measure->boundingRect().height() <= band)
+            return points;
+    }
+    return smallest;
 }
 
 QWidget *pieChart(const PieSpec &spec, QWidget *parent)

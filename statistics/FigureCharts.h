@@ -11,6 +11,7 @@
 #if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
 using QtCharts::QChart;
 #endif
+class QFont;
 class QLabel;
 class QPalette;
 class QTableView;
@@ -41,8 +42,14 @@ struct BarSpec {
     QString unit;                              // after a count in the tooltips ("min"), when not money
     std::function<void(int category)> clicked; // a click on a bar
 };
-// A bar chart, or the label "Aucune donnée" when there is no category.
+// A bar chart, or the label "Aucune donnée" when there is no category. The names of lying bars
+// take the size that fits their bands, from 8 points down to 6, as the chart is resized.
 QWidget *barChart(const BarSpec &spec, QWidget *parent);
+
+// The size in points, from `largest` down to `smallest` by half points, at which a category
+// name of `font` fits each of `count` bands sharing `height` pixels of an axis; `smallest` when
+// none does.
+qreal fittingLabelPoints(const QFont &font, qreal height, int count, qreal largest = 8.0, qreal smallest = 6.0);
 
 struct PieSpec {
     QString objectName;

@@ -165,6 +165,7 @@ private slots:
     void clicksOpenTheMatchingLists();
     void exportsPngAndOnePagePdf();
     void darkPaletteIsFollowed();
+    void lyingNamesFitTheirBands();
 
 private:
     QTemporaryDir m_dir;
@@ -642,6 +643,49 @@ void TestStatistics::darkPaletteIsFollowed()
             Statistiques->grab().save(shots + QStringLiteral("/dark.png"));
     });
     Statistiques->setPalette(saved);
+}
+
+// Qt Charts writes "..." for a name taller than its band: fifteen places and "Autres" in a chart
+// of ordinary height showed no name at all at 8 points. From low to tall, the names take the
+// largest size that fits, down to 6 points.
+void TestStatistics::lyingNamesFitTheirBands()
+{
+    FigureCharts::BarSpec spec;
+    spec.objectName = QStringLiteral("lying");
+    spec.horizontal = true;
+    FigureCharts::Set set;
+    for (int i = 0; i < 16; ++i) {
+        spec.categories << QStringLiteral("Malle de tournée n°%1").arg(i);
+        set.values << i + 1;
+    }
+    spec.sets = {set};
+    QWidget window;
+    auto *view = qobject_cast<QChartView *>(FigureCharts::barChart(spec, &window));
+    QVERIFY(view);
+    QBarCategoryAxis *axis = nullptr;
+    for (QAbstractAxis *a : view->chart()->axes())
+        axis = axis ? axis : qobject_cast<QBarCategoryAxis *>(a);
+    QVERIFY(axis);
+    window.resize(520, 300);
+    view->resize(window.size());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QSet<qreal> seen;
+    for (int height = 300; height <= 1000; height += 10) {
+        view->resize(520, height);
+        const QFont font = axis->labelsFont();
+        QTRY_COMPARE(axis->labelsFont().pointSizeF(),
+                     FigureCharts::fittingLabelPoints(font, view->chart()->plotArea().height(), 16));
+        const qreal found = axis->labelsFont().pointSizeF();
+        // The largest that fits: half a point more would not.
+        if (found < 8.0)
+            QCOMPARE(FigureCharts::fittingLabelPoints(font, view->chart()->plotArea().height(), 16, found + 0.5, found),
+                     found);
+        seen.insert(found);
+    }
+    QVERIFY(seen.contains(8.0));
+    QVERIFY(seen.contains(6.0));
+    QVERIFY2(seen.size() > 2, "no size between the largest and the smallest");
 }
 
 QTEST_MAIN(TestStatistics)
