@@ -198,47 +198,56 @@ QWidget *barChart(const BarSpec &spec, QWidget *parent)
         values->setTickCount(top + 1); // whole numbers only
     else
         values->applyNiceNumbers();
-    // Names are cut when wider or taller than their band: a smaller font leaves room for more.
+    // At most 8 points; the names then follow their bands' size (below).
     QFont font = categories->labelsFont();
     font.setPointSizeF(qMin(font.pointSizeF(), 8.0));
     categories->setLabelsFont(font);
     if (spec.horizontal) {
         chart->addAxis(categories, Qt::AlignLeft);
         chart->addAxis(values, Qt::AlignBottom);
-        // Lying names are cut whole, to "...", once taller than their band: they follow its height.
-        QObject::connect(chart, &QChart::plotAreaChanged, categories, [categories, n](const QRectF &area) {
-            QFont labels = categories->labelsFont();
-            const qreal points = fittingLabelPoints(labels, area.height(), n);
-            if (qAbs(labels.pointSizeF() - points) > 0.01) {
-                labels.setPointSizeF(points);
-                categories->setLabelsFont(labels);
-            }
-        });
     } else {
         chart->addAxis(categories, Qt::AlignBottom);
         chart->addAxis(values, Qt::AlignLeft);
     }
+    // A name is cut to "..." once taller (lying bars) or wider (standing ones) than its band:
+    // the names follow the bands' size.
+    const Qt::Orientation along = spec.horizontal ? Qt::Vertical : Qt::Horizontal;
+    QObject::connect(chart, &QChart::plotAreaChanged, categories, [categories, along](const QRectF &area) {
+        QFont labels = categories->labelsFont();
+        const qreal points = fittingLabelPoints(labels, categories->categories(),
+                                                along == Qt::Vertical ? area.height() : area.width(), along);
+        if (qAbs(labels.pointSizeF() - points) > 0.01) {
+            labels.setPointSizeF(points);
+            categories->setLabelsFont(labels);
+        }
+    });
     series->attachAxis(categories);
     series->attachAxis(values);
     return viewOf(chart, spec.objectName, parent);
 }
 
-qreal fittingLabelPoints(const QFont &font, qreal height, int count, qreal largest, qreal smallest)
+qreal fittingLabelPoints(const QFont &font, const QStringList &names, qreal length, Qt::Orientation axis, qreal largest,
+                         qreal smallest)
 {
     // As the chart measures a name: a text item with margins of half a pixel, in a band of the
-    // axis (one more than the names) less its padding of 4 pixels above and below.
+    // axis (one more than the names) less its padding of 4 pixels on each side.
     static QGraphicsTextItem *measure = [] {
         auto *item = new QGraphicsTextItem;
         item->document()->setDocumentMargin(0.5);
         return item;
     }();
-    const qreal band = height / (qMax(1, count) + 1) - 2 * 4.0;
+    const qreal band = length / (qMax(1, int(names.size())) + 1) - 2 * 4.0;
     QFont f = font;
     for (qreal points = largest; points > smallest; points -= 0.5) {
         f.setPointSizeF(points);
         measure->setFont(f);
-        measure->setPlainText(QStringLiteral("Ag"));
-        if (measure->boundingRect().height() <= band)
+        bool fits = true;
+        for (const QString &name : names) {
+            measure->setPlainText(name);
+            const QRectF box = measure->boundingRect();
+            fits = fits && (axis == Qt::Vertical ? box.height() : box.width()) <= band;
+        }
+        if (fits)
             return points;
     }
     return smallest;

@@ -42,14 +42,16 @@ struct BarSpec {
     QString unit;                              // after a count in the tooltips ("min"), when not money
     std::function<void(int category)> clicked; // a click on a bar
 };
-// A bar chart, or the label "Aucune donnée" when there is no category. The names of lying bars
-// take the size that fits their bands, from 8 points down to 6, as the chart is resized.
+// A bar chart, or the label "Aucune donnée" when there is no category. The category names take
+// the size that fits their bands, from 8 points down to 6, as the chart is resized.
 QWidget *barChart(const BarSpec &spec, QWidget *parent);
 
-// The size in points, from `largest` down to `smallest` by half points, at which a category
-// name of `font` fits each of `count` bands sharing `height` pixels of an axis; `smallest` when
+// The size in points, from `largest` down to `smallest` by half points, at which every name of
+// `names` in `font` fits its band, the axis's `length` pixels shared by the names: by the names'
+// height on a vertical axis (lying bars), by their width on a horizontal one. `smallest` when
 // none does.
-qreal fittingLabelPoints(const QFont &font, qreal height, int count, qreal largest = 8.0, qreal smallest = 6.0);
+qreal fittingLabelPoints(const QFont &font, const QStringList &names, qreal length, Qt::Orientation axis,
+                         qreal largest = 8.0, qreal smallest = 6.0);
 
 struct PieSpec {
     QString objectName;

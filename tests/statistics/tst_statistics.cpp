@@ -165,7 +165,8 @@ private slots:
     void clicksOpenTheMatchingLists();
     void exportsPngAndOnePagePdf();
     void darkPaletteIsFollowed();
-    void lyingNamesFitTheirBands();
+    void namesFitTheirBands_data();
+    void namesFitTheirBands();
 
 private:
     QTemporaryDir m_dir;
@@ -645,17 +646,27 @@ void TestStatistics::darkPaletteIsFollowed()
     Statistiques->setPalette(saved);
 }
 
-// Qt Charts writes "..." for a name taller than its band: fifteen places and "Autres" in a chart
-// of ordinary height showed no name at all at 8 points. From low to tall, the names take the
-// largest size that fits, down to 6 points.
-void TestStatistics::lyingNamesFitTheirBands()
+void TestStatistics::namesFitTheirBands_data()
 {
+    QTest::addColumn<bool>("lying");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("lying bars, names by their height") << true << QStringLiteral("Malle de tournée n°%1");
+    QTest::newRow("standing bars, names by their width") << false << QStringLiteral("20%1");
+}
+
+// Qt Charts writes "..." for a name taller (lying bars) or wider (standing ones) than its band:
+// fifteen places and "Autres", or sixteen years, in a chart of ordinary size showed no name at
+// 8 points. From small to large, the names take the largest size that fits, down to 6 points.
+void TestStatistics::namesFitTheirBands()
+{
+    QFETCH(bool, lying);
+    QFETCH(QString, name);
     FigureCharts::BarSpec spec;
-    spec.objectName = QStringLiteral("lying");
-    spec.horizontal = true;
+    spec.objectName = QStringLiteral("bars");
+    spec.horizontal = lying;
     FigureCharts::Set set;
     for (int i = 0; i < 16; ++i) {
-        spec.categories << QStringLiteral("Malle de tournée n°%1").arg(i);
+        spec.categories << name.arg(i + 10);
         set.values << i + 1;
     }
     spec.sets = {set};
@@ -666,20 +677,23 @@ void TestStatistics::lyingNamesFitTheirBands()
     for (QAbstractAxis *a : view->chart()->axes())
         axis = axis ? axis : qobject_cast<QBarCategoryAxis *>(a);
     QVERIFY(axis);
-    window.resize(520, 300);
+    window.resize(400, 400);
     view->resize(window.size());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const Qt::Orientation along = lying ? Qt::Vertical : Qt::Horizontal;
     QSet<qreal> seen;
-    for (int height = 300; height <= 1000; height += 10) {
-        view->resize(520, height);
+    for (int length = 300; length <= 1000; length += 10) {
+        view->resize(lying ? 520 : length, lying ? length : 400);
         const QFont font = axis->labelsFont();
+        const QRectF plot = view->chart()->plotArea();
+        const qreal band = lying ? plot.height() : plot.width();
         QTRY_COMPARE(axis->labelsFont().pointSizeF(),
-                     FigureCharts::fittingLabelPoints(font, view->chart()->plotArea().height(), 16));
+                     FigureCharts::fittingLabelPoints(font, axis->categories(), band, along));
         const qreal found = axis->labelsFont().pointSizeF();
         // The largest that fits: half a point more would not.
         if (found < 8.0)
-            QCOMPARE(FigureCharts::fittingLabelPoints(font, view->chart()->plotArea().height(), 16, found + 0.5, found),
+            QCOMPARE(FigureCharts::fittingLabelPoints(font, axis->categories(), band, along, found + 0.5, found),
                      found);
         seen.insert(found);
     }
