@@ -24,6 +24,7 @@
 #include <QtCharts/QPieSlice>
 #include <QtCharts/QStackedBarSeries>
 #include <QtCharts/QValueAxis>
+#include <algorithm>
 #include <cmath>
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
@@ -241,13 +242,12 @@ qreal fittingLabelPoints(const QFont &font, const QStringList &names, qreal leng
     for (qreal points = largest; points > smallest; points -= 0.5) {
         f.setPointSizeF(points);
         measure->setFont(f);
-        bool fits = true;
-        for (const QString &name : names) {
+        const auto fits = [&](const QString &name) {
             measure->setPlainText(name);
             const QRectF box = measure->boundingRect();
-            fits = fits && (axis == Qt::Vertical ? box.height() : box.width()) <= band;
-        }
-        if (fits)
+            return (axis == Qt::Vertical ? box.height() : box.width()) <= band;
+        };
+        if (std::all_of(names.cbegin(), names.cend(), fits))
             return points;
     }
     return smallest;
