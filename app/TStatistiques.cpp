@@ -531,7 +531,8 @@ QWidget *TStatistiques::audiencesPage()
     lent.stacked = true;
     lent.horizontal = true;
     lent.clicked = contactCard(loans);
-    grid->addWidget(FigureCharts::barChart(lent, page), 0, 0, 2, 1);
+    // Side by side, each chart has the page's height for its fifteen names.
+    grid->addWidget(FigureCharts::barChart(lent, page), 0, 0);
 
     const QVector<Bar> seen = m_figures.perAudience.mid(0, Shown);
     BarSpec perAudience;
@@ -550,7 +551,7 @@ QWidget *TStatistiques::audiencesPage()
     perRoutine.categories = labelsOf(audiences);
     perRoutine.sets = {Set{QStringLiteral("Publics"), valuesOf(audiences)}};
     perRoutine.horizontal = true;
-    grid->addWidget(FigureCharts::barChart(perRoutine, page), 1, 1);
+    grid->addWidget(FigureCharts::barChart(perRoutine, page), 0, 2);
     return page;
 }
 

@@ -215,8 +215,18 @@ QWidget *barChart(const BarSpec &spec, QWidget *parent)
     const Qt::Orientation along = spec.horizontal ? Qt::Vertical : Qt::Horizontal;
     QObject::connect(chart, &QChart::plotAreaChanged, categories, [categories, along](const QRectF &area) {
         QFont labels = categories->labelsFont();
-        const qreal points = fittingLabelPoints(labels, categories->categories(),
-                                                along == Qt::Vertical ? area.height() : area.width(), along);
+        const qreal length = along == Qt::Vertical ? area.height() : area.width();
+        bool fits = true;
+        qreal points = fittingLabelPoints(labels, categories->categories(), length, along, 8.0, 6.0, &fits);
+        int angle = 0;
+        // Names under standing bars that no longer fit lying flat stand up: then their height
+        // is what the band must hold.
+        if (!fits && along == Qt::Horizontal) {
+            points = fittingLabelPoints(labels, categories->categories(), length, Qt::Vertical);
+            angle = -90;
+        }
+        if (categories->labelsAngle() != angle)
+            categories->setLabelsAngle(angle);
         if (qAbs(labels.pointSizeF() - points) > 0.01) {
             labels.setPointSizeF(points);
             categories->setLabelsFont(labels);
@@ -227,30 +237,60 @@ QWidget *barChart(const BarSpec &spec, QWidget *parent)
     return viewOf(chart, spec.objectName, parent);
 }
 
-qreal fittingLabelPoints(const QFont &font, const QStringList &names, qreal length, Qt::Orientation axis, qreal largest,
-                         qreal smallest)
+namespace {
+// A name's box as the chart measures it: a text item with margins of half a pixel.
+QSizeF labelBox(const QFont &font, const QString &text)
 {
-    // As the chart measures a name: a text item with margins of half a pixel, in a band of the
-    // axis (one more than the names) less its padding of 4 pixels on each side.
     static QGraphicsTextItem *measure = [] {
         auto *item = new QGraphicsTextItem;
         item->document()->setDocumentMargin(0.5);
         return item;
     }();
+    measure->setFont(font);
+    measure->setPlainText(text);
+    return measure->boundingRect().size();
+}
+} // namespace
+
+qreal fittingLabelPoints(const QFont &font, const QStringList &names, qreal length, Qt::Orientation axis, qreal largest,
+                         qreal smallest, bool *fits)
+{
+    // A band of the axis is its share (one more than the names) less a padding of 4 pixels on each side.
     const qreal band = length / (qMax(1, int(names.size())) + 1) - 2 * 4.0;
     QFont f = font;
-    for (qreal points = largest; points > smallest; points -= 0.5) {
+    for (qreal points = largest; points >= smallest; points -= 0.5) {
         f.setPointSizeF(points);
-        measure->setFont(f);
-        const auto fits = [&](const QString &name) {
-            measure->setPlainText(name);
-            const QRectF box = measure->boundingRect();
+        const auto fitting = [&](const QString &name) {
+            const QSizeF box = labelBox(f, name);
             return (axis == Qt::Vertical ? box.height() : box.width()) <= band;
         };
-        if (std::all_of(names.cbegin(), names.cend(), fits))
+        if (std::all_of(names.cbegin(), names.cend(), fitting)) {
+            if (fits)
+                *fits = true;
             return points;
+        }
     }
+    if (fits)
+        *fits = false;
     return smallest;
+}
+
+qreal fittingPieSize(const QFont &font, const QStringList &labels, const QSizeF &area, qreal largest)
+{
+    // A label outside hangs from an arm of 0.15 of the radius, 5 pixels off the pie, then runs
+    // sideways; it is cut where it leaves the plot area.
+    qreal width = 0, height = 0;
+    for (const QString &label : labels) {
+        const QSizeF box = labelBox(font, label);
+        width = qMax(width, box.width());
+        height = qMax(height, box.height());
+    }
+    const qreal side = qMin(area.width(), area.height());
+    if (side <= 0)
+        return largest;
+    const qreal margin = 5.0 + 4.0;
+    const qreal radius = qMin(area.width() / 2 - width - margin, area.height() / 2 - height - margin) / 1.15;
+    return qBound(0.2, 2 * radius / side, largest);
 }
 
 QWidget *pieChart(const PieSpec &spec, QWidget *parent)
@@ -283,9 +323,21 @@ QWidget *pieChart(const PieSpec &spec, QWidget *parent)
     QChartView *view = viewOf(chart, spec.objectName, parent);
     // Slice labels follow the theme just applied: set them after it.
     const auto slices = series->slices();
+    QStringList shown;
     for (QPieSlice *slice : slices) {
         slice->setLabelBrush(parent ? parent->palette().brush(QPalette::WindowText) : QBrush(Qt::black));
         slice->setLabelVisible(slice->percentage() > 0.02);
+        if (slice->isLabelVisible())
+            shown << slice->label();
+    }
+    // The pie leaves room beside it for its longest label, which is cut where it leaves the plot.
+    if (!slices.isEmpty()) {
+        const QFont font = slices.first()->labelFont();
+        QObject::connect(chart, &QChart::plotAreaChanged, series, [series, font, shown](const QRectF &area) {
+            const qreal size = fittingPieSize(font, shown, area.size());
+            if (qAbs(series->pieSize() - size) > 0.005)
+                series->setPieSize(size);
+        });
     }
     return view;
 }

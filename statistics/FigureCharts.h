@@ -43,15 +43,20 @@ struct BarSpec {
     std::function<void(int category)> clicked; // a click on a bar
 };
 // A bar chart, or the label "Aucune donnée" when there is no category. The category names take
-// the size that fits their bands, from 8 points down to 6, as the chart is resized.
+// the size that fits their bands, from 8 points down to 6, as the chart is resized; names under
+// standing bars that fit in no size stand up.
 QWidget *barChart(const BarSpec &spec, QWidget *parent);
 
 // The size in points, from `largest` down to `smallest` by half points, at which every name of
 // `names` in `font` fits its band, the axis's `length` pixels shared by the names: by the names'
 // height on a vertical axis (lying bars), by their width on a horizontal one. `smallest` when
-// none does.
+// none does, with `fits` false.
 qreal fittingLabelPoints(const QFont &font, const QStringList &names, qreal length, Qt::Orientation axis,
-                         qreal largest = 8.0, qreal smallest = 6.0);
+                         qreal largest = 8.0, qreal smallest = 6.0, bool *fits = nullptr);
+
+// The pie's size, as a share of the plot area's smaller side and at most `largest`, that leaves
+// room beside and above it for the longest of `labels` in `font`.
+qreal fittingPieSize(const QFont &font, const QStringList &labels, const QSizeF &area, qreal largest = 0.6);
 
 struct PieSpec {
     QString objectName;

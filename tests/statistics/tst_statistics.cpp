@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QGraphicsTextItem>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -33,6 +34,19 @@ QT_CHARTS_USE_NAMESPACE
 using namespace CollectionFigures;
 
 namespace {
+
+// The texts a chart shows cut to "...": Qt Charts cuts a name that does not fit its room.
+QStringList cutTexts(QChartView *view)
+{
+    QStringList cut;
+    const auto items = view->scene()->items();
+    for (QGraphicsItem *item : items) {
+        auto *text = dynamic_cast<QGraphicsTextItem *>(item);
+        if (text && text->isVisible() && text->toPlainText().endsWith(QLatin1String("...")))
+            cut << text->toPlainText();
+    }
+    return cut;
+}
 
 // A small collection holding the odd values users type: empty, unreadable and impossible dates,
 // values with a comma, a point and a currency sign, text instead of a value; a place and a contact
@@ -167,6 +181,7 @@ private slots:
     void darkPaletteIsFollowed();
     void namesFitTheirBands_data();
     void namesFitTheirBands();
+    void pieLabelsWhole();
 
 private:
     QTemporaryDir m_dir;
@@ -683,23 +698,70 @@ void TestStatistics::namesFitTheirBands()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const Qt::Orientation along = lying ? Qt::Vertical : Qt::Horizontal;
     QSet<qreal> seen;
+    bool stood = false;
     for (int length = 300; length <= 1000; length += 10) {
         view->resize(lying ? 520 : length, lying ? length : 400);
         const QFont font = axis->labelsFont();
+        const QStringList names = axis->categories();
         const QRectF plot = view->chart()->plotArea();
         const qreal band = lying ? plot.height() : plot.width();
-        QTRY_COMPARE(axis->labelsFont().pointSizeF(),
-                     FigureCharts::fittingLabelPoints(font, axis->categories(), band, along));
+        // Standing names that fit lying flat in no size stand up, and are then measured by their height.
+        bool fits = true;
+        Qt::Orientation measured = along;
+        qreal expected = FigureCharts::fittingLabelPoints(font, names, band, along, 8.0, 6.0, &fits);
+        if (!fits && !lying) {
+            measured = Qt::Vertical;
+            expected = FigureCharts::fittingLabelPoints(font, names, band, measured, 8.0, 6.0, &fits);
+        }
+        QTRY_COMPARE(axis->labelsFont().pointSizeF(), expected);
+        QCOMPARE(axis->labelsAngle(), measured == along ? 0 : -90);
+        stood = stood || measured != along;
         const qreal found = axis->labelsFont().pointSizeF();
         // The largest that fits: half a point more would not.
         if (found < 8.0)
-            QCOMPARE(FigureCharts::fittingLabelPoints(font, axis->categories(), band, along, found + 0.5, found),
-                     found);
+            QCOMPARE(FigureCharts::fittingLabelPoints(font, names, band, measured, found + 0.5, found), found);
+        // What the chart shows: every name whole once a size fits.
+        if (fits)
+            QTRY_VERIFY2(cutTexts(view).isEmpty(), qPrintable(cutTexts(view).join(QLatin1Char(' '))));
         seen.insert(found);
     }
     QVERIFY(seen.contains(8.0));
     QVERIFY(seen.contains(6.0));
     QVERIFY2(seen.size() > 2, "no size between the largest and the smallest");
+    QCOMPARE(stood, !lying);
+}
+
+// A label beside the pie was cut where it left the plot area: "Documentation" read "Docu..." at
+// the window's default size. The pie now leaves room for its longest label, up to its usual size.
+void TestStatistics::pieLabelsWhole()
+{
+    FigureCharts::PieSpec spec;
+    spec.objectName = QStringLiteral("pie");
+    spec.labels = QStringList{QStringLiteral("Matériel"), QStringLiteral("Documentation")};
+    spec.values = QVector<double>{52, 48};
+    QWidget window;
+    auto *view = qobject_cast<QChartView *>(FigureCharts::pieChart(spec, &window));
+    QVERIFY(view);
+    auto *series = qobject_cast<QPieSeries *>(view->chart()->series().value(0));
+    QVERIFY(series);
+    window.resize(400, 400);
+    view->resize(window.size());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QFont font = series->slices().first()->labelFont();
+    int whole = 0;
+    for (int width = 330; width <= 900; width += 30) {
+        view->resize(width, 470);
+        QVERIFY(series->pieSize() <= 0.6);
+        // Where the smallest pie leaves too little room, the label is still cut.
+        if (FigureCharts::fittingPieSize(font, spec.labels, view->chart()->plotArea().size()) <= 0.2)
+            continue;
+        QTRY_VERIFY2(cutTexts(view).isEmpty(),
+                     qPrintable(QString::number(width) + QLatin1Char(' ') + cutTexts(view).join(QLatin1Char(' '))));
+        ++whole;
+    }
+    QVERIFY(whole > 10);
+    QCOMPARE(series->pieSize(), 0.6);
 }
 
 QTEST_MAIN(TestStatistics)
