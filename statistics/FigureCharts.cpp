@@ -255,8 +255,9 @@ QSizeF labelBox(const QFont &font, const QString &text)
 qreal fittingLabelPoints(const QFont &font, const QStringList &names, qreal length, Qt::Orientation axis, qreal largest,
                          qreal smallest, bool *fits)
 {
-    // A band of the axis is its share (one more than the names) less a padding of 4 pixels on each side.
-    const qreal band = length / (qMax(1, int(names.size())) + 1) - 2 * 4.0;
+    // A band of the axis is its share (one more than the names) less a padding of 4 pixels on each
+    // side, and one pixel more: Qt 6 cuts a name that leaves less than that to spare.
+    const qreal band = length / (qMax(1, int(names.size())) + 1) - 2 * 4.0 - 1.0;
     QFont f = font;
     for (qreal points = largest; points >= smallest; points -= 0.5) {
         f.setPointSizeF(points);
